@@ -1,0 +1,196 @@
+// Message boxes: a modal dialog built in memory with the icon, the text and the buttons
+// the type asks for. The owner is disabled while it runs.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../Config.h"
+#include "../WinControls.h"
+#include "../WinDialog.h"
+#include "../WinSystem.h"
+#include "Responder.h"
+#include "rc/ResourceRegistry.h"
+
+namespace {
+
+struct Button {
+  int id;
+  const char* japanese;
+  const char* english;
+};
+
+std::vector<Button> ButtonsOf(UINT type) {
+  static const Button ok{IDOK, "OK", "OK"}, cancel{IDCANCEL, "キャンセル", "Cancel"}, yes{IDYES, "はい(&Y)", "&Yes"},
+      no{IDNO, "いいえ(&N)", "&No"}, abort{IDABORT, "中止(&A)", "&Abort"}, retry{IDRETRY, "再試行(&R)", "&Retry"},
+      ignore{IDIGNORE, "無視(&I)", "&Ignore"};
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {ok, cancel};
+    case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};
+    case MB_YESNOCANCEL: return {yes, no, cancel};
+    case MB_YESNO: return {yes, no};
+    case MB_RETRYCANCEL: return {retry, cancel};
+    default: return {ok};
+  }
+}
+
+// Builds an extended dialog template in memory (texts as UTF-16, items on 4-byte boundaries).
+class TemplateWriter {
+ public:
+  void Word(uint32_t w) {
+    bytes_.push_back(static_cast<uint8_t>(w));
+    bytes_.push_back(static_cast<uint8_t>(w >> 8));
+  }
+  void Dword(uint32_t d) {
+    Word(d & 0xFFFF);
+    Word(d >> 16);
+  }
+  void Text(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      uint32_t cp = c;
+      int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+      if (n > 1) cp = c & (0xFF >> (n + 1));
+      for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      i += n;
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        Word(0xD800 + (cp >> 10));
+        Word(0xDC00 + (cp & 0x3FF));
+      } else {
+        Word(cp);
+      }
+    }
+    Word(0);
+  }
+  void Align() {
+    while (bytes_.size() % 4) bytes_.push_back(0);
+  }
+  void Item(DWORD style, int x, int y, int cx, int cy, int id, WORD atom, const std::string& text) {
+    Align();
+    Dword(0);
+    Dword(0);
+    Dword(style | WS_CHILD | WS_VISIBLE);
+    Word(static_cast<uint32_t>(x));
+    Word(static_cast<uint32_t>(y));
+    Word(static_cast<uint32_t>(cx));
+    Word(static_cast<uint32_t>(cy));
+    Dword(static_cast<uint32_t>(id));
+    Word(0xFFFF);
+    Word(atom);
+    Text(text);
+    Word(0);
+  }
+  std::vector<uint8_t>& Bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+int LineCount(const std::string& s) { return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+int WidestLine(const std::string& s) {
+  int widest = 0, now = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '\n') {
+      widest = std::max(widest, now);
+      now = 0;
+    } else if ((c & 0xC0) != 0x80) {
+      now += c >= 0x80 ? 2 : 1;  // wide characters take two cells
+    }
+  }
+  return std::max(widest, now);
+}
+
+INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) {
+    UINT type = static_cast<UINT>(lParam);
+    // Without a Cancel button, Esc and the close box answer the only or first button.
+    SetWindowLongPtrA(dialog, DWLP_USER, static_cast<LONG_PTR>(type));
+    return TRUE;
+  }
+  if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    int id = LOWORD(wParam);
+    UINT type = static_cast<UINT>(GetWindowLongPtrA(dialog, DWLP_USER));
+    auto buttons = ButtonsOf(type);
+    bool known = std::any_of(buttons.begin(), buttons.end(), [&](const Button& b) { return b.id == id; });
+    if (id == IDCANCEL && !known) {
+      if ((type & MB_TYPEMASK) != MB_OK) return TRUE;  // Esc does nothing in a Yes/No box
+      id = IDOK;
+    } else if (!known) {
+      return FALSE;
+    }
+    EndDialog(dialog, id);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  bool japanese = (GetUserDefaultLCID() & 0x3FF) == 0x11;
+  std::string body = text ? text : "";
+  std::string title = caption ? caption : (japanese ? "エラー" : "Error");
+  auto buttons = ButtonsOf(type);
+  int def = static_cast<int>((type & MB_DEFMASK) >> 8);
+  if (def >= static_cast<int>(buttons.size())) def = 0;
+  if (type & MB_ICONMASK) MessageBeep(type & MB_ICONMASK);
+
+  plat::user::responder::Shown shown;
+  shown.messageBox = true;
+  shown.caption = title;
+  shown.text = body;
+  shown.type = type;
+  if (plat::user::responder::HasScript()) {
+    plat::user::responder::Record(shown);
+    return plat::user::responder::Run(shown);
+  }
+  // Nobody can answer a box on the memory-only screen: it is recorded and gets its default.
+  if (plat::config::Get("DISPLAY", "headless") == "headless") {
+    plat::user::responder::Record(shown);
+    std::fprintf(stderr, "message box \"%s\": %s -> default button\n", title.c_str(), body.c_str());
+    return buttons[static_cast<size_t>(def)].id;
+  }
+
+  // Layout in dialog units.
+  bool icon = (type & MB_ICONMASK) != 0;
+  int textX = icon ? 36 : 10;
+  int textW = std::clamp(WidestLine(body) * 4 + 4, 60, 300);
+  int textH = LineCount(body) * 8 + 8;
+  int buttonW = 50, buttonH = 14, gap = 6;
+  int buttonsW = static_cast<int>(buttons.size()) * (buttonW + gap) - gap;
+  int width = std::max(textX + textW + 10, buttonsW + 20);
+  int height = std::max(textH, icon ? 28 : 0) + 12 + buttonH + 10;
+
+  TemplateWriter t;
+  t.Word(1);
+  t.Word(0xFFFF);
+  t.Dword(0);
+  t.Dword(0);
+  t.Dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  t.Word(static_cast<uint32_t>(buttons.size() + 1 + (icon ? 1 : 0)));
+  t.Word(0);
+  t.Word(0);
+  t.Word(static_cast<uint32_t>(width));
+  t.Word(static_cast<uint32_t>(height));
+  t.Word(0);
+  t.Word(0);
+  t.Text(title);
+  t.Word(9);
+  t.Word(400);
+  t.Word(0x8000);  // not italic, character set 128
+  t.Text("ＭＳ Ｐゴシック");
+  if (icon) t.Item(SS_ICON, 10, 10, 20, 20, -1, 0x82, "");
+  t.Item(SS_LEFT | SS_NOPREFIX, textX, 12, textW, textH, 0xFFFF, 0x82, body);
+  int x = (width - buttonsW) / 2, y = height - buttonH - 8;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    DWORD style = (static_cast<int>(i) == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
+    t.Item(style, x, y, buttonW, buttonH, buttons[i].id, 0x80, japanese ? buttons[i].japanese : buttons[i].english);
+    x += buttonW + gap;
+  }
+  INT_PTR r = DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.Bytes().data()), owner, BoxProc,
+                                      static_cast<LPARAM>(type));
+  return r < 0 ? 0 : static_cast<int>(r);
+}

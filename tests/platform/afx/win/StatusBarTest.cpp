@@ -1,0 +1,113 @@
+// The status bar: panes from indicators, their widths and styles, texts set through the
+// bar or straight through the control, the frame's prompts in the first pane, and the
+// idle update of a pane through its command-update handler.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "afxext.h"
+#include "afxwin.h"
+
+namespace {
+
+constexpr UINT kClock = 3001, kCounts = 3002;
+
+class StatusFrame : public CFrameWnd {
+ public:
+  CStatusBar bar;
+  std::string clock = "12:00";
+
+ protected:
+  afx_msg void OnUpdateClock(CCmdUI* ui) { ui->SetText(clock.c_str()); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(StatusFrame, CFrameWnd)
+  ON_UPDATE_COMMAND_UI(kClock, OnUpdateClock)
+END_MESSAGE_MAP()
+
+class StatusBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = new StatusFrame;  // frees itself with its window
+    ASSERT_TRUE(frame->Create(nullptr, "status", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 300)));
+    ASSERT_TRUE(frame->bar.Create(frame));
+    const UINT ids[] = {0, 0, 0};
+    ASSERT_TRUE(frame->bar.SetIndicators(ids, 3));
+    frame->bar.SetPaneInfo(1, kCounts, SBPS_NORMAL, 80);
+    frame->bar.SetPaneInfo(2, kClock, SBPS_NORMAL, 50);
+    frame->RecalcLayout();
+  }
+  void TearDown() override {
+    if (frame->GetSafeHwnd()) frame->DestroyWindow();
+  }
+  // What the control itself holds for a pane.
+  std::string ControlText(int pane) {
+    char text[128] = {};
+    frame->bar.CWnd::DefWindowProc(SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  StatusFrame* frame = nullptr;
+};
+
+TEST_F(StatusBarTest, PanesSitAtTheBottomWithTheFirstStretching) {
+  CRect client, bar;
+  frame->GetClientRect(&client);
+  frame->bar.GetWindowRect(&bar);
+  frame->ScreenToClient(&bar);
+  EXPECT_EQ(bar.bottom, client.bottom);
+  EXPECT_EQ(bar.Width(), client.Width());
+  EXPECT_EQ(frame->bar.CommandToIndex(kClock), 2);
+  EXPECT_EQ(frame->bar.GetItemID(1), kCounts);
+  EXPECT_EQ(frame->bar.GetPaneStyle(0), static_cast<UINT>(SBPS_STRETCH | SBPS_NOBORDERS));
+  CRect first, counts, clock;
+  frame->bar.GetItemRect(0, &first);
+  frame->bar.GetItemRect(1, &counts);
+  frame->bar.GetItemRect(2, &clock);
+  EXPECT_LT(first.right, counts.left);
+  EXPECT_NEAR(counts.Width(), 80 + 6, 2);
+  EXPECT_NEAR(clock.Width(), 50 + 6, 2);
+  EXPECT_GT(first.Width(), 300) << "the first pane takes what the others leave";
+  // A pane's saved info comes back exactly.
+  UINT id = 0, style = 0;
+  int width = 0;
+  frame->bar.GetPaneInfo(0, id, style, width);
+  frame->bar.SetPaneInfo(0, id, SBPS_STRETCH | SBPS_NOBORDERS, 10000);
+  frame->bar.SetPaneInfo(0, id, style, width);
+  UINT id2 = 1, style2 = 0;
+  int width2 = 0;
+  frame->bar.GetPaneInfo(0, id2, style2, width2);
+  EXPECT_EQ(id2, id);
+  EXPECT_EQ(style2, style);
+  EXPECT_EQ(width2, width);
+}
+
+TEST_F(StatusBarTest, TextsReachTheirPanesWhicheverWayTheyAreSet) {
+  EXPECT_TRUE(frame->bar.SetPaneText(1, "Total: 3"));
+  EXPECT_EQ(ControlText(1), "Total: 3");
+  // Straight through the control, as a picture pane writes its read-out.
+  frame->bar.SendMessage(SB_SETTEXTA, 1 | SBT_NOBORDERS, reinterpret_cast<LPARAM>("X:10 Y:20"));
+  EXPECT_EQ(std::string(frame->bar.GetPaneText(1)), "X:10 Y:20");
+  frame->bar.SetPaneStyle(1, SBPS_DISABLED);
+  EXPECT_EQ(ControlText(1), "") << "a disabled pane shows nothing";
+  frame->bar.SetPaneStyle(1, SBPS_NORMAL);
+  EXPECT_EQ(ControlText(1), "X:10 Y:20") << "and its text comes back with it";
+  // The frame's prompt goes to the first pane.
+  frame->SetMessageText("Open a picture file");
+  EXPECT_EQ(std::string(frame->bar.GetPaneText(0)), "Open a picture file");
+  EXPECT_EQ(ControlText(0), "Open a picture file");
+  char text[64] = {};
+  frame->bar.GetWindowText(text, sizeof text);
+  EXPECT_STREQ(text, "Open a picture file");
+}
+
+TEST_F(StatusBarTest, IdleTimeUpdatesPanesThroughTheirHandlers) {
+  frame->bar.SetPaneText(1, "kept");
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);  // as the idle loop does
+  EXPECT_EQ(ControlText(2), "12:00");
+  EXPECT_EQ(ControlText(1), "kept") << "a pane without a handler keeps its text and stays enabled";
+  frame->clock = "12:01";
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);  // as the idle loop does
+  EXPECT_EQ(ControlText(2), "12:01");
+}
+
+}  // namespace

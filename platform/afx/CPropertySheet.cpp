@@ -73,6 +73,11 @@ CString CPropertyPage::TabText() const {
   return text;
 }
 
+BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg) {
+  if (!m_pSheet) return CDialog::PreTranslateMessage(pMsg);
+  return CWnd::PreTranslateMessage(pMsg);  // tooltips; the walk goes on to the sheet
+}
+
 void CPropertyPage::SetModified(BOOL bChanged) {
   m_bModified = bChanged;
   if (m_pSheet && m_pSheet->m_apply.m_hWnd && bChanged) m_pSheet->m_apply.EnableWindow(TRUE);
@@ -206,6 +211,9 @@ BOOL CPropertySheet::OnInitDialog() {
     m_pageSize.cx = std::max<int>(m_pageSize.cx, r.right);
     m_pageSize.cy = std::max<int>(m_pageSize.cy, r.bottom);
   }
+  // The tab order runs from the page through the buttons to the tab strip, which lies at the
+  // bottom, below the page: Tab from the strip enters the page.
+  m_tab.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Layout();
   int first = GetPage(m_nActive) ? m_nActive : 0;
   m_nActive = -1;
@@ -213,7 +221,10 @@ BOOL CPropertySheet::OnInitDialog() {
     EndDialog(-1);
     return FALSE;
   }
-  return TRUE;
+  if (GetStyle() & WS_CHILD) return TRUE;
+  // A sheet of its own opens with the focus on its tab strip.
+  m_tab.SetFocus();
+  return FALSE;
 }
 
 BOOL CPropertySheet::CreatePage(CPropertyPage* page) {
@@ -233,6 +244,9 @@ BOOL CPropertySheet::CreatePage(CPropertyPage* page) {
   ScreenToClient(&display);
   m_tab.AdjustRect(FALSE, &display);
   page->SetWindowPos(&CWnd::wndTop, display.left, display.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  // The page is a control of the sheet's dialog (as DS_CONTROL makes it): Tab, arrows and
+  // mnemonics step into it.
+  page->ModifyStyleEx(0, WS_EX_CONTROLPARENT);
   return TRUE;
 }
 
@@ -278,6 +292,37 @@ BOOL CPropertySheet::Activate(int nPage) {
   m_tab.SetCurSel(nPage);
   next->ShowWindow(SW_SHOW);
   return TRUE;
+}
+
+void CPropertySheet::StepPage(int step) {
+  const int count = GetPageCount();
+  if (count < 2 || m_nActive < 0) return;
+  CPropertyPage* current = GetActivePage();
+  HWND focus = ::GetFocus();
+  const bool focusInPage = current && focus && ::IsChild(current->m_hWnd, focus);
+  if (!Activate(((m_nActive + step) % count + count) % count)) return;
+  // The focus left with the page it was on: it goes to the new page's first control.
+  if (!focusInPage) return;
+  CPropertyPage* next = GetActivePage();
+  HWND first = ::GetNextDlgTabItem(next->m_hWnd, nullptr, FALSE);
+  if (first && ::IsChild(next->m_hWnd, first))
+    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+  else
+    m_tab.SetFocus();
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
+  if (m_hWnd && pMsg->message == WM_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000) &&
+      (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (pMsg->wParam) {
+      case VK_TAB: StepPage(shift ? -1 : 1); return TRUE;
+      case VK_NEXT: StepPage(1); return TRUE;
+      case VK_PRIOR: StepPage(-1); return TRUE;
+      default: break;
+    }
+  }
+  return CDialog::PreTranslateMessage(pMsg);
 }
 
 BOOL CPropertySheet::SetActivePage(int nPage) {

@@ -31,6 +31,8 @@ class CPropertyPage : public CDialog {
   }
   void SetModified(BOOL bChanged = TRUE);
   BOOL IsModified() const { return m_bModified; }
+  // Keys go on to the sheet, which moves between pages and through the controls around.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   CString m_strCaption;  // set to override the tab text
   // The page header: PSP_USEHICON with hIcon, or PSP_USEICONID with pszIcon (of hInstance,
@@ -69,6 +71,9 @@ class CPropertySheet : public CDialog {
   // WS_CHILD a sheet inside pParentWnd.
   virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
   BOOL OnInitDialog() override;
+  // Ctrl+Tab and Ctrl+PageDown go to the next page, with Shift or Ctrl+PageUp to the one
+  // before; other keys move through the sheet's (or, in a form, the form's) controls.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   void OnOK() override;
@@ -80,6 +85,8 @@ class CPropertySheet : public CDialog {
  private:
   friend class CPropertyPage;
   BOOL Activate(int nPage);
+  // The page `step` tabs away from the front one, chosen as a click on its tab would.
+  void StepPage(int step);
   BOOL CreatePage(CPropertyPage* page);
   void Layout();
   BOOL ApplyAll();

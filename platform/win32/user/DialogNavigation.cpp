@@ -89,6 +89,19 @@ bool Mnemonic(HWND dialog, HWND focus, char key) {
   return false;
 }
 
+// A child dialog that takes part in its parent dialog's navigation (DS_CONTROL, as a property
+// page or a sheet placed in a form) hands its keys to the outermost dialog it belongs to, so
+// Tab and mnemonics reach every control around it as well as its own.
+HWND NavigationRoot(HWND dialog) {
+  HWND root = dialog;
+  for (;;) {
+    if (!(StyleOf(root) & WS_CHILD) || !(GetWindowLongA(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) return root;
+    HWND parent = GetParent(root);
+    if (!parent || !plat::user::FindDialogState(parent)) return root;
+    root = parent;
+  }
+}
+
 }  // namespace
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
@@ -128,6 +141,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (!msg || !dialog || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))) return FALSE;
+  dialog = NavigationRoot(dialog);
   HWND focus = GetFocus();
   LRESULT code = msg->hwnd ? CodeOf(msg->hwnd, msg) : 0;
   bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;

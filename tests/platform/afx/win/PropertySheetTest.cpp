@@ -328,4 +328,108 @@ TEST_F(PropertySheet, ThePagesTakeClicksAndKeysAndTheChosenTabLeavesItsPageDrawn
   child.DestroyWindow();
 }
 
+// Keys given to a modal sheet as a user types them: they go through the sheet's own loop,
+// Ctrl+Tab and the arrows on the tab strip change pages, Tab steps from the strip into the
+// page, mnemonics reach the front page's controls, and Enter or Esc end the sheet.
+TEST_F(PropertySheet, KeysMoveBetweenPagesAndIntoThem) {
+  namespace driver = plat::user::driver;
+  using Keys = std::vector<std::pair<UINT, unsigned>>;
+  struct Case {
+    const char* what;
+    Keys keys;
+    bool refuse;  // the name page does not let go
+    int result, active, check;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Ctrl+Tab, Tab into the page, Space on its check box, Enter",
+       {{VK_TAB, driver::kControl}, {VK_TAB, 0}, {VK_SPACE, 0}, {VK_RETURN, 0}}, false, IDOK, 1, 1, "first"},
+      {"the right arrow on the tab strip, the check box's mnemonic, Enter",
+       {{VK_RIGHT, 0}, {'C', driver::kAlt}, {VK_RETURN, 0}}, false, IDOK, 1, 1, "first"},
+      {"Ctrl+PageDown and Ctrl+PageUp back, Tab into the name, typing, Enter",
+       {{VK_NEXT, driver::kControl}, {VK_PRIOR, driver::kControl}, {VK_TAB, 0}, {'X', 0}, {VK_RETURN, 0}}, false, IDOK,
+       0, 0, "x"},
+      {"Ctrl+Shift+Tab goes round to the last page", {{VK_TAB, driver::kControl | driver::kShift}, {VK_RETURN, 0}},
+       false, IDOK, 1, 0, "first"},
+      {"Shift+Tab from the strip passes the disabled Apply to Cancel, Enter presses it",
+       {{VK_TAB, driver::kShift}, {VK_RETURN, 0}}, false, IDCANCEL, 0, 0, "first"},
+      {"a page that does not validate keeps Ctrl+Tab and Enter from leaving it",
+       {{VK_TAB, driver::kControl}, {VK_RETURN, 0}, {VK_ESCAPE, 0}}, true, IDCANCEL, 0, 0, "first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::user::responder::Reset();
+    CNamePage namePage;
+    COptionsPage optionsPage;
+    namePage.refuse = c.refuse;
+    CPropertySheet keyed("Keys");
+    keyed.AddPage(&namePage);
+    keyed.AddPage(&optionsPage);
+    HWND tabAtStart = nullptr, focusAtStart = nullptr;
+    plat::user::responder::Push([&](const plat::user::responder::Shown&) {
+      tabAtStart = keyed.GetTabControl()->m_hWnd;
+      focusAtStart = ::GetFocus();
+      for (const auto& [vk, modifiers] : c.keys) driver::PressKey(vk, modifiers);
+      return 0;
+    });
+    EXPECT_EQ(keyed.DoModal(), c.result);
+    EXPECT_EQ(focusAtStart, tabAtStart);  // the sheet opens with the focus on its tab strip
+    EXPECT_EQ(keyed.GetActiveIndex(), c.active);
+    EXPECT_EQ(optionsPage.check, c.check);
+    EXPECT_EQ(namePage.name, c.name);
+  }
+}
+
+// Handles what is queued the way the program's loop does: each window on the way up from
+// the message's own sees it first.
+void PumpAsTheProgramDoes() {
+  MSG m;
+  while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (CWnd::WalkPreTranslateTree(nullptr, &m)) continue;
+    ::TranslateMessage(&m);
+    ::DispatchMessageA(&m);
+  }
+}
+
+// A sheet placed in a form, as the settings sheet in a control panel: Tab runs from the
+// form's controls through the front page and the tab strip and back to the form.
+TEST_F(PropertySheet, TabRunsThroughASheetPlacedInAForm) {
+  namespace driver = plat::user::driver;
+  CDialog form(IDD_FORM);
+  ASSERT_TRUE(form.Create(IDD_FORM));
+  form.ShowWindow(SW_SHOW);
+  CPropertySheet child("Sheet");
+  child.AddPage(&name);
+  child.AddPage(&options);
+  ASSERT_TRUE(child.Create(&form, WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_CONTROLPARENT));
+  form.GetDlgItem(IDCANCEL)->SetFocus();
+  auto press = [](UINT vk, unsigned modifiers = driver::kNone) {
+    driver::PressKey(vk, modifiers);
+    PumpAsTheProgramDoes();
+  };
+  HWND tab = child.GetTabControl()->m_hWnd;
+  press(VK_TAB);
+  EXPECT_EQ(::GetFocus(), name.GetDlgItem(IDC_NAME)->m_hWnd);
+  press(VK_TAB);
+  EXPECT_EQ(::GetFocus(), tab);
+  press(VK_TAB, driver::kControl);
+  EXPECT_EQ(child.GetActiveIndex(), 1);
+  EXPECT_EQ(::GetFocus(), tab);  // the strip keeps the focus while the pages change
+  press(VK_TAB, driver::kShift);
+  EXPECT_EQ(::GetFocus(), options.GetDlgItem(IDC_CHECK)->m_hWnd);
+  press(VK_SPACE);
+  EXPECT_EQ(options.IsDlgButtonChecked(IDC_CHECK), BST_CHECKED);
+  // Ctrl+Tab from inside a page takes the focus along to the next page's first control.
+  press(VK_TAB, driver::kControl);
+  EXPECT_EQ(child.GetActiveIndex(), 0);
+  EXPECT_EQ(::GetFocus(), name.GetDlgItem(IDC_NAME)->m_hWnd);
+  press(VK_TAB);
+  press(VK_TAB);
+  EXPECT_EQ(::GetFocus(), form.GetDlgItem(IDC_NAME)->m_hWnd);  // round to the form's first control
+  press(VK_TAB, driver::kShift);
+  EXPECT_EQ(::GetFocus(), tab);
+  child.DestroyWindow();
+  form.DestroyWindow();
+}
+
 }  // namespace

@@ -18,6 +18,8 @@ class Backend {
   virtual void Present(const RECT& dirty) = 0;
   // What the back end actually shows, read back from it (false when it shows nothing).
   virtual bool ReadShown(std::vector<uint32_t>& out) { return false; }
+  // The X window that shows the screen on a desktop shared with other processes (0: none).
+  virtual uint32_t DesktopWindow() const { return 0; }
 };
 
 // Keeps the screen in memory only: tests, CI and screenshots.

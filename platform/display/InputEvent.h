@@ -1,5 +1,6 @@
 // Mouse and keyboard input as a screen back end delivers it, before any window
-// sees it. The window manager turns these into window messages.
+// sees it. The window manager turns these into window messages. Requests of other
+// processes on the same desktop (show a window, bring it forward) come the same way.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,7 +8,7 @@
 namespace plat::display {
 
 struct InputEvent {
-  enum class Kind { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text, Quit };
+  enum class Kind { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text, Quit, WindowRequest };
   // Mouse buttons and modifier keys as the Win32 MK_ flags of a mouse message.
   enum Flags : uint32_t { LButton = 0x01, RButton = 0x02, Shift = 0x04, Control = 0x08, MButton = 0x10 };
 
@@ -21,6 +22,9 @@ struct InputEvent {
   bool alt = false;         // Alt held (KeyDown/KeyUp)
   bool repeat = false;      // auto-repeat of a held key
   std::string text;         // UTF-8 characters typed (Text)
+  // WindowRequest: what another process asks (an XDesktop::Request), of which of this
+  // process's windows (its handle), with what (the ShowWindow command).
+  uint32_t request = 0, hwnd = 0, arg = 0;
 };
 
 }  // namespace plat::display

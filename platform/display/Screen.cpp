@@ -90,6 +90,8 @@ RECT Screen::Dirty() const {
 
 bool Screen::ReadShown(std::vector<Pixel>& out) { return backend_->ReadShown(out); }
 
+uint32_t Screen::DesktopWindow() const { return backend_->DesktopWindow(); }
+
 std::vector<Pixel> Screen::Copy(const RECT& r, RECT* out) const {
   RECT c = Clip(r, width_, height_);
   if (out) *out = c;

@@ -66,6 +66,9 @@ class Screen {
   // The whole picture as the back end shows it, read back from the window (false
   // for headless, which shows nothing).
   bool ReadShown(std::vector<Pixel>& out);
+  // The X window that shows the screen (0 for headless): the other processes on the display
+  // find this process's windows through it.
+  uint32_t DesktopWindow() const;
 
   // A copy of `r` clipped to the screen; `out` gets its size (empty when nothing is left).
   std::vector<Pixel> Copy(const RECT& r, RECT* out) const;

@@ -3,6 +3,7 @@
 // runs the program's message loop never blocks in SDL, and input reaches it
 // through the screen's input queue and listener.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "display/Backend.h"
 #include "display/Screen.h"
+#include "display/XDesktop.h"
 
 namespace plat::display {
 namespace {
@@ -62,6 +64,7 @@ class SdlBackend final : public Backend {
   }
 
   const char* Name() const override { return "sdl"; }
+  uint32_t DesktopWindow() const override { return xwindow_; }
 
   // Waits (briefly) until the window shows the frame, so a screenshot or a test
   // that follows sees what was presented.
@@ -116,6 +119,17 @@ class SdlBackend final : public Backend {
       SDL_Quit();
       started.set_value(false);
       return;
+    }
+    // Other processes on the display find this one's windows through its X window and
+    // send their requests to it as client messages.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+      if (XDesktop* desktop = XDesktop::Get()) {
+        xwindow_ = static_cast<uint32_t>(info.info.x11.window);
+        requestAtom_ = desktop->RequestAtom();
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+      }
     }
     started.set_value(true);
 
@@ -230,6 +244,20 @@ class SdlBackend final : public Backend {
         in.kind = InputEvent::Kind::Text;
         in.text = ev.text.text;
         break;
+      case SDL_SYSWMEVENT: {
+        const SDL_SysWMmsg* msg = ev.syswm.msg;
+        if (!msg || msg->subsystem != SDL_SYSWM_X11 || !requestAtom_) return;
+        const XEvent& x = msg->msg.x11.event;
+        if (x.type != ClientMessage || x.xclient.window != xwindow_ || x.xclient.message_type != requestAtom_ ||
+            x.xclient.format != 32)
+          return;
+        in.kind = InputEvent::Kind::WindowRequest;
+        in.request = static_cast<uint32_t>(x.xclient.data.l[0]);
+        in.hwnd = static_cast<uint32_t>(x.xclient.data.l[1]);
+        in.arg = static_cast<uint32_t>(x.xclient.data.l[2]);
+        screen_.PostInput(std::move(in));
+        return;
+      }
       default:
         return;
     }
@@ -247,6 +275,8 @@ class SdlBackend final : public Backend {
   uint64_t requested_ = 0, presented_ = 0;
   bool readBack_ = false;
   std::vector<Pixel> readPixels_;
+  uint32_t xwindow_ = 0;      // set before Start returns, read only after
+  uint32_t requestAtom_ = 0;  // used on the SDL thread only
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ enum class HandleKind : uint32_t {
   Hook = 9,
   DeferPos = 10,  // BeginDeferWindowPos batches
   ImageList = 11,
+  ForeignWindow = 12,  // top-level windows of other processes on a shared desktop
 };
 
 // Id layout: bit 31 clear (ids are positive as a LONG), bits 27-30 the kind,

@@ -85,36 +85,7 @@ void ProgramOnX::Start(const std::vector<std::string>& args) {
   ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
   if (auto size = settings_.find("SCREEN"); size != settings_.end())
     std::sscanf(size->second.c_str(), "%dx%d", &screenWidth_, &screenHeight_);
-  pid_ = fork();
-  if (pid_ == 0) {
-    // Ends with the test process, however that ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // The test process's own stand-in settings are not the program's.
-    std::vector<std::string> drop;
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("LUMORA_", 0) == 0) drop.push_back(std::string(*e).substr(0, std::string(*e).find('=')));
-    for (const auto& k : drop) unsetenv(k.c_str());
-    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home_ + "/.local/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
-    setenv("LUMORA_DISPLAY", "sdl", 1);
-    setenv("LUMORA_DRIVE_C", driveC_.c_str(), 1);
-    setenv("LUMORA_PRINT_CUPS", "0", 1);
-    setenv("LUMORA_OPENER", "none", 1);
-    for (const auto& [k, v] : settings_) setenv(("LUMORA_" + k).c_str(), v.c_str(), 1);
-    FILE* log = std::fopen(log_.c_str(), "w");
-    if (log) {
-      dup2(fileno(log), 1);
-      dup2(fileno(log), 2);
-    }
-    std::vector<char*> argv{const_cast<char*>("lumora")};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  pid_ = Spawn(args, log_);
   ASSERT_GT(pid_, 0);
   std::optional<POINT> origin;
   ASSERT_TRUE(WaitUntil([&] { return (origin = x_->WindowOrigin("Lumora")).has_value(); }, "the program's X window"));
@@ -148,6 +119,65 @@ void ProgramOnX::Start(const std::vector<std::string>& args) {
         return !(Blue(c) > 100 && Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 40);
       },
       "the splash to close"));
+}
+
+pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string& log) {
+  const std::string program = testenv::BinaryDir() + "/lumora";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Ends with the test process, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The test process's own stand-in settings are not the program's.
+    std::vector<std::string> drop;
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("LUMORA_", 0) == 0) drop.push_back(std::string(*e).substr(0, std::string(*e).find('=')));
+    for (const auto& k : drop) unsetenv(k.c_str());
+    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("HOME", home_.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home_ + "/.local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+    setenv("LUMORA_DISPLAY", "sdl", 1);
+    setenv("LUMORA_DRIVE_C", driveC_.c_str(), 1);
+    setenv("LUMORA_PRINT_CUPS", "0", 1);
+    setenv("LUMORA_OPENER", "none", 1);
+    for (const auto& [k, v] : settings_) setenv(("LUMORA_" + k).c_str(), v.c_str(), 1);
+    FILE* out = std::fopen(log.c_str(), "w");
+    if (out) {
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+    }
+    std::vector<char*> argv{const_cast<char*>("lumora")};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+pid_t ProgramOnX::StartAnother(const std::vector<std::string>& args) {
+  const pid_t pid = Spawn(args, scratch_ + "/another.log");
+  EXPECT_GT(pid, 0);
+  return pid;
+}
+
+int ProgramOnX::WaitForExitOf(pid_t pid, int seconds) {
+  int status = -1;
+  const bool ended = WaitUntil(
+      [&] {
+        int s = 0;
+        if (waitpid(pid, &s, WNOHANG) != pid) return false;
+        status = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+        return true;
+      },
+      "the other copy to end", seconds);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return status;
 }
 
 bool ProgramOnX::Running() {

@@ -35,6 +35,10 @@ class ProgramOnX : public testing::Test {
   bool Running();
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
   int WaitForExit(int seconds = 60);
+  // Starts one more copy of the program, as Start does, without waiting for any window.
+  pid_t StartAnother(const std::vector<std::string>& args = {});
+  // Waits for that copy to end; its exit status, or -1 when it did not end in time.
+  int WaitForExitOf(pid_t pid, int seconds = 60);
 
   // The X server's keyboard map ("us", "jp"), as setxkbmap sets it; before typing.
   void KeyboardMap(const std::string& layout);
@@ -49,6 +53,7 @@ class ProgramOnX : public testing::Test {
   RECT InMain(const RECT& r) const {
     return RECT{main_.left + r.left, main_.top + r.top, main_.left + r.right, main_.top + r.bottom};
   }
+  XDisplay& X() { return *x_; }
   // The titles of the menu bar, left to right: 0 File, 1 Image, 2 View, 3 Live, 4 Option, 5 Help.
   POINT MenuTitle(int index) const;
   // The large picture pane (640 x 512) and the small one (320 x 256) above the control panel.
@@ -119,6 +124,7 @@ class ProgramOnX : public testing::Test {
  private:
   std::string Name() const;
   void Kill();
+  pid_t Spawn(const std::vector<std::string>& args, const std::string& log);
 
   std::unique_ptr<testenv::Xvfb> xvfb_;
   std::unique_ptr<XDisplay> x_;

@@ -129,4 +129,33 @@ bool XDisplay::Type(const std::string& text) {
 
 void XDisplay::Sync() { XSync(display_, False); }
 
+void XDisplay::Cover(int x, int y, int width, int height, uint32_t rgb) {
+  Window root = DefaultRootWindow(display_);
+  Window w = XCreateSimpleWindow(display_, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, rgb);
+  XStoreName(display_, w, "cover");
+  XMapRaised(display_, w);
+  XSync(display_, False);
+}
+
+std::string XDisplay::FocusTitle() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  // The focus may rest on a window inside the top-level one: its ancestors are asked too.
+  for (Window w = focus; w && w != PointerRoot && w != DefaultRootWindow(display_);) {
+    char* name = nullptr;
+    if (XFetchName(display_, w, &name) && name) {
+      std::string title = name;
+      XFree(name);
+      return title;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    w = parent;
+  }
+  return "";
+}
+
 }  // namespace acceptance

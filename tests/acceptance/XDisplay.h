@@ -37,6 +37,12 @@ class XDisplay {
   // Waits until the server has handled everything sent so far.
   void Sync();
 
+  // Another program's window of one colour, mapped over the root's rectangle (x, y, w, h):
+  // what a user puts over the program.
+  void Cover(int x, int y, int width, int height, uint32_t rgb);
+  // The title of the top-level window that has the keyboard focus ("" for none).
+  std::string FocusTitle();
+
  private:
   bool KeyCode(unsigned long keysym, unsigned* code, bool* shift);
   void Stroke(unsigned code, bool shift);

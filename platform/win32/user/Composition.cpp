@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "../KernelObject.h"
+#include "ForeignWindows.h"
 #include "Input.h"
 #include "Window.h"
 #include "display/Keyboard.h"
@@ -137,6 +138,7 @@ void DeliverScreenInput(const display::InputEvent& ev) {
     case Kind::Text:
       if (TypesText(ev.text)) input::Chars(ev.text);
       break;
+    case Kind::WindowRequest: HandleWindowRequest(ev); break;
     case Kind::Quit:
       for (auto& w : AllWindows())
         if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE)) PostMessageA(w->hwnd, WM_CLOSE, 0, 0);
@@ -157,6 +159,7 @@ bool ScreenWasUsed() { return g_screenUsed; }
 
 void PresentScreen() {
   if (!g_screenUsed) return;
+  PublishTopLevelWindows();
   auto& screen = display::Screen::Get();
   RECT d = screen.Dirty();
   if (d.right > d.left && d.bottom > d.top) screen.Present();

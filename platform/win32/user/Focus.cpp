@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "ForeignWindows.h"
 #include "Window.h"
 
 namespace plat::user {
@@ -105,12 +106,15 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() { return Get(&FocusState::active); }
-BOOL SetForegroundWindow(HWND hwnd) { return IsWindow(hwnd) && (SetActiveWindow(hwnd), TRUE); }
+BOOL SetForegroundWindow(HWND hwnd) {
+  if (IsForeignWindow(hwnd)) return ForeignSetForeground(hwnd);
+  return IsWindow(hwnd) && (SetActiveWindow(hwnd), TRUE);
+}
 HWND GetForegroundWindow() { return Get(&FocusState::active); }
 
 HWND GetLastActivePopup(HWND hwnd) {
   auto w = FindWindowObject(hwnd);
-  if (!w) return nullptr;
+  if (!w) return ForeignLastActivePopup(hwnd);
   std::lock_guard lock(UserMutex());
   HWND p = w->lastActivePopup;
   return (p && IsWindow(p) && IsWindowVisible(p)) ? p : hwnd;

@@ -10,6 +10,7 @@
 #include "../WinError.h"
 #include "../WinUserUi.h"
 #include "Focus.h"
+#include "ForeignWindows.h"
 #include "Hooks.h"
 #include "MessageQueue.h"
 #include "Painting.h"
@@ -292,7 +293,7 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return FindWindowObject(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) { return FindWindowObject(hwnd) != nullptr || IsForeignWindow(hwnd); }
 
 HWND GetDesktopWindow() { return DesktopHwnd(); }
 
@@ -351,10 +352,16 @@ HWND SetParent(HWND child, HWND newParent) {
 }
 
 HWND GetWindow(HWND hwnd, UINT cmd) {
+  // The desktop's children go on past this process's windows to other processes' ones.
+  if (IsForeignWindow(hwnd)) return cmd == GW_HWNDNEXT ? NextForeignWindow(hwnd) : nullptr;
   auto w = Get(hwnd);
   if (!w) return nullptr;
-  std::lock_guard lock(UserMutex());
-  if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
+  std::unique_lock lock(UserMutex());
+  if (cmd == GW_CHILD) {
+    if (!w->children.empty()) return w->children.front();
+    lock.unlock();
+    return hwnd == DesktopHwnd() ? FirstForeignWindow() : nullptr;
+  }
   if (cmd == GW_OWNER) return w->owner;
   if (cmd == GW_ENABLEDPOPUP) {
     for (HWND h : OwnedWindows(hwnd)) {
@@ -370,7 +377,12 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
   switch (cmd) {
     case GW_HWNDFIRST: return list.empty() ? nullptr : list.front();
     case GW_HWNDLAST: return list.empty() ? nullptr : list.back();
-    case GW_HWNDNEXT: return (it == list.end() || it + 1 == list.end()) ? nullptr : *(it + 1);
+    case GW_HWNDNEXT:
+      if (it != list.end() && it + 1 == list.end() && w->parent == DesktopHwnd()) {
+        lock.unlock();
+        return FirstForeignWindow();
+      }
+      return (it == list.end() || it + 1 == list.end()) ? nullptr : *(it + 1);
     case GW_HWNDPREV: return (it == list.end() || it == list.begin()) ? nullptr : *(it - 1);
     default: ::SetLastError(ERROR_INVALID_GW_COMMAND); return nullptr;
   }
@@ -465,7 +477,8 @@ BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
 
 HANDLE GetPropA(HWND hwnd, LPCSTR name) {
   auto w = FindWindowObject(hwnd);
-  if (!w || !name) return nullptr;
+  if (!w) return ForeignProp(hwnd, name);
+  if (!name) return nullptr;
   std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
   std::lock_guard lock(UserMutex());
   for (auto& [k, v] : w->props)
@@ -762,7 +775,7 @@ RECT MinimizedChildRect(const Window& w) {
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
   auto w = Get(hwnd);
-  if (!w) return FALSE;
+  if (!w) return ForeignShowWindow(hwnd, cmd);
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   bool child = (w->style & WS_CHILD) != 0;
   UINT flags = SWP_NOMOVE | SWP_NOSIZE;
@@ -845,6 +858,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+  if (IsForeignWindow(hwnd)) return ForeignVisible(hwnd);
   for (auto w = FindWindowObject(hwnd); w; w = FindWindowObject(w->parent)) {
     if (!(w->style & WS_VISIBLE)) return FALSE;
     if (!(w->style & WS_CHILD)) return TRUE;
@@ -854,6 +868,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL IsIconic(HWND hwnd) {
   auto w = FindWindowObject(hwnd);
+  if (!w) return ForeignIconic(hwnd);
   return w && (w->style & WS_MINIMIZE);
 }
 

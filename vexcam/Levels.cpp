@@ -243,8 +243,11 @@ LONG ApplyLevels(const PlaneSet& pl, const Enhancement& enh, const ProgressFn& p
 }
 
 namespace {
+// The peak passes over the brightest few samples (stray hot pixels), never more than a
+// sixteenth of them: on a small picture, a white-balance point, ten samples are nearly
+// all there are, and the peak would be its darkest colour or none at all.
 LONG PeakOf(const unsigned hist[256], unsigned n, LONG autoExpThresh) {
-  int64_t cut = std::max<int64_t>(10, int64_t(autoExpThresh) * n / 1000);
+  const int64_t cut = std::min<int64_t>(std::max<int64_t>(10, int64_t(autoExpThresh) * n / 1000), n / 16);
   int64_t above = 0;
   for (int i = 255; i >= 1; --i)
     if ((above += hist[i]) > cut) return i;

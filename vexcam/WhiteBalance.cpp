@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "CameraCtrl.h"
 #include "CameraGeometry.h"
@@ -73,6 +74,28 @@ SampleGrid GridOf(DWORD mode, const LONG siteMap[4], LONG width, LONG height, LO
   grid.rowStep = height > 100 ? height / 100 + 1 : 1;
   grid.columnStep = width > 100 ? width / 100 + 1 : 1;
   return grid;
+}
+
+// One exposure of the white balance's exposure search and the level its picture showed.
+struct SearchStep {
+  LONG mode, param, level;
+  bool belowBand;
+};
+
+// Whether the search steps to an exposure it measured before and has since left.
+bool ComesBack(const std::vector<SearchStep>& tried, LONG mode, LONG param) {
+  const SearchStep& last = tried.back();
+  if (last.mode == mode && last.param == param) return false;
+  return std::any_of(tried.begin(), tried.end(), [&](const SearchStep& t) { return t.mode == mode && t.param == param; });
+}
+
+// The correction steps up only from a level below the band, so a search that came back
+// has met one; the last step stands in for it all the same.
+const SearchStep& BrightestBelowBand(const std::vector<SearchStep>& tried) {
+  const SearchStep* best = nullptr;
+  for (const SearchStep& t : tried)
+    if (t.belowBand && (!best || t.level > best->level)) best = &t;
+  return best ? *best : tried.back();
 }
 
 double Sum(const double m[4]) { return m[0] + m[1] + m[2] + m[3]; }
@@ -385,14 +408,28 @@ LONG CCameraCtrl::BalanceGains(CTrueImage*, RECT rect, double tolerance, LONG le
     };
     band();
     // A camera whose exposure does not follow (a mode the correction leaves alone) ends
-    // the search after a bounded number of frames.
+    // the search after a bounded number of frames. A picture in the band is balanced as it
+    // stands: a correction toward the narrower 247..253 would balance a picture of another
+    // exposure, in long exposures one whose colours clip at 255. A search that comes back
+    // to an exposure it has left goes round the band between two of its steps and meets it
+    // no more: it ends at once, at the brightest exposure it found below the band.
+    std::vector<SearchStep> tried;
     for (LONG v = 0, frames = 0; (v < low || v > high) && frames < kExposureSearchFrames; ++frames) {
       band();
       LONG mean = 0;
       const CTrueImage& picture = measure.Picture();
       vexcam::PictureExposureStats(picture.m_pBits, picture.m_nWidth, picture.m_nHeight, s.Mode, s.AutoExpThresh,
                                    &mean, &v);
+      if (v >= low && v <= high) break;
+      tried.push_back({s.ExpMode, s.ExpParam, v, v < low});
       AdjustAutoExposure(mean, v, 247, 253);
+      if (ComesBack(tried, s.ExpMode, s.ExpParam)) {
+        const SearchStep& best = BrightestBelowBand(tried);
+        s.ExpMode = best.mode, s.ExpParam = best.param;
+        SetExposure(s.ExpParam, s.ExpMode);
+        if (!measure(m)) return kStopped;
+        break;
+      }
       if (!measure(m)) return kStopped;
       if (s.ExpMode == 1 && s.ExpParam < 8) return 1;
       if (s.ExpMode != 1 && s.ExpParam >= 12) break;

@@ -11,6 +11,7 @@
 #include "PictureMeans.h"
 #include "TestEnv.h"
 #include "board/BoardTestApi.h"
+#include "Clock.h"
 
 namespace {
 
@@ -199,35 +200,98 @@ TEST_F(WhiteBalanceRun, ClosingThePreviewStopsTheRun) {
   EXPECT_EQ(FindWindowA("#32770", nullptr), nullptr);
 }
 
-// A warm lamp over a grey card (LUMORA_BOARD_CAST): the live picture at the program's
-// default exposure and factory gains shows the cast; after white balance it is grey.
-TEST_F(LibraryTest, WhiteBalanceTakesALampsCastOutOfTheLivePicture) {
-  Configure({{"BOARD_SCENE", "chart"}, {"BOARD_SCENE_FILE", testenv::DataPath("board/greycard.png")},
-             {"BOARD_CAST", "1.3,1,0.7"}, {"BOARD_NOISE", "0"}});
-  Start(0xA, nullptr);
-  settings.WBAllLevels = 0;  // one pass, gain level 0
-  auto live = [this] {
+// The camera under a warm lamp (LUMORA_BOARD_CAST) and the colours of the live picture.
+class WarmLamp : public LibraryTest {
+ protected:
+  void Start(const std::string& sceneFile = "") {
+    Configure({{"BOARD_SCENE", "chart"}, {"BOARD_SCENE_FILE", sceneFile}, {"BOARD_CAST", "1.3,1,0.7"}, {"BOARD_NOISE", "0"}});
+    LibraryTest::Start(0xA, nullptr);
+  }
+  // The red, green and blue means of a live frame (640 x 512) over `area`, at the exposure
+  // the program starts with.
+  std::array<double, 3> Live(const RECT& area) {
     settings.TranMode = 1, settings.zoom = 1.0, settings.InterPolationMethod = 1;
     settings.ExpMode = 1, settings.ExpParam = 1067;
     KQ_SetExposure(&settings);
     KQ_SetCDSGain(nullptr, &settings);
-    CTrueImage picture;  // a live frame
+    CTrueImage picture;
     KQ_GetMallocSize(&picture, RECT{}, &settings);
     picture.CreateDIB();
     EXPECT_GT(KQ_OnShutter(&picture, RECT{}, 0, &settings), 0);
     const int w = picture.m_nWidth, h = picture.m_nHeight;
     EXPECT_EQ(w, 640);
-    return testenv::ChannelMeans(picture.m_pBits, w, h, w / 4, h / 4, 3 * w / 4, 3 * h / 4);
-  };
-  const std::array<double, 3> before = live();
+    return testenv::ChannelMeans(picture.m_pBits, w, h, area.left, area.top, area.right, area.bottom);
+  }
+  // A white balance over `rect` from the program's exposure; the frames it took.
+  long Balance(const RECT& rect, int* result) {
+    settings.ExpMode = 1, settings.ExpParam = 1024;
+    plat::board::ClearLog();
+    CTrueImage image;
+    *result = KQ_WhiteBalance(&image, rect, &settings);
+    const auto log = plat::board::Log();
+    return long(std::count_if(log.begin(), log.end(), [](const plat::board::LogEntry& e) {
+      return e.kind == plat::board::LogEntry::Kind::FrameStart;
+    }));
+  }
+};
+
+// A grey card: the live picture at the program's default exposure and factory gains shows
+// the cast; after white balance it is grey.
+TEST_F(WarmLamp, WhiteBalanceTakesALampsCastOutOfTheLivePicture) {
+  Start(testenv::DataPath("board/greycard.png"));
+  settings.WBAllLevels = 0;  // one pass, gain level 0
+  const RECT middle{160, 128, 480, 384};
+  const std::array<double, 3> before = Live(middle);
   EXPECT_GT(before[0] - before[2], 40.0) << before[0] << " " << before[1] << " " << before[2];
   EXPECT_LT(before[0], 250.0);  // the card is not clipped
 
   CTrueImage image;
   ASSERT_EQ(KQ_WhiteBalance(&image, RECT{200, 200, 280, 260}, &settings), 0);
-  const std::array<double, 3> after = live();
+  const std::array<double, 3> after = Live(middle);
   EXPECT_LE(testenv::Spread(after), 2.0) << after[0] << " " << after[1] << " " << after[2];
   EXPECT_GT(after[1], 120.0);
+}
+
+// The chart's white bar sampled by a point (8 x 8 sensor pixels, as the live display makes
+// it) and by a rectangle, with the program's three passes: both take the cast away, in
+// about as many frames. Before, the point's twelve exposure samples made the exposure chase
+// the dim blue, clipped green and red, went round between long exposures for thousands of
+// frames and balanced the clipped colours into a yellow cast.
+TEST_F(WarmLamp, APointOnTheWhiteBarBalancesAsARectangleDoes) {
+  const struct {
+    const char* what;
+    RECT rect;
+  } cases[] = {{"rectangle", {40, 100, 120, 200}}, {"point", {80, 148, 88, 156}}};
+  const RECT whiteBar{10, 20, 70, 130};  // in the live frame, half the sensor's size
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    const std::array<double, 3> before = Live(whiteBar);
+    EXPECT_GT(before[0] - before[2], 40.0) << before[0] << " " << before[1] << " " << before[2];
+    int result = -99;
+    const long frames = Balance(c.rect, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(frames, 1000);  // about 430 either way
+    const std::array<double, 3> after = Live(whiteBar);
+    EXPECT_LE(testenv::Spread(after), 3.0) << after[0] << " " << after[1] << " " << after[2];
+    EXPECT_GT(after[1], 180.0);
+    app.ExitInstance();
+    DeleteFileA(app.m_szIniPath);  // the next case starts from the factory tables
+  }
+}
+
+// A dim card that no long exposure brings into the band: one unit of frames leaves it below,
+// two clip it. The exposure search comes back to one unit and balances there, at once,
+// rather than going round to its bound of frames on each pass.
+TEST_F(WarmLamp, AnExposureSearchGoingRoundTheBandEndsAtTheExposureBelowIt) {
+  Start(testenv::DataPath("board/greycard.png"));
+  settings.ExpParam = 1067;
+  int result = -99;
+  const long frames = Balance(RECT{200, 200, 280, 260}, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_LT(frames, 1000);  // over 3000 while it went round
+  const std::array<double, 3> after = Live(RECT{160, 128, 480, 384});
+  EXPECT_LE(testenv::Spread(after), 3.0) << after[0] << " " << after[1] << " " << after[2];
 }
 
 // Greys that the longest short exposure leaves below the short band send the exposure search

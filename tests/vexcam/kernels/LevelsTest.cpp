@@ -167,7 +167,7 @@ TEST(PlanePictures, GreyFromPlanesUsesTheLuminanceOfTheFourPlanes) {
   for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(pic.Px(2, 4)[ch], 105);
 }
 
-TEST(ExposureStatistics, CentralWindowAndTheSmallestCut) {
+TEST(ExposureStatistics, CentralWindowAndTheCutOfASmallPicture) {
   struct Case {
     LONG w, h;
     BYTE fill;
@@ -176,7 +176,7 @@ TEST(ExposureStatistics, CentralWindowAndTheSmallestCut) {
   } cases[] = {
       {16, 16, 200, 0, 200, 200},
       {16, 16, 200, 0x20, 55, 55},  // complemented data
-      {8, 4, 200, 0, 200, 0},       // six samples never pass a cut of 10
+      {8, 4, 200, 0, 200, 200},     // six samples: the cut passes over none of them
   };
   for (const Case& k : cases) {
     Picture pic(k.w, k.h, k.fill);
@@ -196,6 +196,25 @@ TEST(ExposureStatistics, CentralWindowAndTheSmallestCut) {
   PictureExposureStats(green.bits.data(), 0, 0, 0, 0, &emptyMean, &emptyPeak);
   EXPECT_EQ(emptyMean, 0);
   EXPECT_EQ(emptyPeak, 0);
+}
+
+// The peak of a picture lit by a warm lamp, its blue byte dim: on a white-balance point
+// (8 x 8, twelve samples) it is the bright colour as on a large picture, where the cut still
+// passes over a few stray hot pixels.
+TEST(ExposureStatistics, PeakOfAWarmPictureIsItsBrightColourWhateverItsSize) {
+  for (LONG side : {8, 64}) {
+    Picture pic(side, side);
+    for (LONG r = 0; r < side; ++r)
+      for (LONG x = 0; x < side; ++x) {
+        BYTE* px = pic.Px(r, x);
+        px[0] = 90, px[1] = 190, px[2] = 200;
+      }
+    if (side == 64)  // stray hot pixels on sampled places (rows 8, 12, 16 of memory, byte 26): fewer than the cut of 10
+      for (LONG k = 0; k < 3; ++k) pic.bits[size_t((8 + 4 * k) * pic.stride + 26)] = 255;
+    LONG mean = 0, peak = 0;
+    PictureExposureStats(pic.bits.data(), side, side, 0, 1, &mean, &peak);
+    EXPECT_EQ(peak, 200) << side;
+  }
 }
 
 TEST(GreyConversion, WeightsFiveTwoOne) {

@@ -236,6 +236,37 @@ TEST_F(DisplayOverlays, AWhiteBalanceRectangleClickedOnceIsTwoDisplayPixelsOrFou
   }
 }
 
+// On the half-size pane, where the live picture shows by default, a point and a rectangle
+// drawn around it by the same hand sample the same place of the sensor: the point's 8 x 8
+// sensor pixels lie in the middle of the rectangle's, also on a picture shown upside down.
+TEST_F(DisplayOverlays, AWhiteBalancePointSamplesTheSensorUnderItAsARectangleAroundItDoes) {
+  const struct {
+    SHORT rotation;
+    CRect point, rectangle;  // sensor pixels
+  } cases[] = {
+      {0, {76, 148, 84, 156}, {40, 112, 120, 192}},
+      {2, {1196, 868, 1204, 876}, {1160, 832, 1240, 912}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    doc->m_nRotateReverseMode = c.rotation;
+    HWND control = paneR->GetImagingControl()->m_hWnd;
+    Frame(paneR, 2);
+    ::SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 38));
+    ::SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(20, 38));
+    const CRect point(doc->GetWhiteBalanceRect());
+    EXPECT_EQ(point, c.point);
+    Frame(paneR, 3);
+    ::SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 28));
+    ::SendMessageA(control, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 48));
+    ::SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(30, 48));
+    const CRect rectangle(doc->GetWhiteBalanceRect());
+    EXPECT_EQ(rectangle, c.rectangle);
+    EXPECT_EQ(point.CenterPoint(), rectangle.CenterPoint());
+  }
+  doc->m_nRotateReverseMode = 0;
+}
+
 TEST_F(DisplayOverlays, AWhiteBalanceRectangleDraggedOutOfTheBottomIsRefused) {
   Frame(paneL, 3);
   responder::Push([](const responder::Shown&) { return IDOK; });

@@ -289,6 +289,7 @@ TEST_F(ToolsMenu, AListThatCannotBeStoredIsReportedAndTheStoredOneKept) {
   ASSERT_FALSE(HasFatalFailure());
   const std::string stored = ReadAll(Native(kToolFile));
   ASSERT_FALSE(stored.empty());
+  // A tool added, and the disk full when OK stores the list.
   LetTheUserWork();
   AnswerErrorBox();
   ASSERT_TRUE(AsUser([&] {
@@ -296,13 +297,27 @@ TEST_F(ToolsMenu, AListThatCannotBeStoredIsReportedAndTheStoredOneKept) {
     if (!dialog) return false;
     ClickItem(dialog, kAdd);
     driver::TypeText("ToolThree");
-    // The disk is full when OK stores the list.
     plat::faults::Arm("WriteFile", ERROR_DISK_FULL, 0, 1);
     return Ok(dialog);
   }));
   ASSERT_TRUE(PumpUntil([&] { return !errors.empty(); }));
   EXPECT_EQ(errors, std::vector<std::string>{"エラーコード: 002:003"}) << "a settings file not written";
   EXPECT_EQ(ReadAll(Native(kToolFile)), stored) << "the stored list as it was";
+  // Every tool deleted, and the emptied list's file cannot be deleted.
+  errors.clear();
+  LetTheUserWork();
+  AnswerErrorBox();
+  ASSERT_TRUE(AsUser([&] {
+    HWND dialog = OpenToolsDialog();
+    if (!dialog) return false;
+    ClickLine(dialog, 0);
+    for (int i = 0; i < 3; ++i) ClickItem(dialog, kDelete);
+    plat::faults::Arm("DeleteFileA", ERROR_ACCESS_DENIED, 0, 1);
+    return Ok(dialog);
+  }));
+  ASSERT_TRUE(PumpUntil([&] { return !errors.empty(); }));
+  EXPECT_EQ(errors, std::vector<std::string>{"エラーコード: 002:003"});
+  EXPECT_EQ(ReadAll(Native(kToolFile)), stored);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void ShowCaretAt(HWND h, EditState& s) {
   int width = area.right - area.left;
   int oldX = s.scrollX, oldTop = s.topLine;
   if (!Multi(h) && (!(Style(h) & ES_AUTOHSCROLL) || m.Width(s.model.Text(), 0, s.model.Text().size()) <= width))
-    s.scrollX = 0;  // a field that may not scroll, or whose whole text fits, shows it from its start
+    s.scrollX = 0;  // a field that may not scroll, or whose whole text fits, shows it whole
   else if (p.x < s.scrollX) s.scrollX = std::max(0, static_cast<int>(p.x) - width / 4);
   else if (p.x >= s.scrollX + width) s.scrollX = static_cast<int>(p.x) - width + width / 4;
   if (Multi(h)) {

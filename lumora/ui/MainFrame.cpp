@@ -542,12 +542,12 @@ void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) 
     m_wndStatusBar.SetPaneInfo(0, m_nSavedPaneId, SBPS_STRETCH | SBPS_NOBORDERS, 10000);
   }
   if (bSysMenu || !pPopupMenu) return;
-  // Only the popup titled exactly "&Option" lists the user tools.
+  // Only the popup titled exactly "&Option" lists the user tools, rebuilt at every opening
+  // from the list as it is now, so that each item starts the tool it names.
   CMenu* bar = GetMenu();
   CString title;
   if (bar) bar->GetMenuString(nIndex, title, MF_BYPOSITION);
-  if (title == "&Option" && bar && bar->GetSubMenu(static_cast<int>(nIndex)) == pPopupMenu &&
-      pPopupMenu->GetMenuItemID(static_cast<int>(pPopupMenu->GetMenuItemCount()) - 1) < ID_USER_TOOL_FIRST)
+  if (title == "&Option" && bar && bar->GetSubMenu(static_cast<int>(nIndex)) == pPopupMenu)
     AppendUserToolsToMenu(pPopupMenu, ID_USER_TOOL_FIRST, &m_userTools);
 }
 

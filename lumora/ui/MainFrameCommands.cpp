@@ -25,6 +25,9 @@ namespace {
 constexpr UINT kFrozenStyle = 0x10000;
 constexpr int kPreviewSelected = 2;
 constexpr int kPrintSelected = 3;
+// A settings file not written (the program's INI is detail 1, a setting file 2): the tool list.
+constexpr SHORT kSettingsNotWritten = 2;
+constexpr SHORT kToolListFile = 3;
 
 // The picture's size as whole pixels.
 int Whole(float v) { return static_cast<int>(v + 0.5f); }
@@ -382,8 +385,10 @@ void CMainFrame::OnLauncherProperty() {
     return;
   }
   if (result != IDOK) return;
+  // A list that could not be stored (a full disk) is said, as a settings file not written:
+  // the menu shows the edited tools, but the next start would bring back the old ones.
   if (m_userTools.GetSize() > 0) {
-    SaveUserTools(m_strUserToolFile, &m_userTools);
+    if (!SaveUserTools(m_strUserToolFile, &m_userTools)) ReportError(kSettingsNotWritten, kToolListFile);
     return;
   }
   // An empty list is not stored: its file goes.
@@ -393,6 +398,7 @@ void CMainFrame::OnLauncherProperty() {
       CFile::Remove(m_strUserToolFile);
     } catch (CException* e) {
       e->Delete();
+      ReportError(kSettingsNotWritten, kToolListFile);
     }
   }
 }

@@ -303,6 +303,9 @@ void CVexMainControlView::OnSecondsChange() {
   m_bSecondsWaiting = 0;
   if (!AfxGetMainWnd() || !GetSafeHwnd()) return;
   CWnd* edit = GetDlgItem(kSecondsEdit);
+  // The frame takes the keyboard when it is enabled again after the change; the operator
+  // who is typing the seconds gets it back, so that the next digit still reaches the edit.
+  const bool typing = edit && ::GetFocus() == edit->m_hWnd;
   if (edit && edit->GetWindowTextLength() == 0) {
     CString text;
     text.Format("%d", m_nLongExposureTime);
@@ -314,6 +317,7 @@ void CVexMainControlView::OnSecondsChange() {
   ShowSeconds();
   UpdateTotals();
   ApplyExposure();
+  if (typing && edit->GetSafeHwnd()) edit->SetFocus();
 }
 
 void CVexMainControlView::StepExposure(int delta, UINT busyBitmap, UINT idleBitmap, SECBitmapButton& button) {

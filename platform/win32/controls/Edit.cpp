@@ -60,6 +60,22 @@ RECT TextArea(HWND h) {
   return rc;
 }
 
+// Where a line's text starts, relative to the text area's left edge: a single line that
+// fits its field stands where its alignment puts it (ES_RIGHT, ES_CENTER); a longer one,
+// or a line of a multi-line edit, is scrolled by scrollX.
+int LineX(HWND h, const EditState& s, const Measure& m) {
+  if (Multi(h)) return -s.scrollX;
+  const RECT area = TextArea(h);
+  const int room = area.right - area.left;
+  const int width = m.Width(s.model.Text(), 0, s.model.Text().size());
+  if (width > room) return -s.scrollX;
+  switch (Style(h) & (ES_CENTER | ES_RIGHT)) {
+    case ES_RIGHT: return room - width;
+    case ES_CENTER: return (room - width) / 2;
+    default: return 0;
+  }
+}
+
 // Pixel position of a byte offset, relative to the text area's top-left (unscrolled).
 POINT OffsetToPoint(HWND h, const EditState& s, const Measure& m, size_t offset) {
   const EditText& t = s.model;
@@ -76,7 +92,7 @@ size_t PointToOffset(HWND h, const EditState& s, const Measure& m, POINT p) {
   if (!Multi(h)) line = 0;
   line = std::min(line, t.LineCount() - 1);
   size_t start = t.LineStart(line), len = t.LineLength(line);
-  int x = static_cast<int>(p.x) - area.left + s.scrollX;
+  int x = static_cast<int>(p.x) - area.left - LineX(h, s, m);
   size_t best = start;
   for (size_t i = start; i <= start + len;) {
     int w = m.Width(t.Text(), start, i - start);
@@ -99,7 +115,9 @@ void ShowCaretAt(HWND h, EditState& s) {
   POINT p = OffsetToPoint(h, s, m, s.model.Caret());
   int width = area.right - area.left;
   int oldX = s.scrollX, oldTop = s.topLine;
-  if (p.x < s.scrollX) s.scrollX = std::max(0, static_cast<int>(p.x) - width / 4);
+  if (!Multi(h) && (!(Style(h) & ES_AUTOHSCROLL) || m.Width(s.model.Text(), 0, s.model.Text().size()) <= width))
+    s.scrollX = 0;  // a field that may not scroll, or whose whole text fits, shows it whole
+  else if (p.x < s.scrollX) s.scrollX = std::max(0, static_cast<int>(p.x) - width / 4);
   else if (p.x >= s.scrollX + width) s.scrollX = static_cast<int>(p.x) - width + width / 4;
   if (Multi(h)) {
     int line = static_cast<int>(p.y) / m.LineHeight();
@@ -110,7 +128,7 @@ void ShowCaretAt(HWND h, EditState& s) {
   if (oldX != s.scrollX || oldTop != s.topLine) InvalidateRect(h, nullptr, TRUE);
   if (s.focus) {
     int y = Multi(h) ? (p.y / m.LineHeight() - s.topLine) * m.LineHeight() : (area.bottom - area.top - m.LineHeight()) / 2;
-    SetCaretPos(area.left + p.x - s.scrollX, area.top + y);
+    SetCaretPos(area.left + LineX(h, s, m) + p.x, area.top + y);
   }
 }
 
@@ -250,7 +268,7 @@ void Paint(HWND h, HDC dc, EditState& s) {
     size_t start = t.LineStart(line), len = t.LineLength(line);
     std::string shown = t.Text().substr(start, len);
     if (style & ES_PASSWORD) shown.assign(shown.size(), '*');
-    int x = area.left - s.scrollX;
+    int x = area.left + LineX(h, s, Measure(h, s));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, text);
     TextOutA(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));

@@ -40,7 +40,9 @@ bool IsRasterFace(std::string_view face) {
 }
 
 std::string AliasOf(std::string_view face) {
-  // Windows faces the system names, and their relatives, by what they look like.
+  // Windows faces the system names, and their relatives, by what they look like. Times New
+  // Roman is asked for by name: fontconfig's metric aliases answer with a face of its widths
+  // (Liberation Serif), so a field sized for it holds as many characters, and else a serif.
   static const std::map<std::string, std::string> aliases = {
       {"ms pgothic", "IPAPGothic"},           {"ms ui gothic", "IPAPGothic"},
       {"ms gothic", "IPAGothic"},             {"ms pmincho", "IPAPMincho"},
@@ -53,7 +55,7 @@ std::string AliasOf(std::string_view face) {
       {"courier new", "monospace"},           {"courier", "monospace"},
       {"fixedsys", "monospace"},              {"terminal", "monospace"},
       {"lucida console", "monospace"},        {"consolas", "monospace"},
-      {"times new roman", "serif"},           {"times", "serif"},
+      {"times new roman", "Times New Roman"}, {"times", "Times New Roman"},
       {"ms serif", "serif"},                  {"georgia", "serif"},
       // The program's own "Live Font" names no face any system has: a plain sans serif.
       {"live font", "sans-serif"},
@@ -78,7 +80,7 @@ FaceFile MatchFace(std::string_view face, int weight, bool italic, int charSet, 
     else if ((pitchAndFamily & 0x03) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN)
       family = "monospace";
     else if ((pitchAndFamily & 0xF0) == FF_ROMAN)
-      family = "serif";
+      family = "Times New Roman";  // what Windows gives the roman family
     else
       family = "sans-serif";
   }

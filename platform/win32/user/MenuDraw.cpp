@@ -353,9 +353,21 @@ void DrawPopupItems(HDC dc, HMENU menu, HWND owner, int selected, const RECT& cl
 using namespace plat::user;
 
 BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect) {
-  // The items of a window's menu bar, in screen coordinates.
+  // The items of a window's menu bar, or of a popup menu that is open, in screen coordinates.
+  if (!rect || !menu) return FALSE;
   RECT wr;
-  if (!rect || !menu || GetMenu(hwnd) != menu || !LayOutWindowMenuBar(hwnd, menu, wr)) return FALSE;
+  if (!hwnd || GetMenu(hwnd) != menu) {
+    // A popup is found by its menu window, as the user sees it.
+    HWND popup = nullptr;
+    while ((popup = FindWindowExA(nullptr, popup, "#32768", nullptr)))
+      if (IsWindowVisible(popup) && reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0)) == menu) break;
+    if (!popup) return FALSE;
+    POINT origin{0, 0};
+    ClientToScreen(popup, &origin);
+    wr = RECT{origin.x, origin.y, origin.x, origin.y};
+  } else if (!LayOutWindowMenuBar(hwnd, menu, wr)) {
+    return FALSE;
+  }
   std::lock_guard lock(MenuMutex());
   auto m = FindMenu(menu);
   if (!m || item >= m->items.size()) return FALSE;

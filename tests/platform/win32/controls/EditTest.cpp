@@ -127,6 +127,74 @@ TEST_F(Edits, LimitStopsTypingAndTellsTheParent) {
   EXPECT_FALSE(shown.empty());
 }
 
+// The first and last client columns where a single-line edit shows ink (its text), or -1.
+std::pair<int, int> Inked(HWND e) {
+  UpdateWindow(e);
+  RECT rc;
+  GetClientRect(e, &rc);
+  HDC dc = GetDC(e);
+  const COLORREF paper = GetPixel(dc, 1, 1);
+  int first = -1, last = -1;
+  for (int x = 0; x < rc.right; ++x)
+    for (int y = 0; y < rc.bottom; ++y)
+      if (GetPixel(dc, x, y) != paper) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  ReleaseDC(e, dc);
+  return {first, last};
+}
+
+// A single line that fits its field stands where its style puts it; the caret and the
+// mouse find its characters there.
+TEST_F(Edits, ASingleLineStandsWhereItsAlignmentPutsIt) {
+  struct Case {
+    DWORD style;
+    int first, last;  // inked columns of "12" (the test font: 6 pixels a digit, 5 inked)
+  } cases[] = {{ES_LEFT, 2, 12}, {ES_CENTER, 44, 54}, {ES_RIGHT, 86, 96}};
+  int id = 20;
+  for (const auto& c : cases) {
+    HWND e = Make("Edit", ES_NUMBER | c.style, id++, "12");
+    EXPECT_EQ(Inked(e), std::make_pair(c.first, c.last)) << c.style;
+    // A click just left of the text puts the caret before it; one right of it after it.
+    Click(e, c.first - 1, 12);
+    POINT caret{};
+    GetCaretPos(&caret);
+    EXPECT_EQ(caret.x, c.first) << c.style;
+    Type("3");
+    SetFocus(parent_);  // no caret beside the text
+    Click(e, Inked(e).second + 2, 12);
+    Type("4");
+    EXPECT_EQ(Text(e), "3124") << c.style;
+    DestroyWindow(e);
+  }
+}
+
+// A field scrolled to show the end of a long text shows all of a shorter one from its
+// start again; a field without ES_AUTOHSCROLL never scrolls.
+TEST_F(Edits, AShortTextIsNotLeftScrolledOutOfSight) {
+  for (DWORD style : {DWORD{ES_AUTOHSCROLL}, DWORD{ES_LEFT}}) {
+    HWND e = Make("Edit", style, 30, "", {10, 10, 40, 34});
+    SetWindowTextA(e, "123456789");  // wider than the field, as the program may set it
+    SetFocus(e);
+    Press(VK_END);
+    const int lastShown = Inked(e).second;
+    Press(VK_BACK);
+    Press(VK_BACK);
+    Press(VK_BACK);
+    Press(VK_BACK);
+    Press(VK_BACK);
+    Press(VK_BACK);
+    Press(VK_BACK);
+    EXPECT_EQ(Text(e), "12");
+    SetFocus(parent_);  // no caret beside the text
+    EXPECT_EQ(Inked(e), std::make_pair(2, 12)) << style << ": both digits in sight";
+    EXPECT_GT(lastShown, 20) << style << ": the long text filled the field";
+    DestroyWindow(e);
+  }
+}
+
 TEST_F(Edits, ClipboardCutCopyPasteAndUndo) {
   HWND e = Make("Edit", ES_AUTOHSCROLL, 8, "hello world");
   SetFocus(e);

@@ -270,6 +270,43 @@ TEST(MenuBar, MouseOpensAMenuAndChoosesAnItem) {
   EXPECT_EQ(MenuWindow::log.front(), "SYSCOMMAND 61584");  // SC_MOUSEMENU
 }
 
+// An open popup's items have their places on the screen: a click in the middle of the one
+// the user reads chooses it. A popup that is not open has none.
+TEST(MenuBar, AnOpenPopupsItemsHaveTheirPlacesOnTheScreen) {
+  MenuWindow w;
+  RECT bar{};
+  ASSERT_TRUE(GetMenuItemRect(w.hwnd, w.menu, 1, &bar));
+  HMENU view = GetSubMenu(w.menu, 1);
+  RECT closed{};
+  EXPECT_FALSE(GetMenuItemRect(nullptr, view, 0, &closed));
+  DWORD mainThread = GetCurrentThreadId();
+  std::atomic<bool> finished{false};
+  RECT item{}, popupRect{};
+  BOOL found = FALSE;
+  std::thread user([&] {
+    drv::Click((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2);
+    drv::WaitIdle();
+    if (HWND popup = FindWindowA("#32768", nullptr)) GetWindowRect(popup, &popupRect);
+    found = GetMenuItemRect(nullptr, view, 1, &item);
+    if (found) {
+      drv::Click((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+      drv::WaitIdle();
+    }
+    finished = true;
+    PostThreadMessageA(mainThread, WM_NULL, 0, 0);
+  });
+  while (!finished) {
+    MSG msg;
+    if (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+  }
+  user.join();
+  ASSERT_TRUE(found);
+  EXPECT_GE(item.left, popupRect.left);
+  EXPECT_LE(item.right, popupRect.right);
+  EXPECT_GT(item.top, popupRect.top + 10) << "below the first item";
+  EXPECT_EQ(MenuWindow::Only("COMMAND"), std::vector<std::string>{"COMMAND " + std::to_string(ID_VIEW_FIT) + "/0"});
+}
+
 }  // namespace
 
 namespace {

@@ -278,7 +278,7 @@ TEST_F(InstalledFonts, WindowsFacesMapByLook) {
     const char* alias;
   } cases[] = {{"MS Sans Serif", 0, "sans-serif"}, {"Arial", 0, "sans-serif"}, {"System", 0, "sans-serif"},
                {"Courier New", 0, "monospace"},    {"COURIER NEW", 0, "monospace"},
-               {"Times New Roman", 0, "serif"},    {"ＭＳ ゴシック", 128, "IPAGothic"},
+               {"Times New Roman", 0, "Times New Roman"}, {"ＭＳ ゴシック", 128, "IPAGothic"},
                {"MS PGothic", 128, "IPAPGothic"},  {"Live Font", 0, "sans-serif"},
                {"No Such Face", 0, ""}};
   for (const auto& c : cases) EXPECT_EQ(plat::text::AliasOf(c.face), c.alias) << c.face;
@@ -286,6 +286,24 @@ TEST_F(InstalledFonts, WindowsFacesMapByLook) {
   for (const auto& c : cases) EXPECT_FALSE(plat::text::MatchFace(c.face, 400, false, c.charSet).path.empty()) << c.face;
   // An empty face with the Japanese character set is the Japanese default.
   EXPECT_EQ(plat::text::MatchFace("", 400, false, 128).family, "IPAPGothic");
+}
+
+// Times New Roman, by name or as the roman family without a face, keeps its widths: its
+// digits are half an em, so three bold ones of a 16-pixel font take 24 pixels, as a field
+// sized for them on Windows expects.
+TEST_F(InstalledFonts, TheRomanFamilyHasTimesNewRomanWidths) {
+  for (const char* face : {"Times New Roman", ""}) {
+    TextCanvas canvas(10, 10);
+    HFONT font = CreateFontA(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, VARIABLE_PITCH | FF_ROMAN, face);
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    SIZE digits{}, wide{};
+    GetTextExtentPoint32A(canvas.dc(), "150", 3, &digits);
+    GetTextExtentPoint32A(canvas.dc(), "MMMM", 4, &wide);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
+    EXPECT_EQ(digits.cx, 24) << "\"" << face << "\"";
+    EXPECT_NEAR(wide.cx, 4 * 15, 4) << "\"" << face << "\": M is 15/16 em";
+  }
 }
 
 TEST_F(InstalledFonts, RendersAntialiasedAndSynthesisesBold) {

@@ -240,7 +240,9 @@ void CMainFrame::OnLiveOn() {
         break;
       }
   const UINT style = button >= 0 ? m_pToolBar->GetButtonStyle(button) : (doc->GetOverlayState() == 1 ? kFrozenStyle : 0);
-  if (style & kFrozenStyle) {
+  // Live view that ended on an error is neither running nor frozen (its item shows no
+  // check): On starts it again, as the item promises, instead of freezing a stale frame.
+  if ((style & kFrozenStyle) || !IsLiveRunning()) {
     doc->SetOverlayState(0);
     if (button >= 0) m_pToolBar->SetButtonStyle(button, style & ~kFrozenStyle);
     StartLive();

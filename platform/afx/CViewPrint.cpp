@@ -32,7 +32,8 @@ class CPrintingStatus : public CDialog {
 
 void Report(CWnd* owner, UINT id) {
   std::string text = plat::choosers::StockString(id);
-  ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text.c_str(), "印刷", MB_OK | MB_ICONEXCLAMATION);
+  const std::string caption = plat::choosers::StockString(IDS_PRINT_CAPTION);
+  ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "WinSystem.h"
 
 namespace plat::rc {
 namespace {
@@ -65,14 +68,39 @@ bool HasModule(std::string_view module) {
   return Modules().count(Key(module)) > 0;
 }
 
+std::vector<const Entry*> Entries(std::string_view module) {
+  std::vector<const Entry*> out;
+  for (const Module& m : TablesOf(module))
+    for (size_t i = 0; i < m.count; ++i) out.push_back(&m.entries[i]);
+  return out;
+}
+
 namespace {
 
-const Entry* FindIn(const Module& m, const Wanted& t, const Wanted& n) {
-  for (size_t i = 0; i < m.count; ++i) {
-    const Entry& e = m.entries[i];
-    if (Matches(e.typeId, e.typeName, t) && Matches(e.nameId, e.nameName, n)) return &e;
+// How well a resource's language suits the user's: 0 best.
+int Rank(uint16_t language, uint16_t user) {
+  if (language == user) return 0;
+  if (PRIMARYLANGID(language) == PRIMARYLANGID(user)) return 1;
+  if (PRIMARYLANGID(language) == LANG_NEUTRAL) return 2;
+  if (PRIMARYLANGID(language) == LANG_ENGLISH) return 3;
+  return 4;
+}
+
+// The resources of `t` and `n` in every table, the best suited language first (tables in
+// their order within one rank).
+std::vector<const Entry*> Candidates(std::string_view module, const Wanted& t, const Wanted& n) {
+  std::vector<const Entry*> found;
+  for (const Module& m : TablesOf(module))
+    for (size_t i = 0; i < m.count; ++i) {
+      const Entry& e = m.entries[i];
+      if (Matches(e.typeId, e.typeName, t) && Matches(e.nameId, e.nameName, n)) found.push_back(&e);
+    }
+  if (found.size() > 1) {
+    const LANGID user = GetUserDefaultLangID();
+    std::stable_sort(found.begin(), found.end(),
+                     [user](const Entry* a, const Entry* b) { return Rank(a->language, user) < Rank(b->language, user); });
   }
-  return nullptr;
+  return found;
 }
 
 // String `id` of one string block; nullopt when the block lacks it.
@@ -99,10 +127,8 @@ std::optional<std::string> StringOf(const Entry& e, uint32_t id) {
 }  // namespace
 
 const Entry* Find(std::string_view module, const char* type, const char* name) {
-  Wanted t = Decode(type), n = Decode(name);
-  for (const Module& m : TablesOf(module))
-    if (const Entry* e = FindIn(m, t, n)) return e;
-  return nullptr;
+  auto found = Candidates(module, Decode(type), Decode(name));
+  return found.empty() ? nullptr : found.front();
 }
 
 std::string Utf16ToUtf8(const uint16_t* text, size_t count) {
@@ -135,9 +161,8 @@ std::string Utf16ToUtf8(const uint16_t* text, size_t count) {
 std::optional<std::string> LoadString(std::string_view module, uint32_t id) {
   Wanted t{6, nullptr}, n{(id >> 4) + 1, nullptr};
   // Two tables of a module may each hold part of one block.
-  for (const Module& m : TablesOf(module))
-    if (const Entry* e = FindIn(m, t, n))
-      if (auto text = StringOf(*e, id)) return text;
+  for (const Entry* e : Candidates(module, t, n))
+    if (auto text = StringOf(*e, id)) return text;
   return std::nullopt;
 }
 

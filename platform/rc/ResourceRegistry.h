@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::rc {
 
@@ -17,6 +18,7 @@ struct Entry {
   const char* nameName;
   const unsigned char* data;
   uint32_t size;
+  uint16_t language;  // LANGID; 0 (neutral) when the script names none
 };
 
 // Registers a module's table at start-up (the generated source holds one of these).
@@ -27,11 +29,14 @@ class Registrar {
 
 // `type` and `name` follow the Win32 rule: a value below 0x10000 is an id (MAKEINTRESOURCE),
 // otherwise text; text "#123" means id 123. Modules are named without regard to case,
-// with or without ".exe"/".dll".
+// with or without ".exe"/".dll". Of several languages of one resource, the user's language
+// is found first, then another of its primary language, a neutral one, English, any other.
 const Entry* Find(std::string_view module, const char* type, const char* name);
 bool HasModule(std::string_view module);
+// Every resource of the module, every language, table by table.
+std::vector<const Entry*> Entries(std::string_view module);
 
-// The UTF-8 text of string `id`, or nullopt when the module has none.
+// The UTF-8 text of string `id`, or nullopt when the module has none (languages as Find).
 std::optional<std::string> LoadString(std::string_view module, uint32_t id);
 
 // UTF-16 (as resource templates hold it) to UTF-8.

@@ -1,7 +1,11 @@
 #include "Faults.h"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <sstream>
+
+#include "Config.h"
 
 namespace plat::faults {
 namespace {
@@ -13,8 +17,30 @@ struct Fault {
   bool armed = false;
 };
 std::mutex g_mutex;
-std::map<std::string, Fault, std::less<>>& Table() {
-  static std::map<std::string, Fault, std::less<>> table;
+
+using FaultTable = std::map<std::string, Fault, std::less<>>;
+
+// "point=error[:skip[:times]]", several separated by ';'; an entry without a point is left out.
+FaultTable Parse(std::string_view text) {
+  FaultTable table;
+  std::stringstream all{std::string(text)};
+  for (std::string entry; std::getline(all, entry, ';');) {
+    const auto equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0) continue;
+    std::stringstream numbers(entry.substr(equals + 1));
+    long values[3] = {0, 0, 1};
+    std::string number;
+    for (int i = 0; i < 3 && std::getline(numbers, number, ':'); ++i) values[i] = std::strtol(number.c_str(), nullptr, 0);
+    table[entry.substr(0, equals)] =
+        Fault{static_cast<uint32_t>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]), 0, true};
+  }
+  return table;
+}
+
+// The faults a whole program starts with come from LUMORA_FAULTS, so that a scenario that
+// runs the program can arm them from outside.
+FaultTable& Table() {
+  static FaultTable table = Parse(config::Get("FAULTS", ""));
   return table;
 }
 }  // namespace
@@ -40,6 +66,11 @@ uint32_t Check(std::string_view point) {
 void Arm(std::string_view point, uint32_t error, int skip, int times) {
   std::lock_guard lock(g_mutex);
   Table()[std::string(point)] = Fault{error, skip, times, 0, true};
+}
+
+void ArmAll(std::string_view settings) {
+  std::lock_guard lock(g_mutex);
+  for (auto& [point, fault] : Parse(settings)) Table()[point] = fault;
 }
 
 void Disarm(std::string_view point) {

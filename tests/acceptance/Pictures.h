@@ -65,6 +65,20 @@ inline int Changed(const Picture& a, const Picture& b, RECT r, int tolerance = 8
   return n;
 }
 
+// The part of `p` at `r`, black where `aside` (in the part's coordinates) lies.
+inline Picture Crop(const Picture& p, const RECT& r, const RECT& aside = {}) {
+  Picture out;
+  out.width = r.right - r.left;
+  out.height = r.bottom - r.top;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const bool hidden = x >= aside.left && x < aside.right && y >= aside.top && y < aside.bottom;
+      out.pixels[size_t(y) * out.width + x] = hidden ? 0 : At(p, r.left + x, r.top + y);
+    }
+  return out;
+}
+
 // The stand-in's desktop and window colours.
 constexpr uint32_t kDesktop = 0x008080;
 constexpr uint32_t kFace = 0xC0C0C0;

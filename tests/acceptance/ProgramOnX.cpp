@@ -381,6 +381,20 @@ std::optional<RECT> ProgramOnX::WaitForDialog(const std::string& what, std::opti
   return found;
 }
 
+void ProgramOnX::ExpectShows(const RECT& area, const std::string& reference, testenv::Tolerance tolerance,
+                             const RECT& aside) {
+  Picture last = Crop(Shot(), area, aside);
+  WaitForScreen(
+      [&](const Picture& p) {
+        Picture now = Crop(p, area, aside);
+        const bool same = now.pixels == last.pixels;
+        last = std::move(now);
+        return same && testenv::ShowsReference(last, reference, tolerance);
+      },
+      "the reference picture " + reference);
+  EXPECT_TRUE(testenv::MatchesReference(last, reference, tolerance));
+}
+
 void ProgramOnX::WaitForLive(const RECT& pane) {
   Picture first;
   ASSERT_TRUE(WaitForScreen(

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Pictures.h"
+#include "ReferencePicture.h"
 #include "XDisplay.h"
 #include "Xvfb.h"
 
@@ -108,6 +109,11 @@ class ProgramOnX : public testing::Test {
   bool WaitForCaret(const RECT& field, int seconds = 60);
   // Until the file exists, is not empty and has kept its size for a moment.
   bool WaitForFile(const std::string& windowsPath, int seconds = 60);
+  // Waits until `area` (screen coordinates) has settled (the same picture twice in a row)
+  // and shows its reference picture, then judges it: a mismatch leaves the pictures named
+  // in the failure. `aside` (in the area's coordinates) is left out.
+  void ExpectShows(const RECT& area, const std::string& reference, testenv::Tolerance tolerance = {},
+                   const RECT& aside = {});
 
   // ---- files, read from outside
   // The native path of a path on the scenario's drive C: (letters' case as on disk).

@@ -24,20 +24,6 @@ constexpr testenv::Tolerance kStillTolerance{2, 50};
 // draws it again over itself, which paints in an order of their own decide.
 constexpr RECT kZoomText{500, 0, 640, 48};
 
-// The part of `p` at `r`, black where `aside` (in the part's coordinates) lies.
-Picture Crop(const Picture& p, const RECT& r, const RECT& aside = {}) {
-  Picture out;
-  out.width = r.right - r.left;
-  out.height = r.bottom - r.top;
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      const bool hidden = x >= aside.left && x < aside.right && y >= aside.top && y < aside.bottom;
-      out.pixels[size_t(y) * out.width + x] = hidden ? 0 : At(p, r.left + x, r.top + y);
-    }
-  return out;
-}
-
 class Screen : public ProgramOnX {
  protected:
   void SetUp() override {
@@ -49,22 +35,6 @@ class Screen : public ProgramOnX {
     Start();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Distinct(p, SmallPane()) > 200; }, "the live picture"));
-  }
-  // Waits until `area` (screen coordinates) shows its reference picture, then judges it
-  // (a mismatch leaves the pictures named in the failure).
-  void ExpectShows(const RECT& area, const std::string& reference, testenv::Tolerance tolerance = {},
-                   const RECT& aside = {}) {
-    // Settled first: the same picture twice in a row.
-    Picture last = Crop(Shot(), area, aside);
-    WaitForScreen(
-        [&](const Picture& p) {
-          Picture now = Crop(p, area, aside);
-          const bool same = now.pixels == last.pixels;
-          last = std::move(now);
-          return same && testenv::ShowsReference(last, reference, tolerance);
-        },
-        "the reference picture " + reference);
-    EXPECT_TRUE(testenv::MatchesReference(last, reference, tolerance));
   }
 };
 

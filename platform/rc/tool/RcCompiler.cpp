@@ -203,7 +203,15 @@ std::vector<uint8_t> RcCompiler::ReadFile(const std::string& file) const {
 }
 
 void RcCompiler::Add(uint32_t type, const ResName& name, std::vector<uint8_t> data) {
-  out_.push_back(Resource{ResName{type, ""}, name, std::move(data)});
+  out_.push_back(Resource{ResName{type, ""}, name, std::move(data), itemLanguage_});
+}
+
+uint16_t RcCompiler::Language() {
+  ++pos_;  // LANGUAGE
+  const auto primary = static_cast<uint16_t>(Expression() & 0x3FF);
+  SkipComma();
+  const auto sub = static_cast<uint16_t>(Expression() & 0x3F);
+  return static_cast<uint16_t>(sub << 10 | primary);
 }
 
 void RcCompiler::SkipOptions() {
@@ -215,10 +223,7 @@ void RcCompiler::SkipOptions() {
         skipped = true;
       }
     if (IsWord("LANGUAGE")) {
-      ++pos_;
-      Expression();
-      SkipComma();
-      Expression();
+      itemLanguage_ = Language();
       skipped = true;
     } else if (IsWord("VERSION") || IsWord("CHARACTERISTICS")) {
       ++pos_;
@@ -244,14 +249,16 @@ std::vector<Resource> RcCompiler::Compile(const std::vector<Token>& tokens) {
   pos_ = 0;
   out_.clear();
   strings_.clear();
+  language_ = 0;
   while (!AtEnd()) {
+    itemLanguage_ = language_;
     if (IsWord("STRINGTABLE")) {
       ++pos_;
       StringTable();
       continue;
     }
     if (IsWord("LANGUAGE")) {
-      SkipOptions();
+      language_ = Language();
       continue;
     }
     ResName name = Name();
@@ -293,8 +300,10 @@ std::vector<Resource> RcCompiler::Compile(const std::vector<Token>& tokens) {
       RawData(t, name);
     }
   }
-  // Strings go out in blocks of 16, block n + 1 holding ids 16n to 16n + 15.
-  for (auto& [block, texts] : strings_) {
+  // Strings go out in blocks of 16, block n + 1 holding ids 16n to 16n + 15, one set of
+  // blocks per language.
+  for (auto& [key, texts] : strings_) {
+    const auto [language, block] = key;
     std::vector<uint8_t> data;
     for (uint32_t k = 0; k < 16; ++k) {
       uint32_t id = (block - 1) * 16 + k;
@@ -303,15 +312,18 @@ std::vector<Resource> RcCompiler::Compile(const std::vector<Token>& tokens) {
       PutWord(data, static_cast<uint32_t>(u.size()));
       for (char16_t c : u) PutWord(data, c);
     }
+    itemLanguage_ = language;
     Add(kRtString, ResName{block, ""}, std::move(data));
   }
-  std::stable_sort(out_.begin(), out_.end(), [](const Resource& a, const Resource& b) {
-    if (a.type.id != b.type.id || a.type.name != b.type.name) return a.type < b.type;
-    return a.name < b.name;
+  auto same = [](const ResName& a, const ResName& b) { return !(a < b) && !(b < a); };
+  std::stable_sort(out_.begin(), out_.end(), [&](const Resource& a, const Resource& b) {
+    if (!same(a.type, b.type)) return a.type < b.type;
+    if (!same(a.name, b.name)) return a.name < b.name;
+    return a.language < b.language;
   });
   for (size_t i = 1; i < out_.size(); ++i)
-    if (!(out_[i - 1].type < out_[i].type) && !(out_[i].type < out_[i - 1].type) &&
-        !(out_[i - 1].name < out_[i].name) && !(out_[i].name < out_[i - 1].name))
+    if (same(out_[i - 1].type, out_[i].type) && same(out_[i - 1].name, out_[i].name) &&
+        out_[i - 1].language == out_[i].language)
       throw std::runtime_error("resource defined twice: " +
                                (out_[i].name.name.empty() ? std::to_string(out_[i].name.id) : out_[i].name.name));
   return std::move(out_);
@@ -326,7 +338,7 @@ void RcCompiler::StringTable() {
     std::string text = Text();
     // Adjacent literals join.
     while (Peek().kind == Token::String) text += Next().text;
-    auto& block = strings_[(id >> 4) + 1];
+    auto& block = strings_[{itemLanguage_, (id >> 4) + 1}];
     if (block.count(id)) Fail("string " + std::to_string(id) + " defined twice");
     block[id] = text;
   }

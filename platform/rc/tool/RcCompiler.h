@@ -21,6 +21,7 @@ struct Resource {
   ResName type;
   ResName name;
   std::vector<uint8_t> data;
+  uint16_t language = 0;  // LANGID of the LANGUAGE statement in force; 0 neutral
 };
 
 class RcCompiler {
@@ -62,6 +63,7 @@ class RcCompiler {
   void VersionBlock(std::vector<uint8_t>& out, const std::string& key, bool textValues);
   void RawData(const ResName& type, const ResName& name);
   void SkipOptions();
+  uint16_t Language();  // LANGUAGE primary, sub as a LANGID
   void SkipBlock();
   void Add(uint32_t type, const ResName& name, std::vector<uint8_t> data);
 
@@ -70,7 +72,10 @@ class RcCompiler {
   const std::vector<Token>* tokens_ = nullptr;
   size_t pos_ = 0;
   std::vector<Resource> out_;
-  std::map<uint32_t, std::map<uint32_t, std::string>> strings_;  // block -> id -> text
+  uint16_t language_ = 0;      // of the script from its last top-level LANGUAGE statement
+  uint16_t itemLanguage_ = 0;  // of the resource being read (its own LANGUAGE option wins)
+  // (language, block) -> id -> text
+  std::map<std::pair<uint16_t, uint32_t>, std::map<uint32_t, std::string>> strings_;
 };
 
 }  // namespace rcc

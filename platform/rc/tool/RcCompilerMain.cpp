@@ -48,8 +48,8 @@ void WriteTable(std::ostream& o, const std::string& module, const std::vector<rc
   };
   for (size_t i = 0; i < resources.size(); ++i)
     o << "  {" << name(resources[i].type) << ", " << name(resources[i].name) << ", kData" << i << ", "
-      << resources[i].data.size() << "u},\n";
-  if (resources.empty()) o << "  {0u, nullptr, 0u, nullptr, nullptr, 0u},\n";
+      << resources[i].data.size() << "u, " << resources[i].language << "u},\n";
+  if (resources.empty()) o << "  {0u, nullptr, 0u, nullptr, nullptr, 0u, 0u},\n";
   o << "};\nconst plat::rc::Registrar kRegistrar(" << Quote(module) << ", kEntries, " << resources.size()
     << "u);\n}  // namespace\n";
 }

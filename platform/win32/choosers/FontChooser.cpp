@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,13 @@ struct Face {
   LOGFONTA lf;  // as enumerated: character set, precision, pitch and family, name
 };
 
-struct NamedColor {
-  const char* name;
-  COLORREF color;
-};
-constexpr NamedColor kColors[] = {
-    {"黒", RGB(0, 0, 0)},         {"栗色", RGB(128, 0, 0)},     {"緑", RGB(0, 128, 0)},
-    {"オリーブ", RGB(128, 128, 0)}, {"紺", RGB(0, 0, 128)},       {"紫", RGB(128, 0, 128)},
-    {"青緑", RGB(0, 128, 128)},     {"灰色", RGB(128, 128, 128)}, {"銀", RGB(192, 192, 192)},
-    {"赤", RGB(255, 0, 0)},         {"ライム", RGB(0, 255, 0)},   {"黄", RGB(255, 255, 0)},
-    {"青", RGB(0, 0, 255)},         {"赤紫", RGB(255, 0, 255)},   {"水色", RGB(0, 255, 255)},
-    {"白", RGB(255, 255, 255)}};
+// The named colours, in the order of their names' strings (IDS_COLOR_FIRST on).
+constexpr COLORREF kColors[] = {RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),     RGB(128, 128, 0),
+                                RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128),   RGB(128, 128, 128),
+                                RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 255, 0),     RGB(255, 255, 0),
+                                RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255),   RGB(255, 255, 255)};
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-const char* const kStyles[] = {"標準", "斜体", "太字", "太字 斜体"};  // bit 0 italic, bit 1 bold
+constexpr int kStyleCount = 4;  // from IDS_STYLE_FIRST: bit 0 italic, bit 1 bold
 constexpr int kLargest = 1638;  // points; larger heights do not fit a LOGFONT's cell
 
 struct FontState {
@@ -117,7 +112,9 @@ void Fill(HWND dlg, FontState& s) {
   const DWORD flags = s.cf->Flags;
   for (const Face& f : s.faces) SendDlgItemMessageA(dlg, FONT_FACE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.lf.lfFaceName));
   SendDlgItemMessageA(dlg, FONT_FACE, CB_SETCURSEL, s.initialFace, 0);
-  for (const char* style : kStyles) SendDlgItemMessageA(dlg, FONT_STYLE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(style));
+  for (int i = 0; i < kStyleCount; ++i)
+    SendDlgItemMessageA(dlg, FONT_STYLE, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(plat::choosers::StockString(IDS_STYLE_FIRST + i).c_str()));
   SendDlgItemMessageA(dlg, FONT_STYLE, CB_SETCURSEL, s.initialStyle, 0);
   for (int size : kSizes) {
     if ((flags & CF_LIMITSIZE) && (size < s.cf->nSizeMin || size > s.cf->nSizeMax)) continue;
@@ -131,13 +128,15 @@ void Fill(HWND dlg, FontState& s) {
     CheckDlgButton(dlg, FONT_UNDERLINE, init && init->lfUnderline ? BST_CHECKED : BST_UNCHECKED);
     COLORREF want = s.cf->rgbColors & 0x00FFFFFF;
     int selected = -1;
-    for (const NamedColor& c : kColors) {
-      auto i = SendDlgItemMessageA(dlg, FONT_COLOR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.name));
-      SendDlgItemMessageA(dlg, FONT_COLOR, CB_SETITEMDATA, static_cast<WPARAM>(i), c.color);
-      if (c.color == want) selected = static_cast<int>(i);
+    for (UINT k = 0; k < std::size(kColors); ++k) {
+      const std::string name = plat::choosers::StockString(IDS_COLOR_FIRST + k);
+      auto i = SendDlgItemMessageA(dlg, FONT_COLOR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      SendDlgItemMessageA(dlg, FONT_COLOR, CB_SETITEMDATA, static_cast<WPARAM>(i), kColors[k]);
+      if (kColors[k] == want) selected = static_cast<int>(i);
     }
     if (selected < 0) {  // a colour not in the list stays choosable
-      auto i = SendDlgItemMessageA(dlg, FONT_COLOR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("カスタム"));
+      const std::string custom = plat::choosers::StockString(IDS_CUSTOM_COLOR);
+      auto i = SendDlgItemMessageA(dlg, FONT_COLOR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(custom.c_str()));
       SendDlgItemMessageA(dlg, FONT_COLOR, CB_SETITEMDATA, static_cast<WPARAM>(i), want);
       selected = static_cast<int>(i);
     }
@@ -156,7 +155,7 @@ bool Accept(HWND dlg, FontState& s) {
   if (tenths == 0 || tenths < lo * 10 || tenths > hi * 10) {
     char text[256];
     std::snprintf(text, sizeof text, plat::choosers::StockString(IDS_SIZE_RANGE).c_str(), lo, hi);
-    MessageBoxA(dlg, text, "フォント", MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(dlg, text, plat::choosers::StockString(IDS_FONT_CAPTION).c_str(), MB_OK | MB_ICONEXCLAMATION);
     SetFocus(GetDlgItem(dlg, FONT_SIZE));
     return false;
   }

@@ -110,7 +110,9 @@ BOOL Answer(LPPRINTDLGA pd, const PrinterInfo& p, int copies) {
   return TRUE;
 }
 
-void Message(HWND dlg, const std::string& text) { MessageBoxA(dlg, text.c_str(), "印刷", MB_OK | MB_ICONEXCLAMATION); }
+void Message(HWND dlg, const std::string& text) {
+  MessageBoxA(dlg, text.c_str(), plat::choosers::StockString(IDS_PRINT_CAPTION).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
 
 UINT Field(HWND dlg, int id, bool& ok) {
   BOOL good = FALSE;

@@ -232,7 +232,7 @@ std::string FileDialog::SelectedEntry(int listId) const {
 }
 
 void FileDialog::Navigate(const std::string& folder) {
-  folder_ = folder;
+  folder_ = FolderPath(folder);
   entries_.clear();
   FillFolders();
   FillFiles();

@@ -27,6 +27,11 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }
 
+std::string FolderPath(std::string folder) {
+  while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder;
+}
+
 std::string ParentOf(const std::string& folder) {
   size_t slash = folder.find_last_of('\\');
   if (slash == std::string::npos || folder.size() <= 3) return folder;

@@ -14,6 +14,8 @@ struct FolderContents {
 FolderContents ListFolder(const std::string& folder, const std::vector<std::string>& patterns);
 
 std::string JoinPath(const std::string& folder, const std::string& name);
+// "C:\a\" -> "C:\a": a separator at the end still names the folder itself; a root keeps its own.
+std::string FolderPath(std::string folder);
 // "C:\a\b" -> "C:\a"; a drive root stays itself.
 std::string ParentOf(const std::string& folder);
 // "C:\a\b" -> {"C:\", "C:\a", "C:\a\b"}.

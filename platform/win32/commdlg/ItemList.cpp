@@ -87,6 +87,12 @@ int IndexOfItem(HWND control, int item) {
   return static_cast<int>(data >> 12) - 1;
 }
 
+int IndentOfItem(HWND control, int item) {
+  if (item < 0) return -1;
+  auto data = SendMessageA(control, IsCombo(control) ? CB_GETITEMDATA : LB_GETITEMDATA, item, 0);
+  return data == -1 ? -1 : static_cast<int>((data >> 4) & 0xFF);
+}
+
 int SelectedIndex(HWND control) {
   auto item = static_cast<int>(SendMessageA(control, IsCombo(control) ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
   return IndexOfItem(control, item);

@@ -16,6 +16,7 @@ constexpr int kItemHeight = 18;
 int AddItem(HWND control, const std::string& text, ItemIcon icon, int indent, int index);
 // The owner's index of entry `item` (-1 when there is none).
 int IndexOfItem(HWND control, int item);
+int IndentOfItem(HWND control, int item);  // levels in (-1 when there is no entry)
 int SelectedIndex(HWND control);  // of the selected entry, -1 when none
 void SelectItemWithIndex(HWND control, int index);
 

@@ -224,9 +224,11 @@ Glyph ArrowGlyph(UINT kind, const RECT& c) {
   return g;
 }
 
+// The tick of a check box, in `c`, the white well inside the box's sunken edge: it leaves
+// a pixel of the well round it (the classic 7 x 7 tick in a 13-pixel box).
 Glyph CheckGlyph(const RECT& c) {
   Glyph g;
-  int n = std::max(3, std::min(c.right - c.left, c.bottom - c.top) - 6);
+  int n = std::max(3, std::min(c.right - c.left, c.bottom - c.top) - 2);
   int x0 = c.left + (c.right - c.left - n) / 2, y0 = c.top + (c.bottom - c.top - n) / 2;
   int knee = n / 3;
   for (int i = 0; i < n; ++i) {

@@ -99,26 +99,46 @@ void FolderBrowser::Open(const std::string& folder) {
   HWND tree = GetDlgItem(dialog_, IDC_BROWSE_TREE);
   SendMessageA(tree, LB_RESETCONTENT, 0, 0);
   entries_.clear();
-  std::vector<std::string> chain = folder.empty() ? std::vector<std::string>{} : cd::ChainOf(folder);
+  const std::vector<std::string> chain = folder.empty() ? std::vector<std::string>{} : cd::ChainOf(cd::FolderPath(folder));
   int selected = -1;
   for (const std::string& root : DriveRoots()) {
-    entries_.push_back(root);
-    int index = static_cast<int>(entries_.size()) - 1;
-    cd::AddItem(tree, DriveDisplayName(root[0]), cd::ItemIcon::Drive, 0, index);
+    const int index = Add(tree, root, DriveDisplayName(root[0]), cd::ItemIcon::Drive, 0);
     if (chain.empty() || !plat::path::NamesEqual(root, chain.front())) continue;
     selected = index;
-    for (size_t i = 1; i < chain.size(); ++i) {
-      entries_.push_back(chain[i]);
-      selected = static_cast<int>(entries_.size()) - 1;
-      cd::AddItem(tree, cd::LastName(chain[i]), cd::ItemIcon::OpenFolder, static_cast<int>(i), selected);
-    }
-    for (const std::string& sub : cd::ListFolder(folder, {}).folders) {
-      entries_.push_back(cd::JoinPath(folder, sub));
-      cd::AddItem(tree, sub, cd::ItemIcon::Folder, static_cast<int>(chain.size()),
-                  static_cast<int>(entries_.size()) - 1);
-    }
+    AddLevel(tree, chain, 0, selected);
   }
   cd::SelectItemWithIndex(tree, selected);
+}
+
+// The subfolders of chain[level], one level in; the one the chain goes on through is
+// opened in its place among its neighbours, as the shell's tree opens it.
+void FolderBrowser::AddLevel(HWND tree, const std::vector<std::string>& chain, size_t level, int& selected) {
+  const std::string& parent = chain[level];
+  const bool last = level + 1 == chain.size();
+  bool listed = last;
+  const int indent = static_cast<int>(level) + 1;
+  auto open = [&](const std::string& name) {
+    const int index = Add(tree, chain[level + 1], name, cd::ItemIcon::OpenFolder, indent);
+    listed = true;
+    if (level + 2 == chain.size()) selected = index;
+    AddLevel(tree, chain, level + 1, selected);
+  };
+  for (const std::string& sub : cd::ListFolder(parent, {}).folders) {
+    const std::string path = cd::JoinPath(parent, sub);
+    if (!last && plat::path::NamesEqual(path, chain[level + 1]))
+      open(sub);
+    else
+      Add(tree, path, sub, cd::ItemIcon::Folder, indent);
+  }
+  // A folder the listing leaves out (a hidden one) is still the way to the selection.
+  if (!listed) open(cd::LastName(chain[level + 1]));
+}
+
+int FolderBrowser::Add(HWND tree, const std::string& path, const std::string& name, cd::ItemIcon icon, int indent) {
+  entries_.push_back(path);
+  const int index = static_cast<int>(entries_.size()) - 1;
+  cd::AddItem(tree, name, icon, indent, index);
+  return index;
 }
 
 std::string FolderBrowser::Selected() const {

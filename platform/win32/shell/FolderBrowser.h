@@ -1,10 +1,12 @@
-// The dialog behind SHBrowseForFolderA: the drives, opened down to the chosen folder
-// with that folder's subfolders; a double click opens a folder, OK takes the selected one.
+// The dialog behind SHBrowseForFolderA: the drives as a tree, opened down to the chosen
+// folder (each level with all its folders) and that folder's subfolders; a double click
+// opens a folder, OK takes the selected one.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "WinShellFolders.h"
+#include "commdlg/ItemList.h"
 
 namespace plat::shell {
 
@@ -17,6 +19,8 @@ class FolderBrowser {
   static INT_PTR CALLBACK Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
   INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam);
   void Open(const std::string& folder);
+  void AddLevel(HWND tree, const std::vector<std::string>& chain, size_t level, int& selected);
+  int Add(HWND tree, const std::string& path, const std::string& name, commdlg::ItemIcon icon, int indent);
   std::string Selected() const;
 
   BROWSEINFOA& info_;

@@ -70,6 +70,15 @@ std::string AliasOf(std::string_view face) {
   return {};
 }
 
+Cell StandInCell(std::string_view face, int charSet) {
+  // The Japanese system faces share one cell, 220 and 36 of 256 units of the em: the
+  // system's dialogs, menus and lists are laid out in rows of its height, and an IPA face
+  // with its own taller cell would lose its descenders at the bottom of every such row.
+  static const Cell kJapanese{220.0 / 256, 36.0 / 256};
+  const std::string family = face.empty() ? (charSet == SHIFTJIS_CHARSET ? "IPAPGothic" : "") : AliasOf(face);
+  return family.rfind("IPA", 0) == 0 ? kJapanese : Cell{};
+}
+
 FaceFile MatchFace(std::string_view face, int weight, bool italic, int charSet, int pitchAndFamily) {
   bool japanese = charSet == SHIFTJIS_CHARSET || HasNonAscii(face);
   std::string family = AliasOf(face);

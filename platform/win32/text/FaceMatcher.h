@@ -20,6 +20,12 @@ struct FaceFile {
 FaceFile MatchFace(std::string_view face, int weight, bool italic, int charSet, int pitchAndFamily = 0);
 // The fontconfig family a Windows face name stands for ("" when it is not one we know).
 std::string AliasOf(std::string_view face);
+// The character cell of the Windows face an installed font stands in for, as parts of
+// the em above and below the baseline; {0, 0} when the installed font's own cell is used.
+struct Cell {
+  double ascent = 0, descent = 0;
+};
+Cell StandInCell(std::string_view face, int charSet);
 struct Family {
   std::string name;
   bool japanese = false;  // has Japanese glyphs

@@ -62,6 +62,10 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::Create(const LOGFONTA& lf, bool japa
   double winAscent = os2 && os2->usWinAscent ? os2->usWinAscent : f->ascender;
   double winDescent = os2 && os2->usWinAscent ? os2->usWinDescent : -f->descender;
   if (winAscent + winDescent <= 0) winAscent = upem, winDescent = 0;
+  // A font standing in for a Windows face takes that face's cell, so that text sits in
+  // the rows laid out for it.
+  if (const Cell cell = StandInCell(faceName, lf.lfCharSet); cell.ascent > 0)
+    winAscent = cell.ascent * upem, winDescent = cell.descent * upem;
   double em;
   if (lf.lfHeight < 0)
     em = -static_cast<double>(lf.lfHeight);

@@ -158,21 +158,40 @@ void DrawCheckBitmap(HDC dc, HBITMAP bitmap, const RECT& box, COLORREF fore, COL
 
 }  // namespace
 
+namespace {
+
+// The check mark at the size of the menu's check-mark box (GetMenuCheckMarkDimensions): two
+// thirds of it across, a short stroke down to the column a third of the way in, a long one
+// up to the right edge, each column three pixels deep. In a 10-pixel box it is the classic
+// 7 x 7 mark; in the standard 13-pixel one, 9 x 9.
+void DrawCheckMark(HDC dc, const RECT& r, HBRUSH brush) {
+  const int box = std::min({GetSystemMetrics(SM_CXMENUCHECK), GetSystemMetrics(SM_CYMENUCHECK),
+                            static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
+  const int width = std::max(7, (box * 2 / 3) | 1);
+  const int low = (width - 1) / 3, rise = width - 1 - low, deep = 3;
+  const int x0 = (r.left + r.right - width) / 2, y0 = (r.top + r.bottom - (rise + deep)) / 2;
+  for (int x = 0; x < width; ++x) {
+    const int top = x <= low ? rise - low + x : width - 1 - x;
+    RECT column{x0 + x, y0 + top, x0 + x + 1, y0 + top + deep};
+    FillRect(dc, &column, brush);
+  }
+}
+
+}  // namespace
+
 void DrawMenuGlyph(HDC dc, const RECT& r, UINT glyph, COLORREF color) {
-  static const char* const kCheck[] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
   static const char* const kBullet[] = {".###.", "#####", "#####", "#####", ".###."};
   static const char* const kArrow[] = {"#...", "##..", "###.", "####", "###.", "##..", "#..."};
-  const char* const* art = kCheck;
-  int rows = 7;
-  if (glyph == DFCS_MENUBULLET) {
-    art = kBullet;
-    rows = 5;
-  } else if (glyph == DFCS_MENUARROW) {
-    art = kArrow;
+  HBRUSH b = CreateSolidBrush(color);
+  if (glyph == DFCS_MENUCHECK) {
+    DrawCheckMark(dc, r, b);
+    DeleteObject(b);
+    return;
   }
+  const char* const* art = glyph == DFCS_MENUBULLET ? kBullet : kArrow;
+  const int rows = glyph == DFCS_MENUBULLET ? 5 : 7;
   const int cols = static_cast<int>(std::strlen(art[0]));
   const int x0 = (r.left + r.right - cols) / 2, y0 = (r.top + r.bottom - rows) / 2;
-  HBRUSH b = CreateSolidBrush(color);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x)
       if (art[y][x] == '#') {

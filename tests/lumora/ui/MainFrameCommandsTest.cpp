@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Faults.h"
 #include "FrameRig.h"
 #include "TestEnv.h"
 #include "controls/SECCustomToolBar.h"
@@ -117,6 +118,24 @@ TEST_F(FrameCommands, LiveOnFreezesOnAFreshFrameAndResumes) {
   EXPECT_EQ(frame->IsLiveRunning(), 1);
   EXPECT_EQ(doc->GetOverlayState(), 0);
   EXPECT_EQ(Bar()->GetButtonStyle(22) & 0x10000, 0u);
+  EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// A stage that fails ends live view with its error; the menu then shows On unchecked, and
+// one Live > On brings live view back (not a freeze of the last frame).
+TEST_F(FrameCommands, OneLiveOnRestartsLiveViewThatEndedOnAnError) {
+  std::vector<std::string> boxes;
+  WatchBoxes(boxes);
+  plat::faults::Arm("imaging.GetImageDC", 1);
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsLiveRunning() == 0; })) << "live view ends on the stage's error";
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); })) << "the error is reported";
+  plat::faults::DisarmAll();
+  EXPECT_EQ(Update(32837).checked, 0);
+  Command(32837);
+  EXPECT_EQ(frame->IsLiveRunning(), 1);
+  EXPECT_EQ(doc->GetOverlayState(), 0);
+  EXPECT_EQ(Bar()->GetButtonStyle(22) & 0x10000, 0u) << "the button does not show frozen";
+  EXPECT_EQ(Update(32837).checked, 1);
   EXPECT_TRUE(frame->IsWindowEnabled());
 }
 

@@ -9,6 +9,7 @@
 using namespace std::string_literals;
 
 #include "TestEnv.h"
+#include "Config.h"
 #include "rc/ResourceRegistry.h"
 
 namespace {
@@ -247,6 +248,36 @@ TEST(ResourceCompiler, AModuleMayHoldSeveralTables) {
   EXPECT_EQ(plat::rc::Find("Sample", Id(5), Id(998))->data, dialog);
 }
 
+// A resource in several languages: the user's language first, then English for a language
+// the module lacks; a string only one language has is found in every locale.
+TEST(ResourceCompiler, TheUsersLanguageIsFoundFirst) {
+  struct Case {
+    const char* lcid;
+    const char* caption;
+    const char* greeting;
+  } cases[] = {
+      {"0x0411", "挨拶", "こんにちは"},
+      {"0x0409", "Greeting", "Hello"},
+      {"0x0809", "Greeting", "Hello"},  // English of another country
+      {"0x0407", "Greeting", "Hello"},  // a language the module does not have
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lcid);
+    plat::config::Set("LCID", c.lcid);
+    const plat::rc::Entry* e = plat::rc::Find("Sample", Id(5), Id(102));
+    ASSERT_NE(e, nullptr);
+    Reader r{e, 22};  // the caption, after style, count, place, size, menu and class
+    EXPECT_EQ(r.Text(), c.caption);
+    EXPECT_EQ(plat::rc::LoadString("Sample", 40).value_or("<none>"), c.greeting);
+    EXPECT_EQ(plat::rc::LoadString("Sample", 41).value_or("<none>"), "日本語だけ");
+    EXPECT_EQ(plat::rc::LoadString("Sample", 21).value_or("<none>"), "バー１");  // neutral
+  }
+  plat::config::Set("LCID", std::nullopt);
+  int languages = 0;
+  for (const plat::rc::Entry* e : plat::rc::Entries("Sample")) languages += e->typeId == 5 && e->nameId == 102;
+  EXPECT_EQ(languages, 2);
+}
+
 TEST(ResourceCompiler, BadScriptsFailWithTheirLine) {
   struct Case {
     const char* script;
@@ -254,6 +285,7 @@ TEST(ResourceCompiler, BadScriptsFailWithTheirLine) {
   } cases[] = {
       {"1 DIALOG 0, 0, 10\nBEGIN\nEND\n", "bad.rc:"},
       {"STRINGTABLE\nBEGIN\n 5 \"a\"\n 5 \"b\"\nEND\n", "defined twice"},
+      {"LANGUAGE 9, 1\n1 RCDATA\nBEGIN\n 1\nEND\nLANGUAGE 9, 1\n1 RCDATA\nBEGIN\n 2\nEND\n", "defined twice"},
       {"1 MENU\nBEGIN\n MENUITEM \"x\", UNKNOWN_ID\nEND\n", "unknown symbol UNKNOWN_ID"},
       {"#if 1\n", "#if without #endif"},
       {"STRINGTABLE\nBEGIN\n 5 \"open\n", "string not closed"},

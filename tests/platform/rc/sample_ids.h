@@ -1,6 +1,7 @@
 // Ids of the sample resource script.
 #define IDD_SMALL 100
 #define IDD_WIDE 101
+#define IDD_GREETING 102
 #define IDR_MAIN 128
 #define IDR_TOOLS 129
 #define IDB_FACE 130
@@ -8,6 +9,8 @@
 #define IDS_BAR2 22
 #define IDS_BAR3 23
 #define IDS_SAVE 61440
+#define IDS_GREETING 40
+#define IDS_ONLY_JAPANESE 41
 #define IDC_NAME 1000
 #define IDC_SLIDER 1001
 #define ID_FILE_OPEN 0xE101

@@ -91,6 +91,20 @@ TEST(Faults, SkipTimesAndScope) {
   plat::faults::DisarmAll();
 }
 
+// Faults written as LUMORA_FAULTS writes them: error, skip and times, the last two left out
+// for no skip and one time; entries without a point are left out.
+TEST(Faults, ArmedFromTheirSettingsText) {
+  plat::faults::ArmAll("core.a=5;core.b=0x70:1:2;=9;core.c");
+  std::vector<uint32_t> a, b;
+  for (int i = 0; i < 3; ++i) a.push_back(plat::faults::Check("core.a")), b.push_back(plat::faults::Check("core.b"));
+  b.push_back(plat::faults::Check("core.b"));
+  EXPECT_EQ(a, (std::vector<uint32_t>{5, 0, 0}));
+  EXPECT_EQ(b, (std::vector<uint32_t>{0, 0x70, 0x70, 0}));
+  EXPECT_EQ(plat::faults::Check("core.c"), 0u);
+  EXPECT_EQ(plat::faults::Check(""), 0u);
+  plat::faults::DisarmAll();
+}
+
 TEST(Clock, VirtualClockMovesOnSleepAndOnEveryRead) {
   plat::clock::UseVirtual(true, 1);
   int64_t t0 = plat::clock::NowMicros();

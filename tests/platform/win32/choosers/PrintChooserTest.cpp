@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "ChooserFixture.h"
+#include "Config.h"
 
 namespace choosers {
 namespace {
@@ -106,6 +107,41 @@ TEST_F(PrintChooser, BadRangesAndCopiesKeepTheDialogOpen) {
   EXPECT_EQ(Boxes().size(), std::size(cases));
   EXPECT_EQ(pd.nFromPage, 1);
   EXPECT_EQ(pd.hDC, nullptr);
+}
+
+// The dialog and its messages speak the user's language, as the system's own dialogs do.
+TEST_F(PrintChooser, SpeaksTheUsersLanguage) {
+  struct Case {
+    const char* lcid;
+    const char* caption;
+    const char* cancel;
+    const char* copiesMessage;
+  } cases[] = {
+      {"0x0411", "印刷", "キャンセル", "部数は 1 から 9999 の間で指定してください。"},
+      {"0x0409", "Print", "Cancel", "Enter a number of copies between 1 and 9999."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lcid);
+    plat::config::Set("LCID", c.lcid);
+    responder::Reset();
+    std::string caption, cancel;
+    OnDialog([&](HWND d) {
+      char text[64] = {};
+      GetWindowTextA(d, text, sizeof text);
+      caption = text;
+      cancel = Text(d, IDCANCEL);
+      Type(d, PRINT_COPIES, "0");
+      Press(d, IDOK);
+      Press(d, IDCANCEL);
+    });
+    EXPECT_FALSE(PrintDlgA(&pd));
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(cancel, c.cancel);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], c.copiesMessage);
+    EXPECT_EQ(responder::History().back().caption, c.caption);
+  }
+  plat::config::Set("LCID", std::nullopt);
 }
 
 TEST_F(PrintChooser, AllPagesClearsAnEarlierRange) {

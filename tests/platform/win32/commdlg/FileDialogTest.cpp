@@ -264,6 +264,32 @@ TEST_F(FileDialogs, TheChosenFolderBecomesCurrentUnlessTheCallerSaysNo) {
   }
 }
 
+// A folder named with a separator at its end is the folder itself: "Look in" names it and
+// the list shows what it holds, in both styles.
+TEST_F(FileDialogs, AnInitialFolderEndingInASeparatorIsThatFolder) {
+  for (const char* initial : {"C:\\Pics\\", "C:\\Pics", "C:/Pics/", "C:\\Pics\\\\"}) {
+    SCOPED_TRACE(initial);
+    responder::Reset();
+    std::string lookIn;
+    std::vector<std::string> files;
+    Script([&](HWND d) {
+      HWND combo = GetDlgItem(d, IDC_FILE_DRIVES);
+      char text[MAX_PATH] = {};
+      SendMessageA(combo, CB_GETLBTEXT, SendMessageA(combo, CB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
+      lookIn = text;
+      lookIn.erase(0, lookIn.find_first_not_of(' '));
+      files = dd::Entries(d, IDC_FILE_FILES);
+      dd::TypeAndOk(d, "new.jpg");
+    });
+    ofn_.lpstrInitialDir = initial;
+    file_[0] = '\0';
+    ASSERT_TRUE(GetSaveFileNameA(&ofn_));
+    EXPECT_EQ(lookIn, "Pics");
+    EXPECT_EQ(files, (std::vector<std::string>{"..", "Sub", "a.jpg", "b.bmp"}));
+    EXPECT_STREQ(file_, "C:\\Pics\\new.jpg");
+  }
+}
+
 TEST_F(FileDialogs, StartsInTheFolderOfTheInitialNameWithItsNameFilledIn) {
   std::string typed, title;
   Script([&](HWND d) {

@@ -11,6 +11,7 @@
 #include "DialogDriver.h"
 #include "TestEnv.h"
 #include "commdlg/DialogIds.h"
+#include "commdlg/ItemList.h"
 #include "shell/Launches.h"
 #include "user/Responder.h"
 #include "windows.h"
@@ -113,6 +114,21 @@ TEST_F(Shell, ParsesPathsIntoItemIdListsAndBack) {
   EXPECT_STREQ(path, "");
 }
 
+// The folder browser's entries as "depth name".
+std::vector<std::string> Tree(const std::vector<std::pair<int, std::string>>& entries) {
+  std::vector<std::string> out;
+  for (const auto& [depth, name] : entries) out.push_back(std::to_string(depth) + " " + name);
+  return out;
+}
+std::vector<std::string> Indented(HWND browser) {
+  HWND list = GetDlgItem(browser, IDC_BROWSE_TREE);
+  std::vector<std::string> out;
+  const auto names = dd::Entries(browser, IDC_BROWSE_TREE);
+  for (size_t i = 0; i < names.size(); ++i)
+    out.push_back(std::to_string(plat::commdlg::IndentOfItem(list, static_cast<int>(i))) + " " + names[i]);
+  return out;
+}
+
 // Selects the starting folder once the browser is up, as the toolkit's picker does.
 int CALLBACK SelectStart(HWND browser, UINT msg, LPARAM, LPARAM data) {
   if (msg == BFFM_INITIALIZED) SendMessageA(browser, BFFM_SETSELECTIONA, FALSE, data);
@@ -133,7 +149,7 @@ TEST_F(Shell, BrowsesForAFolderFromTheSelectionTheCallbackGives) {
   responder::Push([&](const responder::Shown& s) {
     selectedAtStart = dd::Selected(s.hwnd, IDC_BROWSE_TREE);
     title = dd::Text(GetDlgItem(s.hwnd, IDC_BROWSE_TITLE));
-    tree = dd::Entries(s.hwnd, IDC_BROWSE_TREE);
+    tree = Indented(s.hwnd);
     dd::Select(s.hwnd, IDC_BROWSE_TREE, "Sub");
     dd::Press(s.hwnd, IDOK);
     return 0;
@@ -154,7 +170,48 @@ TEST_F(Shell, BrowsesForAFolderFromTheSelectionTheCallbackGives) {
   EXPECT_STREQ(display, "Sub");
   EXPECT_EQ(selectedAtStart, "Pics");
   EXPECT_EQ(title, "Select Directory");
-  EXPECT_EQ(tree, (std::vector<std::string>{"Local Disk (C:)", "Pics", "Sub", "Local Disk (D:)", "Local Disk (Z:)"}));
+  EXPECT_EQ(tree, Tree({{0, "Local Disk (C:)"}, {1, "Lumora"}, {1, "Pics"}, {2, "Sub"}, {1, "WINDOWS"},
+                        {0, "Local Disk (D:)"}, {0, "Local Disk (Z:)"}}));
+}
+
+// However the start is written, the tree shows every folder of each level on the way to
+// it, that folder selected and open.
+TEST_F(Shell, FolderBrowserShowsTheTreeAroundTheStartingFolder) {
+  std::filesystem::create_directories(testenv::DriveC() + "/Pics/Sub/Deeper");
+  std::filesystem::create_directories(testenv::DriveC() + "/Pics/Another");
+  std::filesystem::create_directories(testenv::DriveC() + "/.hidden/Inside");
+  struct Case {
+    const char* start;
+    std::string selected;
+    std::vector<std::string> tree;
+  } cases[] = {
+      {"C:\\Pics\\Sub\\", "Sub",
+       Tree({{0, "Local Disk (C:)"}, {1, "Lumora"}, {1, "Pics"}, {2, "Another"}, {2, "Sub"}, {3, "Deeper"},
+             {1, "WINDOWS"}, {0, "Local Disk (D:)"}, {0, "Local Disk (Z:)"}})},
+      {"C:\\", "Local Disk (C:)",
+       Tree({{0, "Local Disk (C:)"}, {1, "Lumora"}, {1, "Pics"}, {1, "WINDOWS"}, {0, "Local Disk (D:)"},
+             {0, "Local Disk (Z:)"}})},
+      // A hidden folder is not listed among its neighbours, but is still the way down.
+      {"C:\\.hidden", ".hidden",
+       Tree({{0, "Local Disk (C:)"}, {1, "Lumora"}, {1, "Pics"}, {1, "WINDOWS"}, {1, ".hidden"}, {2, "Inside"},
+             {0, "Local Disk (D:)"}, {0, "Local Disk (Z:)"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    std::string selected;
+    std::vector<std::string> tree;
+    responder::Push([&](const responder::Shown& s) {
+      SendMessageA(s.hwnd, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(c.start));
+      selected = dd::Selected(s.hwnd, IDC_BROWSE_TREE);
+      tree = Indented(s.hwnd);
+      dd::Press(s.hwnd, IDCANCEL);
+      return 0;
+    });
+    BROWSEINFOA info{};
+    EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(tree, c.tree);
+  }
 }
 
 TEST_F(Shell, FolderBrowserOpensFoldersByDoubleClickAndCancels) {
@@ -162,13 +219,14 @@ TEST_F(Shell, FolderBrowserOpensFoldersByDoubleClickAndCancels) {
   responder::Push([&](const responder::Shown& s) {
     SendMessageA(s.hwnd, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>("C:\\"));
     dd::DoubleClick(s.hwnd, IDC_BROWSE_TREE, "Pics");
-    opened = dd::Entries(s.hwnd, IDC_BROWSE_TREE);
+    opened = Indented(s.hwnd);
     dd::Press(s.hwnd, IDCANCEL);
     return 0;
   });
   BROWSEINFOA info{};
   EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
-  EXPECT_EQ(opened, (std::vector<std::string>{"Local Disk (C:)", "Pics", "Sub", "Local Disk (D:)", "Local Disk (Z:)"}));
+  EXPECT_EQ(opened, Tree({{0, "Local Disk (C:)"}, {1, "Lumora"}, {1, "Pics"}, {2, "Sub"}, {1, "WINDOWS"},
+                          {0, "Local Disk (D:)"}, {0, "Local Disk (Z:)"}}));
 }
 
 TEST_F(Shell, OpeningDocumentsIsRecordedWithTheirNativePaths) {

@@ -335,23 +335,46 @@ TEST_F(InstalledFonts, RendersAntialiasedAndSynthesisesBold) {
   EXPECT_EQ(b.cy, n.cy);
 }
 
+// A positive height is the cell's, a negative one the characters'. The Latin faces' cells
+// are taller than their characters; the Japanese system face's cell is its em, as the IPA
+// face that stands in for it takes that face's cell: 220 above and 36 below the baseline in
+// 256 (12 pixels: 10 and 2), so a label in a row of the system face's height keeps its
+// descenders.
 TEST_F(InstalledFonts, HeightMeansCharacterOrCellHeight) {
-  for (const char* face : {"Arial", "ＭＳ Ｐゴシック", "Courier New", "Times New Roman"}) {
+  struct Case {
+    const char* face;
+    bool cellTaller;
+  } cases[] = {{"Arial", true}, {"ＭＳ Ｐゴシック", false}, {"Courier New", true}, {"Times New Roman", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
     TextCanvas canvas(10, 10);
     TEXTMETRICA tm{};
-    HFONT cell = CreateFontA(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+    HFONT cell = CreateFontA(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, c.face);
     HGDIOBJ old = SelectObject(canvas.dc(), cell);
     GetTextMetricsA(canvas.dc(), &tm);
-    EXPECT_NEAR(tm.tmHeight, 30, 1) << face;
-    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent) << face;
-    HFONT character = CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+    EXPECT_NEAR(tm.tmHeight, 30, 1);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    HFONT character = CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, c.face);
     SelectObject(canvas.dc(), character);
     GetTextMetricsA(canvas.dc(), &tm);
-    EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, 30, 1) << face;
-    EXPECT_GT(tm.tmHeight, 30) << face;
+    EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, 30, 1);
+    if (c.cellTaller) EXPECT_GT(tm.tmHeight, 30);
+    else EXPECT_EQ(tm.tmHeight, 30);
     SelectObject(canvas.dc(), old);
     DeleteObject(cell);
     DeleteObject(character);
+  }
+  for (const char* face : {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "MS UI Gothic", ""}) {
+    SCOPED_TRACE(face);
+    TextCanvas canvas(10, 10);
+    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(canvas.dc(), &tm);
+    EXPECT_EQ(tm.tmAscent, 10);
+    EXPECT_EQ(tm.tmDescent, 2);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
   }
 }
 

@@ -1,0 +1,141 @@
+// Details the user sees on the screen, each judged against a reviewed reference picture:
+// live view that ended on a stage's error comes back with one Live > On from the menu; the
+// menus' check marks; the print dialog in the locale's language; Save As opening in the
+// save folder with "Look in" naming it; the folder browser's tree around the save folder;
+// and labels that show whole in the scale dialog and on the Live settings page.
+#include <filesystem>
+
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+// The main window's menu titles and its control panel's Live tab, from its top-left.
+constexpr int kLiveMenu = 3, kFileMenu = 0, kImageMenu = 1;
+constexpr POINT kLivePageTab{812, 532};
+constexpr POINT kSavePageTab{757, 532};
+// The Save page's "..." button beside the image folder.
+constexpr POINT kBrowseButton{941, 573};
+// The first slot of the thumbnail strip, where a click ticks the picture.
+constexpr POINT kFirstThumbnail{105, 657};
+
+class ScreenDetails : public ProgramOnX {
+ protected:
+  // The window of a dialog from its caption bar and its template's size in dialog units:
+  // the caption, the client area below it and the frame round both.
+  RECT DialogWindow(const RECT& caption, int cx, int cy) const {
+    const POINT corner = DialogPoint(caption, cx, cy);
+    return RECT{caption.left - kFrame, caption.top - kFrame, corner.x + kFrame, corner.y + kFrame};
+  }
+  // The drop-down of the Live menu, over the toolbar and the empty still pane.
+  RECT LiveMenuArea() const { return InMain(RECT{124, 26, 244, 156}); }
+
+  // The menu opened by its title, and its item by its mnemonic; the dialog it opens.
+  std::optional<RECT> OpenDialog(int title, const std::string& mnemonic, const std::string& what) {
+    Menu(title, mnemonic);
+    if (HasFatalFailure()) return std::nullopt;
+    return WaitForDialog(what);
+  }
+
+  static constexpr int kFrame = 3;
+};
+
+// A stage of live view fails after some frames (the image control lends no picture once):
+// the error is reported, live view stops and the Live menu shows On unchecked. One Live >
+// On from the menu brings live view back, frame after frame, and On is checked again.
+TEST_F(ScreenDetails, OneLiveOnBringsLiveViewBackAfterAStageError) {
+  Set("FAULTS", "imaging.GetImageDC=1:20");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitForDialog("the live stage's error", std::nullopt, 120));
+  Press("Return");
+  ASSERT_TRUE(WaitForMainWindowActive("the error box gone"));
+  const Picture stopped = Shot();
+  {
+    SCOPED_TRACE("the Live menu after the error");
+    ASSERT_NO_FATAL_FAILURE(Menu(kLiveMenu, ""));
+    ExpectShows(LiveMenuArea(), "details-live-menu-stopped.png");
+    Press("o");
+  }
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  EXPECT_GT(Changed(stopped, Shot(), SmallPane(), 0), 1000) << "live view runs again";
+  {
+    SCOPED_TRACE("the Live menu with live view running");
+    ASSERT_NO_FATAL_FAILURE(Menu(kLiveMenu, ""));
+    ExpectShows(LiveMenuArea(), "details-live-menu.png");
+    Press("Escape");
+    Press("Escape");
+  }
+}
+
+// In the English locale the platform's own dialogs speak English: the print dialog the
+// layout print opens. Save As opens in the save folder, C:\Image\, with "Look in" naming
+// it; the folder browser of the Save page shows the drives' tree with that folder open
+// among its neighbours.
+TEST_F(ScreenDetails, EnglishDialogsShowTheSaveFolderAndEnglishTexts) {
+  Set("LCID", "0x0409");
+  Set("BOARD_NOISE", "0");
+  std::filesystem::create_directories(DriveC() + "/Image");
+  std::filesystem::create_directories(DriveC() + "/Data");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  {
+    SCOPED_TRACE("Save As");
+    const auto caption = OpenDialog(kFileMenu, "a", "the Save As dialog");
+    ASSERT_TRUE(caption);
+    // The name field's caret blinks.
+    ExpectShows(DialogWindow(*caption, 300, 176), "details-save-as.png", testenv::Tolerance{0, 40});
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("Save As closed"));
+  }
+  {
+    SCOPED_TRACE("the folder browser of the Save page");
+    Click(InMain(kSavePageTab.x, kSavePageTab.y));
+    Click(InMain(kBrowseButton.x, kBrowseButton.y));
+    const auto caption = WaitForDialog("the folder browser");
+    ASSERT_TRUE(caption);
+    ExpectShows(DialogWindow(*caption, 200, 176), "details-browse-folder.png");
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("the folder browser closed"));
+  }
+  {
+    SCOPED_TRACE("the print dialog of the layout print");
+    ASSERT_NO_FATAL_FAILURE(Menu(kFileMenu, "s"));
+    ASSERT_TRUE(WaitForFile("C:\\Image\\Img_001.tif", 120));
+    ASSERT_TRUE(WaitForMainWindowActive("the end of the save"));
+    Click(InMain(kFirstThumbnail.x, kFirstThumbnail.y));
+    const auto printType = OpenDialog(kFileMenu, "y", "the print type dialog");
+    ASSERT_TRUE(printType);
+    Press("Return");
+    const auto caption = WaitForDialog("the print dialog", printType);
+    ASSERT_TRUE(caption);
+    ExpectShows(DialogWindow(*caption, 240, 132), "details-print-dialog-en.png");
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("the print dialog closed"));
+  }
+}
+
+// Labels that the installed fonts made wider than their controls show whole: the scale
+// dialog's "Quick :" beside the measured pixels and the pixel entry, and the Live page's
+// "Color Balance".
+TEST_F(ScreenDetails, LabelsShowWhole) {
+  Set("BOARD_NOISE", "0");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  {
+    SCOPED_TRACE("the scale dialog's details");
+    const auto caption = OpenDialog(kImageMenu, "s", "the scale dialog");
+    ASSERT_TRUE(caption);
+    Click(DialogPoint(*caption, 384, 70));
+    const POINT top = DialogPoint(*caption, 0, 130), bottom = DialogPoint(*caption, 200, 232);
+    ExpectShows(RECT{top.x, top.y, bottom.x, bottom.y}, "details-scale-quick.png");
+    Click(DialogPoint(*caption, 384, 32));  // Cancel
+    ASSERT_TRUE(WaitForMainWindowActive("the scale dialog closed"));
+  }
+  {
+    SCOPED_TRACE("the Live settings page");
+    Click(InMain(kLivePageTab.x, kLivePageTab.y));
+    ExpectShows(InMain(RECT{652, 518, 976, 714}), "details-live-page.png");
+  }
+}
+
+}  // namespace
+}  // namespace acceptance

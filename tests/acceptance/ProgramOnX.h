@@ -84,6 +84,9 @@ class ProgramOnX : public testing::Test {
   void Capture();
   // A menu command by its title and then its item's mnemonic key.
   void Menu(int title, const std::string& mnemonic);
+  // File > Save As with `path` typed into the emptied name field and Return pressed; the
+  // dialog's caption (none when it did not open or the name was not taken).
+  std::optional<RECT> TypeSaveName(const std::string& path);
 
   // ---- waits
   // Polls `condition` until it holds; a failure naming `what` when `seconds` run out.

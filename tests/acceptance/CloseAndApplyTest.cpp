@@ -1,7 +1,11 @@
 // Closing and applying while the program is busy, on the real program: Alt+F4 pressed
 // while a large picture is being saved, and a capture asked for right after the Save
 // page's Apply, while live view restarts. Judged by the program's end, its files and its INI.
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "ProgramOnX.h"
 
@@ -9,6 +13,9 @@ namespace acceptance {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Places of the control panel's controls in the main window (its top-left 0, 0).
+constexpr POINT kSaveTab{757, 532}, kApply{921, 679}, kCapture{749, 470};
 
 class CloseAndApply : public ProgramOnX {
  protected:
@@ -19,6 +26,13 @@ class CloseAndApply : public ProgramOnX {
     for (const auto& e : fs::directory_iterator(Native(folder), ec))
       n += e.path().filename().string().rfind("~lum", 0) == 0 && e.path().extension() == ".tmp";
     return n;
+  }
+  // The error log beside the program.
+  std::string ErrorLog() {
+    std::ifstream in(Native("C:\\Lumora\\Lumoraerr.log"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
   }
 };
 
@@ -38,6 +52,47 @@ TEST_F(CloseAndApply, AltF4DuringALargeSaveEndsTheProgram) {
   EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\big.tif") + "' 2>&1"), "3840 3072");
   EXPECT_EQ(TempFiles("C:\\Image"), 0);
   EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\");
+}
+
+// The Save page's Apply, and the capture button at once after it, while live view
+// restarts for the applied names: the capture is made (now or at a click made again once
+// the window takes input), and no capture failure is reported.
+TEST_F(CloseAndApply, ApplyThenExposureAtOnceMakesTheStill) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  const RECT page = InMain(RECT{650, 545, 930, 690});
+  const Picture photoPage = Shot();
+  ASSERT_TRUE(ClickUntil(InMain(kSaveTab.x, kSaveTab.y), [&](const Picture& p) { return Changed(photoPage, p, page) > 500; },
+                         "the Save page"));
+  const Picture before = Shot();
+  Click(InMain(kApply.x, kApply.y));
+  // A user's second click, a moment after the first: what it meets is the program's to handle.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Click(InMain(kCapture.x, kCapture.y));
+  const RECT lamp = InMain(RECT{735, 450, 765, 470});
+  const auto still = [&](const Picture& p) {
+    return Distinct(p, LargePane()) > 100 && Changed(before, p, LargePane()) > 100000;
+  };
+  const auto errorShown = [&](const Picture& p) {
+    const auto caption = acceptance::ActiveCaption(p);
+    return caption && std::abs(caption->left - MainWindow().left) > 8;
+  };
+  // The click is taken, or made again once the window takes input (never over a message).
+  ASSERT_TRUE(ActUntil(
+      [&] {
+        if (!errorShown(Shot())) Click(InMain(kCapture.x, kCapture.y));
+      },
+      [&](const Picture& p) {
+        return errorShown(p) || still(p) ||
+               Count(p, lamp, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 2;
+      },
+      "the capture started", true));
+  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return errorShown(p) || still(p); }, "the still picture", 120));
+  EXPECT_FALSE(errorShown(Shot())) << "a message over the main window";
+  EXPECT_EQ(ErrorLog().find("110:0003"), std::string::npos) << ErrorLog();
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the capture"));
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
 }
 
 }  // namespace

@@ -674,6 +674,11 @@ void CMainFrame::PostPendingClose() {
   }
 }
 
+void CMainFrame::PostPendingCapture() {
+  if (!std::exchange(m_bCapturePending, 0) || IsClosing() || !m_pControlView || !m_pControlView->GetSafeHwnd()) return;
+  m_pControlView->PostMessage(WM_COMMAND, MAKEWPARAM(CVexMainControlView::kCaptureButton, BN_CLICKED), 0);
+}
+
 void CMainFrame::SetImageStatus(int status) {
   if (CVexDoc* doc = Doc()) doc->UpdateImageStatus(static_cast<SHORT>(status), 0);
   if (status == 0 && m_pLeftDisplay) m_pLeftDisplay->ShowPixelInfo(0, 0, 0, 0, 0);

@@ -113,6 +113,11 @@ class CMainFrame : public CFrameWnd {
   // A close is asked for (waiting for an operation to end) or under way: nothing new
   // starts, and what runs is being stopped.
   BOOL IsClosing() const { return m_bClosing || m_bClosePending; }
+  // An operation pumps messages (live view stopped or restarting for a broadcast, a save):
+  // a capture asked for meanwhile waits, and the capture command comes again to the control
+  // panel once the outermost operation has ended.
+  BOOL IsInOperation() const { return m_nOperationDepth > 0; }
+  void DeferCapture() { m_bCapturePending = 1; }
   // 1 while the printer output prints (it sets 1 when printing begins and 0 at the end).
   void SetDirectClose(int printing) { m_bPrinting = printing; }
   int IsDirectClose() const { return m_bPrinting; }
@@ -336,6 +341,8 @@ class CMainFrame : public CFrameWnd {
   void StopAllWorkers();
   // Posts the close that waited for an operation to end.
   void PostPendingClose();
+  // Posts the capture command that waited for an operation to end (none once closing).
+  void PostPendingCapture();
   static UINT LiveProc(LPVOID frame);
   static UINT FlowProc(LPVOID worker);
   static UINT TriggerProc(LPVOID frame);
@@ -411,6 +418,7 @@ class CMainFrame : public CFrameWnd {
   int m_nOperationDepth = 0;
   int m_bClosePending = 0;
   int m_bClosePosted = 0;  // the pending close's WM_CLOSE is in the queue
+  int m_bCapturePending = 0;
   int m_bQuitTaken = 0;
   int m_nQuitCode = 0;
   LiveStages m_live;

@@ -536,6 +536,12 @@ void CVexMainControlView::OnExposure() {
   CMainFrame* frame = Frame();
   if (!frame || !GetDocument()) return;
   if (m_bCaptureRunning || frame->IsBusy() || frame->IsClosing()) return;
+  // A click read while another operation pumps messages (live view restarting for applied
+  // settings) would take the camera in the middle of it: the capture starts after it.
+  if (frame->IsInOperation()) {
+    frame->DeferCapture();
+    return;
+  }
   const int timeLapse = m_nEnableTimeLapse == 1;
   try {
     if (timeLapse)

@@ -14,11 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Places of the control panel's controls in the main window (its top-left 0, 0).
-constexpr POINT kSaveTab{757, 532}, kApply{921, 679}, kCapture{749, 470};
-
 class CloseAndApply : public ProgramOnX {
  protected:
+  // Places of the control panel's controls in the main window (its top-left 0, 0).
+  static constexpr POINT kSaveTab{757, 532}, kApply{921, 679}, kCapture{749, 470};
   // The temp files a save writes before they take the picture's name, in `folder`.
   int TempFiles(const std::string& folder) {
     int n = 0;
@@ -55,8 +54,8 @@ TEST_F(CloseAndApply, AltF4DuringALargeSaveEndsTheProgram) {
 }
 
 // The Save page's Apply, and the capture button at once after it, while live view
-// restarts for the applied names: the capture is made (now or at a click made again once
-// the window takes input), and no capture failure is reported.
+// restarts for the applied names: the capture is made (after the restart, or at a click
+// made again once the window takes input), and no error is reported.
 TEST_F(CloseAndApply, ApplyThenExposureAtOnceMakesTheStill) {
   Start();
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
@@ -73,24 +72,25 @@ TEST_F(CloseAndApply, ApplyThenExposureAtOnceMakesTheStill) {
   const auto still = [&](const Picture& p) {
     return Distinct(p, LargePane()) > 100 && Changed(before, p, LargePane()) > 100000;
   };
-  const auto errorShown = [&](const Picture& p) {
+  const auto mainActive = [&](const Picture& p) {
     const auto caption = acceptance::ActiveCaption(p);
-    return caption && std::abs(caption->left - MainWindow().left) > 8;
+    return caption && std::abs(caption->left - MainWindow().left) < 8 && std::abs(caption->top - MainWindow().top) < 8;
   };
-  // The click is taken, or made again once the window takes input (never over a message).
+  // An error is logged before its message shows.
+  const auto errorLogged = [&] { return !ErrorLog().empty(); };
+  // The click is taken, or made again once the window takes input (never over another window).
   ASSERT_TRUE(ActUntil(
       [&] {
-        if (!errorShown(Shot())) Click(InMain(kCapture.x, kCapture.y));
+        if (mainActive(Shot())) Click(InMain(kCapture.x, kCapture.y));
       },
       [&](const Picture& p) {
-        return errorShown(p) || still(p) ||
+        return errorLogged() || still(p) ||
                Count(p, lamp, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 2;
       },
       "the capture started", true));
-  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return errorShown(p) || still(p); }, "the still picture", 120));
-  EXPECT_FALSE(errorShown(Shot())) << "a message over the main window";
-  EXPECT_EQ(ErrorLog().find("110:0003"), std::string::npos) << ErrorLog();
-  ASSERT_TRUE(WaitForMainWindowActive("the end of the capture"));
+  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return errorLogged() || (still(p) && mainActive(p)); },
+                            "the still picture", 120));
+  EXPECT_EQ(ErrorLog(), "");
   Press("alt+F4");
   EXPECT_EQ(WaitForExit(120), 0);
 }

@@ -42,7 +42,8 @@ TEST_F(ApplyThenCaptureProgram, ACaptureClickedWhileLiveViewRestartsIsMadeAfterI
   const char* ini = "C:\\Run\\apply.ini";
   CreateDirectoryA("C:\\Run\\applied", nullptr);
   WriteUser(ini, {{"FineMode", "0"}, {"FileFormat", "0"}, {"SaveFolder", "C:\\Run\\applied"}});
-  bool clickedInRestart = false, captureSeen = false, shot = false;
+  bool clickedInRestart = false, shot = false, failed = false;
+  std::string error;
   const int rc = Run(std::string("/i ") + ini,
                      {
                          Ready(),
@@ -68,10 +69,13 @@ TEST_F(ApplyThenCaptureProgram, ACaptureClickedWhileLiveViewRestartsIsMadeAfterI
                            plat::faults::Release("ThreadStart");
                            return true;
                          },
-                         [&] { return captureSeen = captureSeen || Panel()->IsCaptureRunning() == 1; },
                          [&] {
+                           // The still made, or the capture failed (its error latched).
                            if (Panel()->IsCaptureRunning() != 0 || !Frame()->IsWindowEnabled()) return false;
                            shot = Doc()->IsShotDone() == 1;
+                           failed = Doc()->GetLastErrorValue() == 1;
+                           error = std::to_string(Doc()->GetLastErrorType()) + ":" + std::to_string(Doc()->GetLastErrorDetail());
+                           if (!shot && !failed) return false;
                            Frame()->PostMessage(WM_CLOSE);
                            return true;
                          },
@@ -81,8 +85,8 @@ TEST_F(ApplyThenCaptureProgram, ACaptureClickedWhileLiveViewRestartsIsMadeAfterI
   EXPECT_FALSE(TimedOut()) << StepsDone();
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(clickedInRestart);
-  EXPECT_TRUE(captureSeen);
   EXPECT_TRUE(shot) << "the still is made";
+  EXPECT_FALSE(failed) << error;
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

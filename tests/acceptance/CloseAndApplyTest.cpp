@@ -1,6 +1,7 @@
 // Closing and applying while the program is busy, on the real program: Alt+F4 pressed
-// while a large picture is being saved, and a capture asked for right after the Save
-// page's Apply, while live view restarts. Judged by the program's end, its files and its INI.
+// while a large picture is being saved, the program killed during a save and started
+// again, and a capture asked for right after the Save page's Apply, while live view
+// restarts. Judged by the program's end, its files, its INI and its error log.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,24 @@ TEST_F(CloseAndApply, AltF4DuringALargeSaveEndsTheProgram) {
   EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\big.tif") + "' 2>&1"), "3840 3072");
   EXPECT_EQ(TempFiles("C:\\Image"), 0);
   EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\");
+}
+
+// The program killed while it saves leaves its temp file in the save folder; the next start
+// removes it, and leaves the picture's earlier file as it was.
+TEST_F(CloseAndApply, ATempFileLeftByAKilledSaveGoesAtTheNextStart) {
+  fs::create_directories(DriveC() + "/Image");
+  Start();
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  ASSERT_TRUE(TypeSaveName("C:\\Image\\cut.tif"));
+  ASSERT_TRUE(WaitUntil([&] { return TempFiles("C:\\Image") > 0; }, "the save's temp file"));
+  KillNow();
+  ASSERT_EQ(TempFiles("C:\\Image"), 1);
+  EXPECT_FALSE(fs::exists(Native("C:\\Image\\cut.tif"))) << "no half-written picture under its name";
+  Start();
+  EXPECT_TRUE(WaitUntil([&] { return TempFiles("C:\\Image") == 0; }, "the temp file gone"));
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
 }
 
 // The Save page's Apply, and the capture button at once after it, while live view

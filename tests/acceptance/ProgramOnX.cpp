@@ -167,6 +167,13 @@ int ProgramOnX::WaitForExit(int seconds) {
   return status_;
 }
 
+void ProgramOnX::KillNow() {
+  if (!Running()) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 void ProgramOnX::Kill() {
   if (!Running()) return;
   kill(pid_, SIGTERM);

@@ -35,6 +35,8 @@ class ProgramOnX : public testing::Test {
   bool Running();
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
   int WaitForExit(int seconds = 60);
+  // Ends the program at once, as a kill does (it cleans up nothing).
+  void KillNow();
 
   // The X server's keyboard map ("us", "jp"), as setxkbmap sets it; before typing.
   void KeyboardMap(const std::string& layout);

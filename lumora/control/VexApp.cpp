@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "VexCommandLineInfo.h"
 #include "VexDoc.h"
+#include "imaging/FileAccess.h"
 #include "ui/MainFrame.h"
 
 namespace {
@@ -60,6 +61,11 @@ BOOL CVexApp::InitInstance() {
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
   auto* frame = static_cast<CMainFrame*>(m_pMainWnd);
+  // A save cut short (the program ended during it) leaves the imaging control's temp file
+  // beside the picture or its thumbnail: those of processes that no longer run go now.
+  if (auto* doc = dynamic_cast<CVexDoc*>(frame->GetActiveDocument()))
+    for (const CString& folder : {doc->GetSaveFolderPath(), doc->GetThumbnailFolder()})
+      plat::imaging::files::RemoveStaleTemps(static_cast<LPCSTR>(folder));
   frame->SetImageStatus(0);
   SetPropA(m_pMainWnd->m_hWnd, kAppName, reinterpret_cast<HANDLE>(1));
   frame->UpdateAll();

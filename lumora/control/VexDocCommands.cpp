@@ -41,11 +41,14 @@ CString Text(UINT id) {
 
 CMainFrame* Frame() { return CMainFrame::Get(); }
 
-// An open or a save still runs (its wait pumps the menu's keys): a second one started
-// inside it would wait for the first, which waits for the window thread.
-bool FrameBusy() {
+// An open or a save still runs, or live view restarts (their waits pump the menu's keys):
+// a command started inside would wait for them, which wait for the window thread. It comes
+// again when they have ended.
+bool DeferredWhileBusy(UINT command) {
   CMainFrame* frame = Frame();
-  return frame && frame->IsBusy();
+  if (!frame || (!frame->IsBusy() && !frame->IsInOperation())) return false;
+  frame->DeferCommand(frame->m_hWnd, command);
+  return true;
 }
 
 void EnableMain(BOOL on) {
@@ -153,7 +156,7 @@ void CVexDoc::SaveImage(const CString& path) {
 }
 
 void CVexDoc::OnFileOpen() {
-  if (FrameBusy()) return;
+  if (DeferredWhileBusy(ID_FILE_OPEN)) return;
   CVexFileDialog dlg(TRUE, nullptr, nullptr, kOpenFlags, kPictureFilter, nullptr, 0, static_cast<int>(m_nFileFormat));
   const CString title = Text(62493);
   dlg.m_ofn.lpstrTitle = title;
@@ -174,7 +177,7 @@ void CVexDoc::OnFileOpen() {
 }
 
 void CVexDoc::OnFileSave() {
-  if (FrameBusy()) return;
+  if (DeferredWhileBusy(ID_FILE_SAVE)) return;
   EnableMain(FALSE);
   switch (m_nImageState) {
     case 0:
@@ -196,7 +199,7 @@ void CVexDoc::OnFileSave() {
 }
 
 void CVexDoc::OnFileSaveAs() {
-  if (FrameBusy()) return;
+  if (DeferredWhileBusy(ID_FILE_SAVE_AS)) return;
   if (m_nImageState == 0) {
     ::MessageBoxA(nullptr, Text(62578), kCaution, MB_OK | MB_ICONERROR);
     return;

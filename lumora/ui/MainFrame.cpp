@@ -663,7 +663,10 @@ void CMainFrame::ReportError(SHORT type, SHORT detail) {
 
 void CMainFrame::SetBusy(BOOL busy) {
   m_bBusy = busy ? 1 : 0;
-  if (!busy && m_nOperationDepth == 0) PostPendingClose();
+  if (!busy && m_nOperationDepth == 0) {
+    PostPendingClose();
+    PostDeferredCommands();
+  }
 }
 
 void CMainFrame::PostPendingClose() {
@@ -672,6 +675,19 @@ void CMainFrame::PostPendingClose() {
     m_bClosePosted = 1;
     PostMessage(WM_CLOSE);
   }
+}
+
+void CMainFrame::DeferCommand(HWND target, UINT id) {
+  const std::pair<HWND, UINT> command{target, id};
+  if (std::find(m_deferredCommands.begin(), m_deferredCommands.end(), command) == m_deferredCommands.end())
+    m_deferredCommands.push_back(command);
+}
+
+void CMainFrame::PostDeferredCommands() {
+  const auto commands = std::exchange(m_deferredCommands, {});
+  if (IsClosing()) return;
+  for (const auto& [target, id] : commands)
+    if (::IsWindow(target)) ::PostMessageA(target, WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
 void CMainFrame::SetImageStatus(int status) {

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "FixedSplitterWnd.h"
@@ -113,6 +114,13 @@ class CMainFrame : public CFrameWnd {
   // A close is asked for (waiting for an operation to end) or under way: nothing new
   // starts, and what runs is being stopped.
   BOOL IsClosing() const { return m_bClosing || m_bClosePending; }
+  // An operation pumps messages (live view stopped or restarting for a broadcast, a save).
+  BOOL IsInOperation() const { return m_nOperationDepth > 0; }
+  // A command given meanwhile, or while the frame is busy (a capture while live view
+  // restarts, Save As while a save ends), would run inside the work in progress: it waits,
+  // and comes again to `target` once the outermost operation has ended and the frame is no
+  // longer busy (none once a close is asked for).
+  void DeferCommand(HWND target, UINT id);
   // 1 while the printer output prints (it sets 1 when printing begins and 0 at the end).
   void SetDirectClose(int printing) { m_bPrinting = printing; }
   int IsDirectClose() const { return m_bPrinting; }
@@ -336,6 +344,8 @@ class CMainFrame : public CFrameWnd {
   void StopAllWorkers();
   // Posts the close that waited for an operation to end.
   void PostPendingClose();
+  // Posts the commands that waited for the operations and the busy state to end.
+  void PostDeferredCommands();
   static UINT LiveProc(LPVOID frame);
   static UINT FlowProc(LPVOID worker);
   static UINT TriggerProc(LPVOID frame);
@@ -411,6 +421,7 @@ class CMainFrame : public CFrameWnd {
   int m_nOperationDepth = 0;
   int m_bClosePending = 0;
   int m_bClosePosted = 0;  // the pending close's WM_CLOSE is in the queue
+  std::vector<std::pair<HWND, UINT>> m_deferredCommands;
   int m_bQuitTaken = 0;
   int m_nQuitCode = 0;
   LiveStages m_live;

@@ -31,14 +31,17 @@ namespace {
 constexpr UINT kCaptureCommand = 1038;
 }
 
-// While an operation pumps messages, a WM_CLOSE waits and a WM_QUIT it took is kept;
-// the outermost operation hands both on when it ends.
+// While an operation pumps messages, a WM_CLOSE and deferred commands wait and a WM_QUIT
+// it took is kept; the outermost operation hands them on when it ends.
 class CMainFrame::Operation {
  public:
   explicit Operation(CMainFrame& frame) : frame_(frame) { ++frame_.m_nOperationDepth; }
   ~Operation() {
     if (--frame_.m_nOperationDepth > 0) return;
-    if (!frame_.m_bBusy) frame_.PostPendingClose();
+    if (!frame_.m_bBusy) {
+      frame_.PostPendingClose();
+      frame_.PostDeferredCommands();
+    }
     if (frame_.m_bQuitTaken) {
       frame_.m_bQuitTaken = 0;
       ::PostQuitMessage(frame_.m_nQuitCode);

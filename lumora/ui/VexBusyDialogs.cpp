@@ -18,7 +18,19 @@ void Show(CDialog& dialog, int id, UINT first, SHORT frame) {
   ::Sleep(100);
 }
 
+void PassCloseToOwner(CDialog& dialog) {
+  if (CWnd* owner = dialog.GetOwner()) owner->PostMessage(WM_CLOSE);
+}
+
 }  // namespace busyspinner
+
+BEGIN_MESSAGE_MAP(CVexSaveNowDialog, CDialog)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CVexShadingNowDialog, CDialog)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
 
 void CVexSaveNowDialog::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -32,5 +44,9 @@ BOOL CVexSaveNowDialog::OnInitDialog() {
 }
 
 void CVexSaveNowDialog::SetSpinnerFrame(SHORT frame) { busyspinner::Show(*this, kText, kSaveFrames, frame); }
+
+void CVexSaveNowDialog::OnClose() { busyspinner::PassCloseToOwner(*this); }
+
+void CVexShadingNowDialog::OnClose() { busyspinner::PassCloseToOwner(*this); }
 
 void CVexShadingNowDialog::SetSpinnerFrame(SHORT frame) { busyspinner::Show(*this, kText, kShadingFrames, frame); }

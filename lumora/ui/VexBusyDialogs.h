@@ -13,6 +13,8 @@ class CVexSaveNowDialog : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnClose();
+  DECLARE_MESSAGE_MAP()
   CStatic m_text;
 };
 
@@ -21,6 +23,10 @@ class CVexShadingNowDialog : public CDialog {
   enum { IDD = 2002, kText = 1198 };
   CVexShadingNowDialog() : CDialog(IDD) {}
   virtual void SetSpinnerFrame(SHORT frame);
+
+ protected:
+  afx_msg void OnClose();
+  DECLARE_MESSAGE_MAP()
 };
 
 namespace busyspinner {
@@ -28,4 +34,7 @@ namespace busyspinner {
 UINT FrameText(UINT first, SHORT frame);
 // Shows the frame in control `id` of `dialog`, repaints it and waits 100 ms.
 void Show(CDialog& dialog, int id, UINT first, SHORT frame);
+// A busy window holds the keyboard while its work runs: a close asked of it (Alt+F4) is
+// the program's, as the desktop's close of the main window is.
+void PassCloseToOwner(CDialog& dialog);
 }  // namespace busyspinner

@@ -539,7 +539,13 @@ void CVexMainControlView::ReportLastError() {
 void CVexMainControlView::OnExposure() {
   CMainFrame* frame = Frame();
   if (!frame || !GetDocument()) return;
-  if (m_bCaptureRunning || frame->IsBusy() || frame->IsClosing()) return;
+  if (m_bCaptureRunning || frame->IsClosing()) return;
+  // A click read while other work pumps messages (live view restarting for applied
+  // settings, a save) would take the camera in the middle of it: the capture comes after.
+  if (frame->IsBusy() || frame->IsInOperation()) {
+    frame->DeferCommand(m_hWnd, kCaptureButton);
+    return;
+  }
   const int timeLapse = m_nEnableTimeLapse == 1;
   try {
     if (timeLapse)

@@ -1,10 +1,13 @@
 #include "imaging/FileAccess.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "LastError.h"
@@ -56,6 +59,44 @@ size_t ReadHandle(HANDLE h, uint64_t* pos, uint64_t at, void* out, size_t n) {
     *pos += k;
   }
   return got;
+}
+
+constexpr char kTempPrefix[] = "~lum", kTempSuffix[] = ".tmp";
+
+// The folder part of `path` with its separator ("C:" for "C:name"), or "".
+std::string FolderOf(const std::string& path) {
+  const size_t cut = path.find_last_of("\\/");
+  if (cut != std::string::npos) return path.substr(0, cut + 1);
+  return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
+}
+
+std::string TempName(pid_t pid, unsigned n) {
+  return kTempPrefix + std::to_string(pid) + "-" + std::to_string(n) + kTempSuffix;
+}
+
+// The process id in a temp file's name: "~lum<digits>-<digits>.tmp" exactly.
+std::optional<pid_t> TempOwner(const std::string& name) {
+  const size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+  if (name.size() <= prefix + suffix || name.compare(0, prefix, kTempPrefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, kTempSuffix) != 0)
+    return std::nullopt;
+  const std::string middle = name.substr(prefix, name.size() - prefix - suffix);
+  const size_t dash = middle.find('-');
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(uint8_t(c)); });
+  };
+  if (dash == std::string::npos || !digits(middle.substr(0, dash)) || !digits(middle.substr(dash + 1))) return std::nullopt;
+  return static_cast<pid_t>(std::stol(middle.substr(0, dash)));
+}
+
+bool ProcessRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+// Takes the lock of a temp file (its first byte, which every taker asks for); false when
+// another handle holds it (or the folder's file system keeps no locks, which leaves the
+// file alone as well).
+bool LockTemp(HANDLE h) {
+  OVERLAPPED at{};
+  return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
 }
 
 }  // namespace
@@ -149,15 +190,20 @@ Status ReplacingFile::Create(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   path_ = path;
   // A short name of its own in the target's folder: a name near the longest a folder
-  // takes must still be writable.
-  const size_t cut = path.find_last_of("\\/");
-  const std::string folder = cut != std::string::npos                 ? path.substr(0, cut + 1)
-                             : path.size() >= 2 && path[1] == ':' ? path.substr(0, 2)
-                                                                  : std::string();
-  temp_ = folder + "~lum" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-  h_ = CreateFileA(temp_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                   nullptr);
-  return Valid(h_) ? status::kOk : status::kCannotOpen;
+  // takes must still be writable. One left by an earlier process of the same id is
+  // passed over.
+  const std::string folder = FolderOf(path);
+  for (int tries = 0; tries < 100; ++tries) {
+    temp_ = folder + TempName(::getpid(), counter++);
+    h_ = CreateFileA(temp_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
+    if (Valid(h_) || GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (!Valid(h_)) return status::kCannotOpen;
+  // Held until the handle closes, by this process alone (a file system without locks
+  // leaves the file unlocked, and a later start leaves it alone).
+  LockTemp(h_);
+  return status::kOk;
 }
 
 size_t ReplacingFile::ReadAt(uint64_t at, void* out, size_t n) {
@@ -203,6 +249,33 @@ void ReplacingFile::Drop() {
   if (!Valid(h_)) return;
   CloseHandle(std::exchange(h_, nullptr));
   DeleteFileA(temp_.c_str());
+}
+
+int RemoveStaleTemps(const std::string& folder) {
+  if (folder.empty()) return 0;
+  const std::string base = folder.back() == '\\' || folder.back() == '/' ? folder : folder + "\\";
+  std::vector<std::string> stale;
+  WIN32_FIND_DATAA found{};
+  HANDLE find = FindFirstFileA((base + kTempPrefix + "*" + kTempSuffix).c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const auto owner = TempOwner(found.cFileName);
+    if (owner && (*owner == ::getpid() || !ProcessRuns(*owner))) stale.push_back(found.cFileName);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  int removed = 0;
+  for (const std::string& name : stale) {
+    const std::string path = base + name;
+    // A save of this process holds its file without sharing; any other holds its lock.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!Valid(h)) continue;
+    // Removed while locked: no save can take it up in between.
+    if (LockTemp(h) && DeleteFileA(path.c_str())) ++removed;
+    CloseHandle(h);
+  }
+  return removed;
 }
 
 Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces) {

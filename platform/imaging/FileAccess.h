@@ -84,7 +84,9 @@ class InputFile : public RandomAccess {
 };
 
 // A new file written beside `path` that takes its name only on Commit, after it was
-// flushed; dropped (and the old file left as it was) otherwise.
+// flushed; dropped (and the old file left as it was) otherwise. Until then it is
+// "~lum<process id>-<n>.tmp" in the same folder, locked by its handle, so that a start
+// after a save that was cut short (the program killed) can tell it from one being written.
 class ReplacingFile : public RandomAccess {
  public:
   ReplacingFile() = default;
@@ -108,6 +110,12 @@ class ReplacingFile : public RandomAccess {
   uint64_t pos_ = 0;  // where the handle stands
   bool failed_ = false;
 };
+
+// Removes the temp files of saves cut short from `folder` (with or without its trailing
+// separator): those of the pattern above whose process no longer runs here (or is this
+// one, which has written none yet) and whose lock no one holds (a save of another
+// machine into a shared folder). How many were removed.
+int RemoveStaleTemps(const std::string& folder);
 
 // A whole file in memory. The block is not cleared before the file is read into it.
 struct FileBytes {

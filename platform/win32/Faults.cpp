@@ -1,5 +1,6 @@
 #include "Faults.h"
 
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -15,8 +16,10 @@ struct Fault {
   int times = 0;
   int hits = 0;
   bool armed = false;
+  bool held = false;
 };
 std::mutex g_mutex;
+std::condition_variable g_released;
 
 using FaultTable = std::map<std::string, Fault, std::less<>>;
 
@@ -74,14 +77,51 @@ void ArmAll(std::string_view settings) {
 }
 
 void Disarm(std::string_view point) {
-  std::lock_guard lock(g_mutex);
-  auto& t = Table();
-  if (auto it = t.find(point); it != t.end()) it->second.armed = false;
+  {
+    std::lock_guard lock(g_mutex);
+    auto& t = Table();
+    if (auto it = t.find(point); it != t.end()) it->second.armed = it->second.held = false;
+  }
+  g_released.notify_all();
 }
 
 void DisarmAll() {
+  {
+    std::lock_guard lock(g_mutex);
+    Table().clear();
+  }
+  g_released.notify_all();
+}
+
+void Pass(std::string_view point) {
+  std::unique_lock lock(g_mutex);
+  auto& t = Table();
+  if (t.empty()) return;
+  auto it = t.find(point);
+  if (it == t.end()) return;
+  ++it->second.hits;
+  // The entry may go (DisarmAll) while this thread waits: it is looked up again.
+  const std::string name(point);
+  g_released.wait(lock, [&] {
+    auto now = Table().find(name);
+    return now == Table().end() || !now->second.held;
+  });
+}
+
+void Hold(std::string_view point) {
   std::lock_guard lock(g_mutex);
-  Table().clear();
+  Fault& f = Table()[std::string(point)];
+  f.held = true;
+  f.hits = 0;
+}
+
+void Release(std::string_view point) {
+  {
+    std::lock_guard lock(g_mutex);
+    auto& t = Table();
+    if (auto it = t.find(point); it != t.end()) it->second.held = false;
+  }
+  g_released.notify_all();
 }
 
 int Hits(std::string_view point) {

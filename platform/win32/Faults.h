@@ -21,6 +21,12 @@ void DisarmAll();
 // How often the point was asked since it was armed (or since DisarmAll).
 int Hits(std::string_view point);
 
+// Places a thread passes through, where a test can hold it to order it against others:
+// Pass counts the pass (Hits) and, while the point is held, waits there until it is let go.
+void Pass(std::string_view point);
+void Hold(std::string_view point);
+void Release(std::string_view point);  // also by Disarm and DisarmAll
+
 // Arms a point for the life of the object.
 class Scope {
  public:

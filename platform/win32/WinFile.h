@@ -95,6 +95,15 @@ BOOL FlushFileBuffers(HANDLE h);
 BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite);
 BOOL SetFileTime(HANDLE h, const FILETIME* creation, const FILETIME* lastAccess, const FILETIME* lastWrite);
 
+// A byte-range lock of a handle, at the offset in `overlapped`: shared or exclusive
+// (LOCKFILE_EXCLUSIVE_LOCK), waiting or not (LOCKFILE_FAIL_IMMEDIATELY: ERROR_LOCK_VIOLATION
+// when another handle holds a clashing lock). Handles of any process clash, other handles of
+// the same process too; a lock goes with its handle (or its process). Here they keep other
+// locks out but do not refuse reads and writes.
+#define LOCKFILE_FAIL_IMMEDIATELY 0x00000001u
+#define LOCKFILE_EXCLUSIVE_LOCK 0x00000002u
+BOOL LockFileEx(HANDLE h, DWORD flags, DWORD reserved, DWORD bytesLow, DWORD bytesHigh, LPOVERLAPPED overlapped);
+
 // Files and folders by name.
 BOOL DeleteFileA(LPCSTR name);
 BOOL MoveFileA(LPCSTR from, LPCSTR to);

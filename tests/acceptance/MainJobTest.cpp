@@ -24,18 +24,8 @@ class MainJob : public ProgramOnX {
   // File > Save As with a name typed into the dialog's name field; the overlays (when the
   // picture has any) and a JPEG's quality as offered.
   void SaveAs(const std::string& path, bool overlays = false) {
-    ASSERT_NO_FATAL_FAILURE(Menu(0, "a"));
-    const auto dialog = WaitForDialog("the save dialog");
+    const auto dialog = TypeSaveName(path);
     ASSERT_TRUE(dialog);
-    // The name field, emptied: the caret alone shows in it.
-    const POINT nameTopLeft = DialogPoint(*dialog, 64, 126), nameBottomRight = DialogPoint(*dialog, 236, 138);
-    const RECT name{nameTopLeft.x + 2, nameTopLeft.y + 2, nameBottomRight.x - 2, nameBottomRight.y - 2};
-    Click(DialogPoint(*dialog, 150, 132));
-    ASSERT_TRUE(WaitForCaret(name));
-    const Picture empty = Shot();
-    Type(path);
-    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(empty, p, name) > 40; }, "the typed name"));
-    Press("Return");
     if (overlays) {
       ASSERT_TRUE(WaitForDialog("the overlay dialog", dialog));
       Press("Return");

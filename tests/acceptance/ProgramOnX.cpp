@@ -197,6 +197,13 @@ int ProgramOnX::WaitForExit(int seconds) {
   return status_;
 }
 
+void ProgramOnX::KillNow() {
+  if (!Running()) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 void ProgramOnX::Kill() {
   if (!Running()) return;
   kill(pid_, SIGTERM);
@@ -318,6 +325,23 @@ void ProgramOnX::Menu(int title, const std::string& mnemonic) {
   ASSERT_TRUE(ActUntil([&] { Click(at); }, [&](const Picture& p) { return Changed(before, p, under) > 200; },
                        "the menu to drop", true));
   Type(mnemonic);
+}
+
+std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
+  Menu(0, "a");
+  if (HasFatalFailure()) return std::nullopt;
+  const auto dialog = WaitForDialog("the save dialog");
+  if (!dialog) return std::nullopt;
+  // The name field, emptied: the caret alone shows in it.
+  const POINT nameTopLeft = DialogPoint(*dialog, 64, 126), nameBottomRight = DialogPoint(*dialog, 236, 138);
+  const RECT name{nameTopLeft.x + 2, nameTopLeft.y + 2, nameBottomRight.x - 2, nameBottomRight.y - 2};
+  Click(DialogPoint(*dialog, 150, 132));
+  if (!WaitForCaret(name)) return std::nullopt;
+  const Picture empty = Shot();
+  Type(path);
+  if (!WaitForScreen([&](const Picture& p) { return Changed(empty, p, name) > 40; }, "the typed name")) return std::nullopt;
+  Press("Return");
+  return dialog;
 }
 
 bool ProgramOnX::ClickUntil(POINT at, const std::function<bool(const Picture&)>& taken, const std::string& what) {

@@ -40,6 +40,8 @@ class ProgramOnX : public testing::Test {
   pid_t StartAnother(const std::vector<std::string>& args = {});
   // Waits for that copy to end; its exit status, or -1 when it did not end in time.
   int WaitForExitOf(pid_t pid, int seconds = 60);
+  // Ends the program at once, as a kill does (it cleans up nothing).
+  void KillNow();
 
   // The X server's keyboard map ("us", "jp"), as setxkbmap sets it; before typing.
   void KeyboardMap(const std::string& layout);
@@ -90,6 +92,9 @@ class ProgramOnX : public testing::Test {
   void Capture();
   // A menu command by its title and then its item's mnemonic key.
   void Menu(int title, const std::string& mnemonic);
+  // File > Save As with `path` typed into the emptied name field and Return pressed; the
+  // dialog's caption (none when it did not open or the name was not taken).
+  std::optional<RECT> TypeSaveName(const std::string& path);
 
   // ---- waits
   // Polls `condition` until it holds; a failure naming `what` when `seconds` run out.

@@ -141,24 +141,39 @@ TEST_F(StillPictureProgram, ThePictureOpenedAfterARetouchIsSavedWithoutTheRetouc
 }
 
 // Keys of the file menu pressed while a save still runs (its wait pumps them) start no
-// second save inside it: no dialog opens and nothing is written.
+// second save inside it: no dialog opens then. Each command comes once the save has
+// ended (here each of its dialogs is cancelled) and nothing is written.
 TEST_F(StillPictureProgram, TheFileCommandsWaitForASaveThatRuns) {
   const char* ini = "C:\\Run\\busy.ini";
   WriteUser(ini, {{"FineMode", "0"}, {"AutoSave", "0"}, {"FileFormat", "0"}, {"SaveFolder", "C:\\Run\\pics"}});
   bool stillBusy = false;
+  size_t shownBefore = 0, shownWhileBusy = 0;
+  std::vector<std::string> after;  // the dialogs after the save, and whether it still ran
   std::vector<Step> steps{Ready()};
   Append(steps, Capture());
   // The flag a save sets while its worker runs.
-  steps.push_back([this] {
+  steps.push_back([&] {
     Frame()->SetBusy(TRUE);
+    shownBefore = responder::History().size();
     return true;
   });
   Append(steps, MenuKeys('F', 'A'));  // Save As
-  Append(steps, MenuKeys('F', 'S'));  // Save
+  Append(steps, MenuKeys('F', 'S'));  // Save (a JPEG: its quality is asked)
   Append(steps, MenuKeys('F', 'O'));  // Open
   steps.push_back([&] {
     stillBusy = Frame()->IsBusy() == TRUE;
+    shownWhileBusy = responder::History().size() - shownBefore;
+    for (int i = 0; i < 3; ++i)
+      responder::Push([&](const responder::Shown& shown) {
+        after.push_back(shown.caption + (Frame()->IsBusy() ? " (busy)" : ""));
+        ::EndDialog(shown.hwnd, IDCANCEL);
+        return 0;
+      });
     Frame()->SetBusy(FALSE);
+    return true;
+  });
+  steps.push_back([&] { return after.size() == 3 && Frame()->IsWindowEnabled(); });
+  steps.push_back([&] {
     Frame()->PostMessage(WM_CLOSE);
     return true;
   });
@@ -166,6 +181,8 @@ TEST_F(StillPictureProgram, TheFileCommandsWaitForASaveThatRuns) {
   EXPECT_FALSE(TimedOut()) << StepsDone();
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(stillBusy);
+  EXPECT_EQ(shownWhileBusy, 0u);
+  EXPECT_EQ(after, (std::vector<std::string>{"File Save Dialog", "Jpeg Quality", "File Open Dialog"}));
   WIN32_FIND_DATAA found{};
   HANDLE any = ::FindFirstFileA("C:\\Run\\pics\\*.jpg", &found);
   EXPECT_EQ(any, INVALID_HANDLE_VALUE) << "a picture was saved: " << found.cFileName;

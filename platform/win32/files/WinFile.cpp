@@ -278,6 +278,37 @@ BOOL FlushFileBuffers(HANDLE h) {
   return TRUE;
 }
 
+namespace {
+
+// Open-file-description locks: held per handle, also against this process's other
+// handles, and dropped when the handle's descriptor closes.
+BOOL Lock(HANDLE h, short type, bool wait, DWORD bytesLow, DWORD bytesHigh, LPOVERLAPPED overlapped) {
+  auto file = FindFile(h);
+  if (!file) return FALSE;
+  if (!overlapped || (bytesLow == 0 && bytesHigh == 0)) return Fail(ERROR_INVALID_PARAMETER);
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>((uint64_t(overlapped->OffsetHigh) << 32) | overlapped->Offset);
+  // A range past what a file offset holds runs on without end (length 0 here).
+  const uint64_t length = (uint64_t(bytesHigh) << 32) | bytesLow;
+  lock.l_len = length > uint64_t(INT64_MAX) - uint64_t(lock.l_start) ? 0 : static_cast<off_t>(length);
+  int r;
+  while ((r = fcntl(file->Fd(), wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock)) != 0 && errno == EINTR) {
+  }
+  if (r == 0) return TRUE;
+  if (errno == EAGAIN || errno == EACCES) return Fail(ERROR_LOCK_VIOLATION);
+  return Fail(plat::file::ErrorFromErrno(errno));
+}
+
+}  // namespace
+
+BOOL LockFileEx(HANDLE h, DWORD flags, DWORD, DWORD bytesLow, DWORD bytesHigh, LPOVERLAPPED overlapped) {
+  if (DWORD e = plat::faults::Check("LockFileEx")) return Fail(e);
+  return Lock(h, (flags & LOCKFILE_EXCLUSIVE_LOCK) ? F_WRLCK : F_RDLCK, !(flags & LOCKFILE_FAIL_IMMEDIATELY),
+                 bytesLow, bytesHigh, overlapped);
+}
+
 BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite) {
   auto file = FindFile(h);
   if (!file) return FALSE;

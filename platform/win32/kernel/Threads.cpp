@@ -32,6 +32,7 @@ void Run(std::shared_ptr<plat::ThreadObject> self, LPTHREAD_START_ROUTINE start,
     std::unique_lock lock(plat::KernelMutex());
     plat::KernelCondition().wait(lock, [&] { return self->suspendCount == 0; });
   }
+  plat::faults::Pass("ThreadStart");
   DWORD code;
   try {
     code = start(param);

@@ -16,6 +16,7 @@
 #include "ui/FormatText.h"
 #include "ui/VexBusyDialogs.h"
 #include "ui/VexProcessDialog.h"
+#include "user/Driver.h"
 
 namespace {
 
@@ -140,6 +141,50 @@ TEST_F(ProgressWindows, TheSaveWindowAnimatedFromAWorkerShowsItsText) {
   const plat::display::Pixel inkPixel = (GetRValue(ink) << 16) | (GetGValue(ink) << 8) | GetBValue(ink);
   EXPECT_GT(std::count(shown.begin(), shown.end(), inkPixel), 20) << "the text is drawn";
   save.DestroyWindow();
+}
+
+// The busy windows hold the keyboard while their work runs: Alt+F4 entered there asks the
+// window that owns them (the main window) to close, and the busy window stays for its work.
+TEST_F(ProgressWindows, AltF4OnABusyWindowAsksItsOwnerToClose) {
+  static int closes = 0;
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_CLOSE) {
+      ++closes;
+      return 0;
+    }
+    return ::DefWindowProcA(h, m, w, l);
+  };
+  cls.lpszClassName = "BusyOwner";
+  ::RegisterClassA(&cls);
+  HWND owner = ::CreateWindowExA(0, "BusyOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                 nullptr, nullptr, nullptr);
+  ASSERT_TRUE(owner);
+  CVexProcessDialog process;
+  CVexSaveNowDialog save;
+  CVexShadingNowDialog shading;
+  const struct {
+    const char* name;
+    CDialog* dialog;
+    UINT idd;
+  } cases[] = {{"progress", &process, CVexProcessDialog::IDD},
+               {"saving", &save, CVexSaveNowDialog::IDD},
+               {"computing", &shading, CVexShadingNowDialog::IDD}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.dialog->Create(c.idd, CWnd::FromHandle(owner)));
+    c.dialog->ShowWindow(SW_SHOW);
+    c.dialog->SetForegroundWindow();
+    plat::user::driver::WaitIdle();
+    ASSERT_EQ(::GetActiveWindow(), c.dialog->m_hWnd);
+    closes = 0;
+    plat::user::driver::PressKey(VK_F4, plat::user::driver::kAlt);
+    plat::user::driver::WaitIdle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(::IsWindow(c.dialog->m_hWnd));
+    c.dialog->DestroyWindow();
+  }
+  ::DestroyWindow(owner);
 }
 
 TEST(FormatText, StaysInItsBufferAndKeepsWholeCharacters) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstring>
@@ -293,6 +296,133 @@ TEST(ImageFileSave, NameNearTheLongestAFolderTakes) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(Native("longname"))) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{name});
+}
+
+// Another process for the temp files' owners: one that has ended, or one that runs (and
+// holds the first byte of `lockPath` locked, as a save of another machine would) until
+// the object goes.
+class OtherProcess {
+ public:
+  static pid_t Ended() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+  }
+  explicit OtherProcess(const std::string& lockPath = "") {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      char ok = 'y';
+      if (!lockPath.empty()) {
+        const int fd = ::open(lockPath.c_str(), O_RDWR);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_len = 1;
+        ok = fd >= 0 && fcntl(fd, F_OFD_SETLK, &l) == 0 ? 'y' : 'n';
+      }
+      if (write(ready[1], &ok, 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    char ok = 0;
+    ready_ = read(ready[0], &ok, 1) == 1 && ok == 'y';
+    close(ready[0]);
+    close(ready[1]);
+  }
+  ~OtherProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_t Pid() const { return pid_; }
+  bool Ready() const { return pid_ > 0 && ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+std::vector<std::string> Names(const std::string& rel) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Native(rel))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Temp(pid_t pid, int n) { return "~lum" + std::to_string(pid) + "-" + std::to_string(n) + ".tmp"; }
+
+// The temp files of saves cut short: removed when their process has ended (or is this
+// one, with no save of its own under way), kept while their process runs, while another
+// holds their lock, and when the name is not one a save makes.
+TEST(ImageFileSave, StaleTempFilesOfEndedProcessesAreRemoved) {
+  fs::remove_all(Native("stale"));
+  fs::create_directories(Native("stale"));
+  const pid_t ended = OtherProcess::Ended(), self = getpid();
+  OtherProcess running;
+  ASSERT_TRUE(running.Ready());
+  const std::string lockedByAnother = Temp(ended, 1);
+  WriteNative(Native("stale/" + lockedByAnother), {1, 2, 3});
+  OtherProcess holder(Native("stale/" + lockedByAnother));
+  ASSERT_TRUE(holder.Ready());
+  const std::vector<std::string> removed = {Temp(ended, 0), Temp(ended, 7), Temp(self, 99)};
+  std::vector<std::string> kept = {lockedByAnother, Temp(running.Pid(), 0),
+                                   "~lum" + std::to_string(ended) + ".tmp",
+                                   Temp(ended, 2) + ".bak",
+                                   "~lumx-1.tmp",
+                                   "a" + Temp(ended, 3),
+                                   "~lum" + std::to_string(ended) + "-.tmp"};
+  for (const auto& name : removed) WriteNative(Native("stale/" + name), {1});
+  for (const auto& name : kept)
+    if (name != lockedByAnother) WriteNative(Native("stale/" + name), {1});
+  fs::create_directories(Native("stale/" + Temp(ended, 4)));
+  kept.push_back(Temp(ended, 4));
+  // A save of this process under way.
+  files::ReplacingFile writing;
+  ASSERT_EQ(writing.Create("C:\\stale\\new.bmp"), status::kOk);
+  std::vector<std::string> before = Names("stale");
+
+  EXPECT_EQ(files::RemoveStaleTemps("C:\\stale"), 3);
+  std::vector<std::string> left = Names("stale");
+  for (const auto& name : removed) EXPECT_EQ(std::count(left.begin(), left.end(), name), 0) << name;
+  for (const auto& name : kept) EXPECT_EQ(std::count(left.begin(), left.end(), name), 1) << name;
+  EXPECT_EQ(left.size(), before.size() - removed.size()) << "the save under way keeps its file";
+  // It still ends as a save should.
+  const uint8_t byte = 7;
+  ASSERT_TRUE(writing.WriteAt(0, &byte, 1));
+  EXPECT_EQ(writing.Commit(), status::kOk);
+  EXPECT_EQ(ReadNative(Native("stale/new.bmp")), std::vector<uint8_t>{7});
+  // A folder given with its separator, and one that does not exist.
+  WriteNative(Native("stale/" + Temp(ended, 5)), {1});
+  EXPECT_EQ(files::RemoveStaleTemps("C:\\stale\\"), 1);
+  EXPECT_EQ(files::RemoveStaleTemps("C:\\no such folder"), 0);
+  EXPECT_EQ(files::RemoveStaleTemps(""), 0);
+}
+
+// A file left under the name this process would take next (an earlier process had the
+// same id) is passed over: the save is made beside it.
+TEST(ImageFileSave, ATempNameTakenByAnEarlierProcessIsPassedOver) {
+  fs::remove_all(Native("taken"));
+  fs::create_directories(Native("taken"));
+  int next = -1;
+  {
+    files::ReplacingFile probe;
+    ASSERT_EQ(probe.Create("C:\\taken\\probe.bmp"), status::kOk);
+    for (const auto& name : Names("taken")) std::sscanf(name.c_str(), ("~lum" + std::to_string(getpid()) + "-%d.tmp").c_str(), &next);
+  }
+  ASSERT_GE(next, 0);
+  std::vector<std::string> stale;
+  for (int n = next + 1; n <= next + 20; ++n) {
+    stale.push_back(Temp(getpid(), n));
+    WriteNative(Native("taken/" + stale.back()), {1});
+  }
+  EXPECT_EQ(imagefile::Save("C:\\taken\\p.bmp", Noise(8, 8), kFormatBmp, 24, 0, FileFields()), status::kOk);
+  std::vector<std::string> expected = stale;
+  expected.push_back("p.bmp");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names("taken"), expected);
 }
 
 TEST(ImageFileLoad, MissingAndUnopenableFiles) {

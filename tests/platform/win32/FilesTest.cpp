@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -124,6 +127,63 @@ TEST_F(Files, AccessRightsAndSharing) {
   CloseHandle(second);
   CloseHandle(reader);
   EXPECT_TRUE(DeleteFileA("C:\\T\\s.txt"));
+}
+
+// A byte-range lock clashes with the locks of other handles, of this process and of
+// others, and goes with the handle that holds it.
+TEST_F(Files, LocksClashBetweenHandlesAndProcessesAndGoWithTheHandle) {
+  Put("T/lock.bin", "0123456789");
+  auto open = [] {
+    return CreateFileA("C:\\T\\lock.bin", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  auto lock = [](HANDLE h, DWORD flags, DWORD at, DWORD bytes) {
+    OVERLAPPED o{};
+    o.Offset = at;
+    SetLastError(0);
+    return LockFileEx(h, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, bytes, 0, &o) ? 0u : GetLastError();
+  };
+  const DWORD exclusive = LOCKFILE_EXCLUSIVE_LOCK, shared = 0;
+  HANDLE a = open(), b = open();
+  ASSERT_NE(a, INVALID_HANDLE_VALUE);
+  ASSERT_NE(b, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(lock(a, exclusive, 0, 4), 0u);
+  EXPECT_EQ(lock(b, exclusive, 2, 4), static_cast<DWORD>(ERROR_LOCK_VIOLATION)) << "overlapping";
+  EXPECT_EQ(lock(b, shared, 2, 1), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+  EXPECT_EQ(lock(b, exclusive, 4, 4), 0u) << "beside it";
+  EXPECT_EQ(lock(a, shared, 8, 1), 0u);
+  EXPECT_EQ(lock(b, shared, 8, 1), 0u) << "shared beside shared";
+  EXPECT_EQ(lock(a, exclusive, 0, 0), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << "no bytes";
+  CloseHandle(a);
+  EXPECT_EQ(lock(b, exclusive, 0, 4), 0u) << "the closed handle's lock went with it";
+  CloseHandle(b);
+
+  // Another process holds a lock of the same kind, and its end lets it go.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = ::open(OnDisk("T/lock.bin").c_str(), O_RDWR);
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_len = 1;
+    const char ok = fd >= 0 && fcntl(fd, F_OFD_SETLK, &l) == 0 ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  HANDLE c = open();
+  EXPECT_EQ(lock(c, exclusive, 0, 1), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(lock(c, exclusive, 0, 1), 0u);
+  CloseHandle(c);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(Files, ReadOnlyAttributeProtectsTheFile) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "Faults.h"
 #include "process.h"
 #include "KernelFixtures.h"
 #include "windows.h"
@@ -56,6 +57,29 @@ TEST(Threads, SuspendedThreadRunsOnlyWhenResumed) {
   EXPECT_EQ(gate.runs.load(), 1);
   EXPECT_EQ(ResumeThread(t), 0u);
   EXPECT_EQ(ResumeThread(nullptr), static_cast<DWORD>(-1));
+}
+
+// A test holds new threads at their start to order them against its own work: the
+// thread reaches the point, runs nothing of its own until let go, and then runs.
+TEST(Threads, AThreadHeldAtItsStartRunsWhenLetGo) {
+  Gate gate;
+  SetEvent(gate.go);
+  plat::faults::Hold("ThreadStart");
+  Handle t{CreateThread(nullptr, 0, GatedThread, &gate, 0, nullptr)};
+  ASSERT_NE(t.h, nullptr);
+  while (plat::faults::Hits("ThreadStart") == 0) Sleep(1);
+  EXPECT_EQ(gate.runs.load(), 0);
+  EXPECT_EQ(WaitForSingleObject(t, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  plat::faults::Release("ThreadStart");
+  EXPECT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(gate.runs.load(), 1);
+  // Let go by a disarm too, and not held again by a pass after it.
+  plat::faults::Hold("ThreadStart");
+  Handle u{CreateThread(nullptr, 0, GatedThread, &gate, 0, nullptr)};
+  while (plat::faults::Hits("ThreadStart") == 0) Sleep(1);
+  plat::faults::DisarmAll();
+  EXPECT_EQ(WaitForSingleObject(u, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(gate.runs.load(), 2);
 }
 
 struct Flag {

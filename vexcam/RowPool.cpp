@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/mman.h>
 #endif
 
 namespace vexcam {
@@ -161,36 +164,77 @@ void ShareRows(int threads, LONG first, LONG last, const std::function<void(LONG
 
 namespace {
 
-// The memory a reporting pass keeps bytes in, handed from one pass to the next: fresh
-// memory costs the first touch of each page, more than the copies themselves.
+// Memory for bytes kept aside, in large pages where the system offers them: a picture's
+// worth of small pages costs thousands of page faults the first time it is touched.
+class LargeBlock {
+ public:
+  LargeBlock() = default;
+  explicit LargeBlock(size_t bytes) : bytes_(bytes) {
+#if defined(__linux__)
+    constexpr size_t kLarge = size_t(2) << 20;
+    bytes_ = (bytes + kLarge - 1) / kLarge * kLarge;
+    void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    madvise(p, bytes_, MADV_HUGEPAGE);
+    data_ = static_cast<BYTE*>(p);
+#else
+    data_ = new BYTE[bytes];
+#endif
+  }
+  ~LargeBlock() {
+    if (!data_) return;
+#if defined(__linux__)
+    munmap(data_, bytes_);
+#else
+    delete[] data_;
+#endif
+  }
+  LargeBlock(LargeBlock&& other) noexcept { Swap(other); }
+  LargeBlock& operator=(LargeBlock&& other) noexcept {
+    Swap(other);
+    return *this;
+  }
+  void Swap(LargeBlock& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(bytes_, other.bytes_);
+  }
+  BYTE* Data() const { return data_; }
+  size_t Bytes() const { return data_ ? bytes_ : 0; }
+
+ private:
+  BYTE* data_ = nullptr;
+  size_t bytes_ = 0;
+};
+
+// The memory a reporting pass keeps bytes in, handed from one pass to the next, so that
+// its pages are touched once.
 class KeepSpace {
  public:
   explicit KeepSpace(size_t bytes) {
     {
       std::lock_guard<std::mutex> hold(Lock());
-      if (Spare().second >= bytes) std::swap(memory_, Spare());
+      if (Spare().Bytes() >= bytes) memory_.Swap(Spare());
     }
-    if (memory_.second < bytes) memory_ = {std::make_unique_for_overwrite<BYTE[]>(bytes), bytes};
+    if (memory_.Bytes() < bytes) memory_ = LargeBlock(bytes);
   }
   ~KeepSpace() {
     std::lock_guard<std::mutex> hold(Lock());
-    if (memory_.second > Spare().second) std::swap(memory_, Spare());
+    if (memory_.Bytes() > Spare().Bytes()) memory_.Swap(Spare());
   }
   KeepSpace(const KeepSpace&) = delete;
   KeepSpace& operator=(const KeepSpace&) = delete;
-  BYTE* Data() const { return memory_.first.get(); }
+  BYTE* Data() const { return memory_.Data(); }
 
  private:
-  using Memory = std::pair<std::unique_ptr<BYTE[]>, size_t>;
   static std::mutex& Lock() {
     static std::mutex lock;
     return lock;
   }
-  static Memory& Spare() {
-    static Memory spare;
+  static LargeBlock& Spare() {
+    static LargeBlock spare;
     return spare;
   }
-  Memory memory_;
+  LargeBlock memory_;
 };
 
 // A reporting pass on several threads. Its rows are cut into pieces of a few rows that

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "ColourReconstruction.h"
@@ -218,7 +219,7 @@ void ApplyLevels(benchmark::State& state, bool edge) {
 }  // namespace
 
 // Every case runs a fixed number of warm rounds, so that slow ones are medians too.
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 #define ROUNDS Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds)
 
 BENCHMARK(PlainBilinear)->ROUNDS;
@@ -240,4 +241,6 @@ BENCHMARK_CAPTURE(Chroma, all_threads, 0)->ROUNDS;
 BENCHMARK_CAPTURE(ApplyLevels, levels, false)->ROUNDS;
 BENCHMARK_CAPTURE(ApplyLevels, levels_and_edges, true)->ROUNDS;
 
-int main(int argc, char** argv) { return bench::RunAgainstYardstick(argc, argv, "PlainBilinear/iterations:7/manual_time"); }
+int main(int argc, char** argv) {
+  return bench::RunAgainstYardstick(argc, argv, "PlainBilinear/iterations:" + std::to_string(kRounds) + "/manual_time");
+}

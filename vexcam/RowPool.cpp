@@ -28,7 +28,7 @@ struct InPass {
 constexpr int kBandsPerThread = 8;
 
 // Rows a piece of a reporting pass at most: a piece is what a thread held up holds up.
-constexpr LONG kPieceRows = 16;
+constexpr LONG kPieceRows = 8;
 
 std::atomic<int> g_passThreadCap{0};
 

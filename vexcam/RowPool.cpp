@@ -27,8 +27,14 @@ struct InPass {
 // on its processor) holds up a small band only, and the others take the rest.
 constexpr int kBandsPerThread = 8;
 
-// Rows a piece of a reporting pass at most: a piece is what a thread held up holds up.
+// A reporting pass: rows a piece at most (a piece is what a thread held up holds up), and
+// the pieces its threads may take past the last one passed, two a thread or half the
+// pass: the threads go on while the caller, or a thread with the next piece, is held up
+// (a busy machine holds a thread off its processor for milliseconds), and the rows they
+// keep for a cancel stay within half a picture, for the pass only.
 constexpr LONG kPieceRows = 8;
+constexpr size_t kWindowPerThread = 2;
+constexpr size_t kWindowShare = 2;
 
 std::atomic<int> g_passThreadCap{0};
 
@@ -164,92 +170,54 @@ void ShareRows(int threads, LONG first, LONG last, const std::function<void(LONG
 
 namespace {
 
-// Memory for bytes kept aside, in large pages where the system offers them: a picture's
-// worth of small pages costs thousands of page faults the first time it is touched.
-class LargeBlock {
+// Memory for the bytes a pass keeps aside: a large block in large pages where the system
+// offers them, since small pages cost a fault each the first time they are touched, a
+// good part of a copy.
+class KeepBlock {
  public:
-  LargeBlock() = default;
-  explicit LargeBlock(size_t bytes) : bytes_(bytes) {
+  explicit KeepBlock(size_t bytes) {
 #if defined(__linux__)
     constexpr size_t kLarge = size_t(2) << 20;
-    bytes_ = (bytes + kLarge - 1) / kLarge * kLarge;
-    void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    madvise(p, bytes_, MADV_HUGEPAGE);
-    data_ = static_cast<BYTE*>(p);
-#else
-    data_ = new BYTE[bytes];
+    if (bytes >= 2 * kLarge) {
+      bytes_ = (bytes + kLarge - 1) / kLarge * kLarge;
+      void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) throw std::bad_alloc();
+      madvise(p, bytes_, MADV_HUGEPAGE);
+      data_ = static_cast<BYTE*>(p);
+      return;
+    }
 #endif
+    small_ = std::make_unique_for_overwrite<BYTE[]>(bytes);
+    data_ = small_.get();
   }
-  ~LargeBlock() {
-    if (!data_) return;
+  ~KeepBlock() {
 #if defined(__linux__)
-    munmap(data_, bytes_);
-#else
-    delete[] data_;
+    if (!small_) munmap(data_, bytes_);
 #endif
   }
-  LargeBlock(LargeBlock&& other) noexcept { Swap(other); }
-  LargeBlock& operator=(LargeBlock&& other) noexcept {
-    Swap(other);
-    return *this;
-  }
-  void Swap(LargeBlock& other) noexcept {
-    std::swap(data_, other.data_);
-    std::swap(bytes_, other.bytes_);
-  }
+  KeepBlock(const KeepBlock&) = delete;
+  KeepBlock& operator=(const KeepBlock&) = delete;
   BYTE* Data() const { return data_; }
-  size_t Bytes() const { return data_ ? bytes_ : 0; }
 
  private:
+  std::unique_ptr<BYTE[]> small_;
   BYTE* data_ = nullptr;
   size_t bytes_ = 0;
 };
 
-// The memory a reporting pass keeps bytes in, handed from one pass to the next, so that
-// its pages are touched once.
-class KeepSpace {
- public:
-  explicit KeepSpace(size_t bytes) {
-    {
-      std::lock_guard<std::mutex> hold(Lock());
-      if (Spare().Bytes() >= bytes) memory_.Swap(Spare());
-    }
-    if (memory_.Bytes() < bytes) memory_ = LargeBlock(bytes);
-  }
-  ~KeepSpace() {
-    std::lock_guard<std::mutex> hold(Lock());
-    if (memory_.Bytes() > Spare().Bytes()) memory_.Swap(Spare());
-  }
-  KeepSpace(const KeepSpace&) = delete;
-  KeepSpace& operator=(const KeepSpace&) = delete;
-  BYTE* Data() const { return memory_.Data(); }
-
- private:
-  static std::mutex& Lock() {
-    static std::mutex lock;
-    return lock;
-  }
-  static LargeBlock& Spare() {
-    static LargeBlock spare;
-    return spare;
-  }
-  LargeBlock memory_;
-};
-
 // A reporting pass on several threads. Its rows are cut into pieces of a few rows that
 // end wherever a stretch (the rows up to a report) ends; any thread takes the next piece,
-// the caller (the lead) too, and the lead passes the pieces done in order between its own,
-// making the report that ends a stretch. A piece taken while a report before it is still
-// to come keeps the bytes it writes over, for a cancel. Nothing waits for the reports: a
-// thread the machine holds up (with a piece, or the lead with the reports) holds up no
-// other, which go on with the rest of the pass. The lead sleeps when every piece is taken
-// and the one it passes next is not done.
+// the caller (the lead) too, at most `window` pieces past the last piece the lead has
+// passed, and the lead passes the pieces done in order between its own, making the report
+// that ends a stretch. A piece taken while a report before it is still to come keeps the
+// bytes it writes over, for a cancel. A thread with nothing to take sleeps: a worker until
+// the lead moves the window, the lead until the piece it passes next is done.
 class OrderedPieces {
  public:
-  OrderedPieces(const std::vector<LONG>& ends, LONG pieceRows, const std::function<bool(size_t)>& reportAfter,
-                const std::function<void(LONG, LONG)>& rows, const PassRows& picture)
-      : reportAfter_(reportAfter), rows_(rows), picture_(picture) {
+  OrderedPieces(const std::vector<LONG>& ends, LONG pieceRows, size_t window,
+                const std::function<bool(size_t)>& reportAfter, const std::function<void(LONG, LONG)>& rows,
+                const PassRows& picture)
+      : window_(window), reportAfter_(reportAfter), rows_(rows), picture_(picture) {
     LONG first = 0;
     for (size_t k = 0; k < ends.size(); ++k) {
       const LONG pieces = (ends[k] - first + pieceRows - 1) / pieceRows;
@@ -264,9 +232,9 @@ class OrderedPieces {
       for (LONG r = First(c); r < pieces_[c].end; ++r) bytes += picture_.row(r).size();
       slotBytes_ = std::max(slotBytes_, bytes);
     }
-    // A slot for every piece, for a lead held up from the start; the slots are lent last
-    // given back first, so only a few are touched while the reports keep up.
-    space_ = std::make_unique<KeepSpace>(n_ * slotBytes_);
+    // A slot for each piece of the window, lent last given back first, so that only a few
+    // are touched while the reports keep up.
+    space_ = std::make_unique<KeepBlock>(window_ * slotBytes_);
   }
 
   // The caller's part: pieces and reports until every piece is passed or a report
@@ -280,7 +248,7 @@ class OrderedPieces {
         Do(c);
         continue;
       }
-      // Every piece is taken: the lead waits for the one it passes next.
+      // Every piece the window holds is taken: the lead waits for the one it passes next.
       const size_t p = passed_.load();
       std::unique_lock<std::mutex> hold(lock_);
       awaited_.store(p);
@@ -291,8 +259,18 @@ class OrderedPieces {
 
   // A worker's part: pieces until none is left, or a report cancelled.
   void Work() {
-    size_t c;
-    while (Claim(&c)) Do(c);
+    for (;;) {
+      size_t c;
+      if (Claim(&c)) {
+        Do(c);
+        continue;
+      }
+      if (Over()) return;
+      std::unique_lock<std::mutex> hold(lock_);
+      windowWaiters_.fetch_add(1);
+      windowMoves_.wait(hold, [&] { return Over() || next_.load() < passed_.load() + window_; });
+      windowWaiters_.fetch_sub(1);
+    }
   }
 
   // After every thread has left: the rows passed, the pieces past a cancel put back.
@@ -313,10 +291,17 @@ class OrderedPieces {
 
   LONG First(size_t c) const { return c ? pieces_[c - 1].end : 0; }
 
+  bool Over() const { return stop_.load() || next_.load() >= n_; }
+
   bool Claim(size_t* c) {
-    if (stop_.load()) return false;
-    *c = next_.fetch_add(1);
-    return *c < n_;
+    size_t t = next_.load();
+    for (;;) {
+      if (stop_.load() || t >= n_ || t >= passed_.load() + window_) return false;
+      if (next_.compare_exchange_weak(t, t + 1)) {
+        *c = t;
+        return true;
+      }
+    }
   }
 
   void Do(size_t c) {
@@ -332,6 +317,7 @@ class OrderedPieces {
   // Passes every piece done in order so far, with the reports of the stretches it ends.
   void PassFinished() {
     size_t c = passed_.load();
+    const size_t from = c;
     while (!stop_.load() && c < n_ && finished_[c].load()) {
       const Piece& piece = pieces_[c];
       bool goOn = true;
@@ -342,6 +328,10 @@ class OrderedPieces {
       if (kept_[c]) GiveBack(c);
       passed_.store(++c);
       if (!goOn) stop_.store(true);
+    }
+    if (c != from && windowWaiters_.load() > 0) {
+      std::lock_guard<std::mutex> hold(lock_);
+      windowMoves_.notify_all();
     }
   }
 
@@ -365,6 +355,7 @@ class OrderedPieces {
     free_.push_back(kept_[c]);
   }
 
+  const size_t window_;
   const std::function<bool(size_t)>& reportAfter_;
   const std::function<void(LONG, LONG)>& rows_;
   const PassRows& picture_;
@@ -373,11 +364,12 @@ class OrderedPieces {
   std::unique_ptr<std::atomic<bool>[]> finished_;
   std::atomic<size_t> next_{0}, passed_{0}, reported_{0}, awaited_{kNone};
   std::atomic<bool> stop_{false};
+  std::atomic<int> windowWaiters_{0};
   std::mutex lock_;
-  std::condition_variable leadWakes_;
+  std::condition_variable leadWakes_, windowMoves_;
   // Where each piece kept its bytes (null: not kept), and the slots for them.
   std::vector<BYTE*> kept_;
-  std::unique_ptr<KeepSpace> space_;
+  std::unique_ptr<KeepBlock> space_;
   std::mutex slotLock_;
   std::vector<BYTE*> free_;
   size_t slotsUsed_ = 0;
@@ -410,7 +402,8 @@ LONG ReportingPass(int threads, LONG count, const std::function<bool(LONG)>& rep
     return done;
   }
   const LONG pieceRows = std::clamp<LONG>(count / (16 * bands), 1, kPieceRows);
-  OrderedPieces pass(ends, pieceRows, reportAfter, rows, picture);
+  const size_t window = std::max(kWindowPerThread * size_t(bands), size_t(count / pieceRows) / kWindowShare);
+  OrderedPieces pass(ends, pieceRows, window, reportAfter, rows, picture);
   RowPool::Shared().Run(bands - 1, [&](int) { pass.Work(); }, [&] { pass.Lead(); }, bands);
   return pass.Finish();
 }

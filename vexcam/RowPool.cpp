@@ -35,6 +35,8 @@ constexpr int kBandsPerThread = 8;
 constexpr LONG kPieceRows = 8;
 constexpr size_t kWindowPerThread = 2;
 constexpr size_t kWindowShare = 2;
+// Slots a thread for the rows kept while the reports keep up, kept from pass to pass.
+constexpr size_t kEverydaySlotsPerThread = 2;
 
 std::atomic<int> g_passThreadCap{0};
 
@@ -170,9 +172,8 @@ void ShareRows(int threads, LONG first, LONG last, const std::function<void(LONG
 
 namespace {
 
-// Memory for the bytes a pass keeps aside: a large block in large pages where the system
-// offers them, since small pages cost a fault each the first time they are touched, a
-// good part of a copy.
+// Memory a pass keeps rows in while its reports fall behind: in large pages where the
+// system offers them, since small pages cost a fault each the first time they are touched.
 class KeepBlock {
  public:
   explicit KeepBlock(size_t bytes) {
@@ -205,6 +206,79 @@ class KeepBlock {
   size_t bytes_ = 0;
 };
 
+// The slots a reporting pass keeps rows in, lent last given back first, so that while
+// the reports keep up a few slots serve the whole pass. The first few come from a block
+// handed from pass to pass (a pass's own memory is faulted in page by page, a good part of
+// the copies); more, while the reports fall behind, from a block of the pass's own.
+class KeepSlots {
+ public:
+  KeepSlots(size_t slotBytes, size_t everyday, size_t most) : slotBytes_(slotBytes), everyday_(everyday), most_(most) {}
+  ~KeepSlots() {
+    if (!block_) return;
+    std::lock_guard<std::mutex> hold(SpareLock());
+    Spare& spare = TheSpare();
+    if (spare.bytes < blockBytes_) spare = {std::move(block_), blockBytes_};
+  }
+  KeepSlots(const KeepSlots&) = delete;
+  KeepSlots& operator=(const KeepSlots&) = delete;
+
+  BYTE* Take() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!free_.empty()) {
+      BYTE* slot = free_.back();
+      free_.pop_back();
+      return slot;
+    }
+    const size_t k = used_++;
+    if (k < everyday_) {
+      if (!block_) TakeSpare();
+      return block_.get() + k * slotBytes_;
+    }
+    if (!more_) more_ = std::make_unique<KeepBlock>((most_ - everyday_) * slotBytes_);
+    return more_->Data() + (k - everyday_) * slotBytes_;
+  }
+  void GiveBack(BYTE* slot) {
+    std::lock_guard<std::mutex> hold(lock_);
+    free_.push_back(slot);
+  }
+
+ private:
+  struct Spare {
+    std::unique_ptr<BYTE[]> block;
+    size_t bytes = 0;
+  };
+  // The everyday block: the spare when it is large enough, else a new one.
+  void TakeSpare() {
+    {
+      std::lock_guard<std::mutex> hold(SpareLock());
+      Spare& spare = TheSpare();
+      if (spare.bytes >= everyday_ * slotBytes_) {
+        block_ = std::move(spare.block);
+        blockBytes_ = std::exchange(spare.bytes, 0);
+        return;
+      }
+    }
+    blockBytes_ = everyday_ * slotBytes_;
+    block_ = std::make_unique_for_overwrite<BYTE[]>(blockBytes_);
+  }
+  static std::mutex& SpareLock() {
+    static std::mutex lock;
+    return lock;
+  }
+  static Spare& TheSpare() {
+    static Spare spare;
+    return spare;
+  }
+
+  const size_t slotBytes_, everyday_, most_;
+  std::unique_ptr<BYTE[]> block_;
+  size_t blockBytes_ = 0;
+  std::unique_ptr<KeepBlock> more_;
+  std::mutex lock_;
+  std::vector<BYTE*> free_;
+  size_t used_ = 0;
+};
+
 // A reporting pass on several threads. Its rows are cut into pieces of a few rows that
 // end wherever a stretch (the rows up to a report) ends; any thread takes the next piece,
 // the caller (the lead) too, at most `window` pieces past the last piece the lead has
@@ -214,7 +288,7 @@ class KeepBlock {
 // the lead moves the window, the lead until the piece it passes next is done.
 class OrderedPieces {
  public:
-  OrderedPieces(const std::vector<LONG>& ends, LONG pieceRows, size_t window,
+  OrderedPieces(const std::vector<LONG>& ends, LONG pieceRows, size_t window, size_t everyday,
                 const std::function<bool(size_t)>& reportAfter, const std::function<void(LONG, LONG)>& rows,
                 const PassRows& picture)
       : window_(window), reportAfter_(reportAfter), rows_(rows), picture_(picture) {
@@ -232,9 +306,7 @@ class OrderedPieces {
       for (LONG r = First(c); r < pieces_[c].end; ++r) bytes += picture_.row(r).size();
       slotBytes_ = std::max(slotBytes_, bytes);
     }
-    // A slot for each piece of the window, lent last given back first, so that only a few
-    // are touched while the reports keep up.
-    space_ = std::make_unique<KeepBlock>(window_ * slotBytes_);
+    slots_ = std::make_unique<KeepSlots>(slotBytes_, std::min(window_, everyday), window_);
   }
 
   // The caller's part: pieces and reports until every piece is passed or a report
@@ -325,7 +397,7 @@ class OrderedPieces {
         goOn = reportAfter_(piece.stretch);
         reported_.store(piece.stretch + 1);
       }
-      if (kept_[c]) GiveBack(c);
+      if (kept_[c]) slots_->GiveBack(kept_[c]);
       passed_.store(++c);
       if (!goOn) stop_.store(true);
     }
@@ -337,22 +409,13 @@ class OrderedPieces {
 
   // Copies the piece's bytes aside, or (`back`) puts them back.
   void Keep(size_t c, bool back) {
-    if (!back) {
-      std::lock_guard<std::mutex> hold(slotLock_);
-      if (free_.empty()) free_.push_back(space_->Data() + slotsUsed_++ * slotBytes_);
-      kept_[c] = free_.back();
-      free_.pop_back();
-    }
+    if (!back) kept_[c] = slots_->Take();
     BYTE* copy = kept_[c];
     for (LONG r = First(c); r < pieces_[c].end; ++r) {
       const std::span<BYTE> row = picture_.row(r);
       std::memcpy(back ? row.data() : copy, back ? copy : row.data(), row.size());
       copy += row.size();
     }
-  }
-  void GiveBack(size_t c) {
-    std::lock_guard<std::mutex> hold(slotLock_);
-    free_.push_back(kept_[c]);
   }
 
   const size_t window_;
@@ -367,12 +430,8 @@ class OrderedPieces {
   std::atomic<int> windowWaiters_{0};
   std::mutex lock_;
   std::condition_variable leadWakes_, windowMoves_;
-  // Where each piece kept its bytes (null: not kept), and the slots for them.
-  std::vector<BYTE*> kept_;
-  std::unique_ptr<KeepBlock> space_;
-  std::mutex slotLock_;
-  std::vector<BYTE*> free_;
-  size_t slotsUsed_ = 0;
+  std::vector<BYTE*> kept_;  // where each piece kept its bytes (null: not kept)
+  std::unique_ptr<KeepSlots> slots_;
 };
 
 }  // namespace
@@ -403,7 +462,7 @@ LONG ReportingPass(int threads, LONG count, const std::function<bool(LONG)>& rep
   }
   const LONG pieceRows = std::clamp<LONG>(count / (16 * bands), 1, kPieceRows);
   const size_t window = std::max(kWindowPerThread * size_t(bands), size_t(count / pieceRows) / kWindowShare);
-  OrderedPieces pass(ends, pieceRows, window, reportAfter, rows, picture);
+  OrderedPieces pass(ends, pieceRows, window, kEverydaySlotsPerThread * size_t(bands), reportAfter, rows, picture);
   RowPool::Shared().Run(bands - 1, [&](int) { pass.Work(); }, [&] { pass.Lead(); }, bands);
   return pass.Finish();
 }

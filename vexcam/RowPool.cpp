@@ -1,6 +1,7 @@
 #include "RowPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -22,6 +23,31 @@ struct InPass {
   InPass() { t_inPass = true; }
   ~InPass() { t_inPass = false; }
 };
+
+// A thread that waits for another watches on the processor for a moment before it
+// sleeps: the next piece or the next pass mostly comes within microseconds, and a thread
+// put to sleep takes longer to wake. It only pauses (a yield would hand the processor to
+// whatever else is runnable, and loop again), and no longer than this.
+constexpr auto kWatch = std::chrono::microseconds(20);
+
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Whether `ready` holds within the watch.
+template <class Ready>
+bool WatchBriefly(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kWatch;
+  for (int i = 1;; ++i) {
+    if (ready()) return true;
+    Relax();
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) return ready();
+  }
+}
 
 // Bands a thread of ShareRows: a thread that is held up (a busy machine runs other work
 // on its processor) holds up a small band only, and the others take the rest.
@@ -90,13 +116,14 @@ void RowPool::Work() {
     const std::function<void(int)>* part;
     int parts;
     uint32_t generation;
+    WatchBriefly([&] { return generation_.load(std::memory_order_acquire) != seen; });
     {
       std::unique_lock<std::mutex> hold(lock_);
       ++sleepers_;
-      wake_.wait(hold, [&] { return stop_ || generation_ != seen; });
+      wake_.wait(hold, [&] { return stop_ || generation_.load(std::memory_order_relaxed) != seen; });
       --sleepers_;
       if (stop_) return;
-      seen = generation = generation_;
+      seen = generation = generation_.load(std::memory_order_relaxed);
       // A pass on fewer threads than the pool leaves the workers past its seats asleep.
       if (seats_ == 0) continue;
       --seats_;
@@ -125,10 +152,11 @@ void RowPool::Run(int parts, const std::function<void(int)>& part, const std::fu
   int sleeping;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    generation = ++generation_;
+    generation = generation_.load(std::memory_order_relaxed) + 1;
     part_ = &part, parts_ = parts, seats_ = helpers;
     remaining_.store(parts, std::memory_order_relaxed);
     ticket_.store(uint64_t(generation) << 32, std::memory_order_release);
+    generation_.store(generation, std::memory_order_release);
     sleeping = sleepers_;
   }
   if (helpers >= sleeping) {
@@ -138,7 +166,7 @@ void RowPool::Run(int parts, const std::function<void(int)>& part, const std::fu
   }
   if (onCaller) onCaller();
   TakeParts(generation, &part, parts);
-  if (remaining_.load(std::memory_order_acquire) == 0) return;
+  if (WatchBriefly([&] { return remaining_.load(std::memory_order_acquire) == 0; })) return;
   std::unique_lock<std::mutex> hold(lock_);
   finished_.wait(hold, [&] { return remaining_.load(std::memory_order_acquire) == 0; });
 }
@@ -322,6 +350,7 @@ class OrderedPieces {
       }
       // Every piece the window holds is taken: the lead waits for the one it passes next.
       const size_t p = passed_.load();
+      if (WatchBriefly([&] { return finished_[p].load(); })) continue;
       std::unique_lock<std::mutex> hold(lock_);
       awaited_.store(p);
       leadWakes_.wait(hold, [&] { return finished_[p].load(); });
@@ -338,6 +367,7 @@ class OrderedPieces {
         continue;
       }
       if (Over()) return;
+      if (WatchBriefly([&] { return Over() || next_.load() < passed_.load() + window_; })) continue;
       std::unique_lock<std::mutex> hold(lock_);
       windowWaiters_.fetch_add(1);
       windowMoves_.wait(hold, [&] { return Over() || next_.load() < passed_.load() + window_; });

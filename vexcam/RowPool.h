@@ -2,8 +2,8 @@
 // parts that the caller and the workers take in turn; the workers only compute. Progress,
 // messages, the settings block and every other call stay on the caller's thread. A thread
 // that waits for another (for a pass to start, for a part or a stretch to be done) sleeps
-// until it is; none waits on the processor, so on a busy machine the threads that hold
-// the work get it.
+// until it is, after a watch of microseconds; none loops on the processor, so on a busy
+// machine the threads that hold the work get it.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -53,8 +53,8 @@ class RowPool {
   // comes late to a pass finds another generation and takes nothing.
   std::atomic<uint64_t> ticket_{0};
   std::atomic<int> remaining_{0};
+  std::atomic<uint32_t> generation_{0};  // changed under lock_; waiting workers watch it
   // Under lock_: the pass of generation_, the workers it still takes, the workers asleep.
-  uint32_t generation_ = 0;
   const std::function<void(int)>* part_ = nullptr;
   int parts_ = 0;
   int seats_ = 0;

@@ -425,7 +425,9 @@ class OrderedPieces {
       bool goOn = true;
       if (c + 1 == n_ || pieces_[c + 1].stretch != piece.stretch) {
         goOn = reportAfter_(piece.stretch);
-        reported_.store(piece.stretch + 1);
+        // A report that cancels leaves the stretches after it to be kept, by a thread
+        // that takes one before it sees the cancel too.
+        if (goOn) reported_.store(piece.stretch + 1);
       }
       if (kept_[c]) slots_->GiveBack(kept_[c]);
       passed_.store(++c);

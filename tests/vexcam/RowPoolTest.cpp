@@ -177,6 +177,30 @@ TEST(RowPool, AReportingPassRunsOnSeveralThreadsInReportOrder) {
     }
 }
 
+// A cancel while the threads are busy taking pieces just past it: pass after pass, the
+// rows after the report that cancelled are as they were, however the threads and the
+// caller meet there.
+TEST(RowPool, ACancelAmongBusyThreadsLeavesEveryRowAfterIt) {
+  if (RowPool::Shared().Threads() < 2) GTEST_SKIP() << "one processor";
+  constexpr LONG kRows = 3000;
+  std::vector<BYTE> picture(kRows);
+  const vexcam::PassRows rows{[&](LONG r) { return std::span<BYTE>(&picture[size_t(r)], 1); }};
+  for (int round = 0; round < 60; ++round) {
+    const int cancelAt = 5 + round % 7 * 40;  // the report that cancels
+    std::fill(picture.begin(), picture.end(), BYTE(0xEE));
+    int reports = 0;
+    bool cancelled = false;
+    const LONG done = vexcam::ReportingPass(
+        0, kRows, [](LONG r) { return r % 5 == 4; }, [&](LONG) { return ++reports < cancelAt; },
+        [&](LONG first, LONG last) { std::fill(&picture[size_t(first)], &picture[size_t(last)], BYTE(1)); }, rows,
+        &cancelled);
+    ASSERT_TRUE(cancelled);
+    ASSERT_EQ(done, 5 * cancelAt) << "round " << round;
+    for (LONG r = 0; r < kRows; ++r)
+      ASSERT_EQ(picture[size_t(r)], r < done ? 1 : 0xEE) << "round " << round << ", row " << r;
+  }
+}
+
 namespace {
 
 // The scheduler's state letter of a thread of this process ('S' asleep, 'R' running or

@@ -2,12 +2,15 @@
 // second, next to a plain bilinear demosaic written here as the yardstick. Every method
 // runs on one, two, four and all of the library's threads, with progress reports as in a
 // capture; its CPU column is the processor time of all threads together. Every case runs
-// in warm rounds, each beside a round of the yardstick (under the same load of the
-// machine); the closing table gives the medians and the ratio per round, min..max.
+// in warm rounds, each beside a round of its anchor (under the same load of the machine):
+// the yardstick, or for a method on more than one thread the same method on one, so that
+// its ratio is what the threads gain (below 1: slower than one thread). The closing table
+// gives the medians and the ratio per round, min..max, and the machine's load average.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "ColourReconstruction.h"
@@ -132,18 +135,29 @@ void AgainstYardstick(benchmark::State& state, LONG w, LONG h, Step step) {
 
 void PlainBilinear(benchmark::State& state) { AgainstYardstick(state, kWidth, kHeight, Yardstick); }
 
-// The method on state.range(0) threads.
+// The method on state.range(0) threads, against the yardstick on one thread and against
+// itself on one thread on more.
 void Method(benchmark::State& state, int method) {
   Frame& f = SharedFrame();
   vexcam::GreenStatsState green;
-  vexcam::ColourContext c = Context(&green, int(state.range(0)));
+  const int threads = int(state.range(0));
+  vexcam::ColourContext c = Context(&green, threads), one = Context(&green, 1);
   double cpu = 0, wall = 0;
-  AgainstYardstick(state, kWidth, kHeight, [&] {
+  auto ours = [&] {
     const double cpuStart = ProcessCpuSeconds();
     wall += bench::WallSeconds([&] { vexcam::Reconstruct(c, method, f.bits.data(), kWidth, kHeight, f.stride); });
     cpu += ProcessCpuSeconds() - cpuStart;
     benchmark::DoNotOptimize(f.bits.data());
-  });
+  };
+  if (threads == 1) {
+    AgainstYardstick(state, kWidth, kHeight, ours);
+  } else {
+    bench::AnchoredRounds(state, ours, [&] {
+      vexcam::Reconstruct(one, method, f.bits.data(), kWidth, kHeight, f.stride);
+      benchmark::DoNotOptimize(f.bits.data());
+    });
+    Rate(state, kWidth, kHeight);
+  }
   // Processor time of all threads over wall time: how many threads the pass kept busy.
   if (wall > 0) state.counters["busy_threads"] = cpu / wall;
 }
@@ -205,7 +219,7 @@ void ApplyLevels(benchmark::State& state, bool edge) {
 }  // namespace
 
 // Every case runs a fixed number of warm rounds, so that slow ones are medians too.
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 #define ROUNDS Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds)
 
 BENCHMARK(PlainBilinear)->ROUNDS;
@@ -227,4 +241,6 @@ BENCHMARK_CAPTURE(Chroma, all_threads, 0)->ROUNDS;
 BENCHMARK_CAPTURE(ApplyLevels, levels, false)->ROUNDS;
 BENCHMARK_CAPTURE(ApplyLevels, levels_and_edges, true)->ROUNDS;
 
-int main(int argc, char** argv) { return bench::RunAgainstYardstick(argc, argv, "PlainBilinear/iterations:7/manual_time"); }
+int main(int argc, char** argv) {
+  return bench::RunAgainstYardstick(argc, argv, "PlainBilinear/iterations:" + std::to_string(kRounds) + "/manual_time");
+}

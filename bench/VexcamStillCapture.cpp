@@ -1,8 +1,13 @@
 // A whole still capture from the simulated board into the picture, on the virtual clock:
 // the exposures and frame waits take no real time, so what is measured is the library's
-// (and the board's) work, per capture. The nine-position capture also times, in the same
-// run, the parts it is made of: its nine field reads alone and one reconstruction of its
-// planes; it should cost little more than their sum.
+// (and the board's) work, per capture. Every kind of capture runs on one, two, four and
+// all of the library's threads, in warm rounds, each beside a round of the same capture on
+// one thread (under the same load of the machine), so its ratio is what the threads gain
+// (below 1: slower than one thread; on one thread it shows the spread of the rounds). The
+// closing table gives the medians and the ratio per round, min..max, and the machine's
+// load average. The nine-position capture on all threads also times, in the same run, the
+// parts it is made of: its nine field reads alone and one reconstruction of its planes; it
+// should cost little more than their sum.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,12 +15,15 @@
 #include <memory>
 #include <vector>
 
+#include "AnchoredRounds.h"
 #include "CameraCtrl.h"
 #include "CameraGeometry.h"
 #include "Clock.h"
 #include "Config.h"
 #include "SettingsBlock.h"
+#include "RowPool.h"
 #include "TrueImage.h"
+#include "Yardstick.h"
 #include "board/BoardTestApi.h"
 
 namespace {
@@ -59,9 +67,11 @@ tCameraSettings DocumentSettings() {
   return s;
 }
 
-// tranMode, purpose (0 raw: the single-frame readout where there is one); `parts`
-// times the field reads and the reconstruction of a nine-position capture too.
+// tranMode, purpose (0 raw: the single-frame readout where there is one), on
+// state.range(0) threads; `parts` times the field reads and the reconstruction of a
+// nine-position capture too.
 void Capture(benchmark::State& state, LONG tranMode, LONG purpose, bool parts) {
+  const int threads = int(state.range(0));
   plat::clock::UseVirtual(true, 10);
   plat::config::Set("BOARD_SCENE", "chart");
   plat::board::Reset();
@@ -76,20 +86,17 @@ void Capture(benchmark::State& state, LONG tranMode, LONG purpose, bool parts) {
     } else {
       CTrueImage image;
       image.m_nReserved = purpose;
-      std::vector<double> captures;
-      for (auto _ : state) {
-        LONG result = 0;
-        captures.push_back(WallMs([&] { result = camera->OnShutter(&image, RECT{}, 0); }));
-        if (result <= 0) {
-          state.SkipWithError("capture failed");
-          break;
-        }
+      bool failed = false;
+      auto captureOn = [&](int n) {
+        vexcam::CapPassThreads(n);
+        if (camera->OnShutter(&image, RECT{}, 0) <= 0) failed = true;
         benchmark::DoNotOptimize(image.m_pBits);
-      }
+      };
+      bench::AnchoredRounds(state, [&] { captureOn(threads); }, [&] { captureOn(1); });
+      vexcam::CapPassThreads(threads);
+      if (failed) state.SkipWithError("capture failed");
       state.counters["MP"] = double(image.m_nWidth) * image.m_nHeight / 1e6;
-      const double captureMs = Median(captures);
-      state.counters["capture_ms"] = captureMs;
-      if (parts && state.iterations() > 0 && image.m_pBits) {
+      if (parts && threads == vexcam::PassThreads(0) && !failed && image.m_pBits) {
         std::vector<double> reads, rebuilds;
         for (int k = 0; k < 5; ++k) {
           reads.push_back(NineFieldReadsMs(*camera));
@@ -97,7 +104,7 @@ void Capture(benchmark::State& state, LONG tranMode, LONG purpose, bool parts) {
             camera->ReconstructPlanes(image.m_pBits, image.m_nWidth, image.m_nHeight, image.m_nStride);
           }));
         }
-        const double readMs = Median(reads), rebuildMs = Median(rebuilds);
+        const double readMs = Median(reads), rebuildMs = Median(rebuilds), captureMs = state.counters["ms"];
         if (*std::min_element(reads.begin(), reads.end()) < 0) state.SkipWithError("a field read failed");
         state.counters["reads_ms"] = readMs;
         state.counters["reconstruction_ms"] = rebuildMs;
@@ -105,6 +112,7 @@ void Capture(benchmark::State& state, LONG tranMode, LONG purpose, bool parts) {
         state.counters["reconstruction_share"] = rebuildMs / captureMs;
         state.counters["x_reads_plus_reconstruction"] = captureMs / (readMs + rebuildMs);
       }
+      vexcam::CapPassThreads(0);
     }
   }
   UseSettings(nullptr);
@@ -118,11 +126,23 @@ void BM_VexcamStillHalfFrame(benchmark::State& state) { Capture(state, 1, 0, fal
 void BM_VexcamStillInterpolated(benchmark::State& state) { Capture(state, 2, 10, false); }
 void BM_VexcamStillNinePositions(benchmark::State& state) { Capture(state, 5, 0, true); }
 
+// One thread, two, four, and all of the library's pool.
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  const int all = vexcam::PassThreads(0);
+  for (int n : {1, 2, 4})
+    if (n < all) b->Arg(n);
+  b->Arg(all);
+}
+
 }  // namespace
 
-BENCHMARK(BM_VexcamStillFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VexcamStillHalfFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VexcamStillInterpolated)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VexcamStillNinePositions)->Unit(benchmark::kMillisecond)->UseRealTime();
+constexpr int kRounds = 9;
+#define ROUNDS \
+  Apply(ThreadCounts)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds)
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_VexcamStillFullFrame)->ROUNDS;
+BENCHMARK(BM_VexcamStillHalfFrame)->ROUNDS;
+BENCHMARK(BM_VexcamStillInterpolated)->ROUNDS;
+BENCHMARK(BM_VexcamStillNinePositions)->ROUNDS;
+
+int main(int argc, char** argv) { return bench::RunAgainstYardstick(argc, argv, ""); }

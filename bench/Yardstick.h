@@ -2,13 +2,14 @@
 // benchmark's wall time as a ratio to the yardstick's (above 1: faster than the yardstick).
 // With repetitions the medians are compared. A case timed in anchored rounds
 // (AnchoredRounds.h) shows its own rounds instead: the median of its warm rounds, its
-// anchor's in the same rounds, and the ratio per round as median (min..max). Use as the
-// program's main:
+// anchor's in the same rounds, and the ratio per round as median (min..max), with the
+// machine's load average at the start and the end of the run. Use as the program's main:
 //   int main(int argc, char** argv) { return bench::RunAgainstYardstick(argc, argv, "PlainBilinear"); }
 #pragma once
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ namespace bench {
 
 class YardstickReporter : public benchmark::ConsoleReporter {
  public:
-  explicit YardstickReporter(std::string yardstick) : yardstick_(std::move(yardstick)) {}
+  explicit YardstickReporter(std::string yardstick) : yardstick_(std::move(yardstick)), loadAtStart_(LoadAverage()) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -40,7 +41,9 @@ class YardstickReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (!rounds_.empty()) {
-      std::printf("\nEach case against its anchor in the same warm rounds (medians; the ratio anchor / case):\n");
+      std::printf("\nEach case against its anchor in the same warm rounds (medians; the ratio anchor / case);\n"
+                  "load average over 1 (5, 15) minutes %s at the start, %s at the end:\n",
+                  loadAtStart_.c_str(), LoadAverage().c_str());
       std::printf("  %-72s %10s %10s %8s   %-15s %s\n", "case", "ms", "anchor ms", "x", "min..max", "rounds");
       for (const std::string& name : order_) {
         auto r = rounds_.find(name);
@@ -77,10 +80,19 @@ class YardstickReporter : public benchmark::ConsoleReporter {
     return s != single_.end() ? s->second : 0.0;
   }
 
+  // The load average over 1, 5 and 15 minutes, as the system gives it.
+  static std::string LoadAverage() {
+    double load[3];
+    if (getloadavg(load, 3) != 3) return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f (%.1f, %.1f)", load[0], load[1], load[2]);
+    return text;
+  }
+
   struct Rounds {
     double ms, anchorMs, x, xMin, xMax, rounds;
   };
-  std::string yardstick_;
+  std::string yardstick_, loadAtStart_;
   std::map<std::string, Rounds> rounds_;
   std::vector<std::string> order_;
   std::map<std::string, double> single_, median_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "BilinearRows.h"
@@ -17,6 +18,7 @@ namespace {
 // Rows of warm-up before each band of the edge-directed greens: enough for the guess to
 // meet the finished rows almost always, so a band is seldom worked twice.
 constexpr LONG kWarmUpRows = 8;
+constexpr int kBandsPerThread = 2;
 
 int ChannelOf(const PlaneRoles& roles, int plane) {
   if (plane == roles.blue) return 0;
@@ -74,19 +76,19 @@ inline int At(const BYTE* row, LONG x, int ch) { return row[3 * x + ch]; }
 
 // Runs rows [0, count) of a pass with its progress reports in the order and with the
 // percentages of a pass row by row (see ReportingPass); the rows done up to the report
-// that cancelled, all rows when none did. With `ahead` (the picture rows the pass writes)
-// the threads work on past the reports.
+// that cancelled, all rows when none did. `picture` names the bytes each row writes, kept
+// by the threads that work past the reports.
 template <class ReportsAfter, class PercentAfter>
 LONG InReportOrder(const ColourContext& c, int threads, LONG count, ReportsAfter reportsAfter,
-                   PercentAfter percentAfter, const std::function<void(LONG, LONG)>& rows, bool* cancelled,
-                   const PassRows* ahead = nullptr) {
+                   PercentAfter percentAfter, const std::function<void(LONG, LONG)>& rows, const PassRows& picture,
+                   bool* cancelled) {
   *cancelled = false;
   if (!c.progress) {
     ShareRows(threads, 0, count, rows);
     return count;
   }
   return ReportingPass(
-      threads, count, reportsAfter, [&](LONG r) { return c.Report(percentAfter(r)) != 0; }, rows, ahead,
+      threads, count, reportsAfter, [&](LONG r) { return c.Report(percentAfter(r)) != 0; }, rows, picture,
       cancelled);
 }
 
@@ -127,6 +129,12 @@ LONG RGBMosaic(const ColourContext& c, BYTE* bits, LONG width, LONG height, LONG
       for (LONG x = c.phases.cp[p]; x < end; x += 2) dst[3 * x] = src[x];
     }
   };
+  // Pair k: picture rows 2k + 1 and 2k, one after the other in memory (one row for the
+  // last of an odd height).
+  const PassRows pairs{[&](LONG k) {
+    const LONG rows = std::min<LONG>(2, height - 2 * k);
+    return std::span<BYTE>(PictureRow(bits, stride, height, 2 * k + rows - 1), size_t(rows) * size_t(stride));
+  }};
   bool cancelled;
   InReportOrder(
       c, RowThreads(c, width, stride), (height + 1) / 2, [&](LONG k) { return (height - 1 - 2 * k) % 50 < 2; },
@@ -134,7 +142,7 @@ LONG RGBMosaic(const ColourContext& c, BYTE* bits, LONG width, LONG height, LONG
       [&](LONG first, LONG last) {
         for (LONG k = first; k < last; ++k) pair(2 * k);
       },
-      &cancelled);
+      pairs, &cancelled);
   return cancelled ? 0 : 1;
 }
 
@@ -554,12 +562,13 @@ LONG MosaicPass(const ColourContext& c, const BayerMosaic& m, BYTE* bits, LONG w
                 bool chroma, const RowBuilder& build) {
   const LONG step = ProgressStep(height), revision = chroma ? c.revision : kNoChroma;
   const int threads = RowThreads(c, width, stride);
-  const PassRows picture{[&](LONG r) { return PictureRow(bits, stride, height, r); }, size_t(stride)};
+  const PassRows picture{
+      [&](LONG r) { return std::span<BYTE>(PictureRow(bits, stride, height, r), size_t(stride)); }};
   bool cancelled;
   const LONG done = InReportOrder(
       c, threads, height, [&](LONG r) { return (height - 1 - r) % step < 2; },
       [&](LONG r) { return Percent(c, r + 1, height); }, [&](LONG first, LONG last) { build(first, last, revision); },
-      &cancelled, &picture);
+      picture, &cancelled);
   if (cancelled) {
     // As a pass row by row leaves it: the rows after the cancel hold the measured samples
     // only, and the rows before it have no chroma step, which follows a finished pass.
@@ -602,7 +611,11 @@ LONG Adaptive(const ColourContext& c, BYTE* bits, LONG width, LONG height, LONG 
     if (done && chroma) ChromaEnhance(bits, height, stride, c.revision, c.threads);
     return done;
   }
-  EdgeDirectedGreens(m, width, height, PassThreads(c.threads), kWarmUpRows, greens.get());
+  // Two bands a thread: a thread the machine holds up holds up a smaller share of the
+  // greens, for 8 rows of warm-up more a band.
+  const int threads = PassThreads(c.threads);
+  EdgeDirectedGreens(m, width, height, threads > 1 ? kBandsPerThread * threads : 1, kWarmUpRows, greens.get(),
+                     threads);
   return MosaicPass(c, m, bits, width, height, stride, chroma, [&](LONG first, LONG last, LONG revision) {
     EdgeDirectedRows(m, greens.get(), rowOne.data(), bits, width, height, stride, first, last, revision);
   });

@@ -224,7 +224,8 @@ void FirstRow(const BayerMosaic& m, const BYTE* greens, const BYTE* rowOne, Plan
 
 }  // namespace
 
-void EdgeDirectedGreens(const BayerMosaic& m, LONG width, LONG height, int bands, LONG warmUp, BYTE* greens) {
+void EdgeDirectedGreens(const BayerMosaic& m, LONG width, LONG height, int bands, LONG warmUp, BYTE* greens,
+                        int threads) {
   bands = int(std::clamp<LONG>(bands, 1, height));
   const size_t w = size_t(width);
   auto finished = [&](LONG q) -> const BYTE* { return greens + size_t(q) * w; };
@@ -242,22 +243,25 @@ void EdgeDirectedGreens(const BayerMosaic& m, LONG width, LONG height, int bands
     b.decision.assign(2 * w, kNone);
   }
 
-  RunParts(bands, [&](int k) {
-    Band& b = all[size_t(k)];
-    const LONG top = b.first - b.warm;
-    // Above the warm-up the rows are taken as measured: that is the guess.
-    auto done = [&](LONG q) -> const BYTE* {
-      if (q >= b.first) return finished(q);
-      if (q >= top) return b.guess.data() + size_t(q - top) * w;
-      return m.Green(q);
-    };
-    BYTE *previous = b.decision.data(), *current = previous + w;
-    for (LONG r = top; r < b.last; ++r) {
-      BYTE* out = r < b.first ? b.guess.data() + size_t(r - top) * w : greens + size_t(r) * w;
-      GreenRow(m, Around(m, r, height, done), r, width, previous, current, out);
-      std::swap(previous, current);
-    }
-  });
+  RunParts(
+      bands,
+      [&](int k) {
+        Band& b = all[size_t(k)];
+        const LONG top = b.first - b.warm;
+        // Above the warm-up the rows are taken as measured: that is the guess.
+        auto done = [&](LONG q) -> const BYTE* {
+          if (q >= b.first) return finished(q);
+          if (q >= top) return b.guess.data() + size_t(q - top) * w;
+          return m.Green(q);
+        };
+        BYTE *previous = b.decision.data(), *current = previous + w;
+        for (LONG r = top; r < b.last; ++r) {
+          BYTE* out = r < b.first ? b.guess.data() + size_t(r - top) * w : greens + size_t(r) * w;
+          GreenRow(m, Around(m, r, height, done), r, width, previous, current, out);
+          std::swap(previous, current);
+        }
+      },
+      threads);
 
   // Each band's guess against the finished band above it, top to bottom. Three rows that
   // agree carry the same state into the next row, so from there on the band is right.

@@ -8,10 +8,12 @@
 namespace vexcam {
 
 // The finished green of every pixel into `greens` (row r at r * width). The rows are cut
-// into `bands` bands worked at once: a band starts from a guess of the rows above it,
-// warmed up over `warmUp` rows; once the band above is finished the guess is checked,
-// and rows are worked again until they meet the guessed ones.
-void EdgeDirectedGreens(const BayerMosaic& m, LONG width, LONG height, int bands, LONG warmUp, BYTE* greens);
+// into `bands` bands worked at once on up to `threads` threads (0: all of the library's):
+// a band starts from a guess of the rows above it, warmed up over `warmUp` rows; once the
+// band above is finished the guess is checked, and rows are worked again until they meet
+// the guessed ones.
+void EdgeDirectedGreens(const BayerMosaic& m, LONG width, LONG height, int bands, LONG warmUp, BYTE* greens,
+                        int threads = 0);
 
 // Picture rows [first, last) from the greens: every channel of every pixel, then the
 // chroma step of `chromaRevision` unless it is kNoChroma. Row 0 reads picture row 1 as it

@@ -141,6 +141,32 @@ TEST(ReconstructionThreads, ACancelLeavesTheRowsOfTheKernelWorkedInPlace) {
   }
 }
 
+// The mosaic pass cancelled at its first report leaves the row pairs after it as they
+// were on any number of threads, the threads' pairs worked ahead of the report too (the
+// last pair of an odd height holds one row).
+TEST(ReconstructionThreads, ACancelledMosaicLeavesThePairsAfterItAsTheyWere) {
+  const Size s{33, 131};
+  HandPlanes planes = Scene(s.w, s.h, 777);
+  std::vector<BYTE> single;
+  for (int threads : {1, 2, 8}) {
+    ColourContext c = Context(planes, 0, threads);
+    int reports = 0;
+    c.progress = [&](int) { return ++reports, 0; };
+    Picture pic = Before(s.w, s.h);
+    EXPECT_EQ(RGBMosaic(c, pic.bits.data(), s.w, s.h, pic.stride), 0);
+    EXPECT_EQ(reports, 1);
+    if (threads == 1) {
+      single = pic.bits;
+      const Picture untouched = Before(s.w, s.h);
+      EXPECT_EQ(std::vector<BYTE>(pic.bits.begin(), pic.bits.begin() + 2 * pic.stride),
+                std::vector<BYTE>(untouched.bits.begin(), untouched.bits.begin() + 2 * pic.stride))
+          << "the bottom rows of the picture, past the cancel";
+    } else {
+      EXPECT_EQ(pic.bits, single) << threads << " threads";
+    }
+  }
+}
+
 // The greens of the edge-directed kernel in bands: a band that starts from a poor guess
 // (no warm-up at all, or a short one) is worked again until it meets the finished rows,
 // so the greens are those of a single band.

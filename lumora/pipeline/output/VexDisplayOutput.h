@@ -5,8 +5,10 @@
 // The live thread runs Output while the user-interface thread drags the overlays, zooms
 // and shows frames again: the values both read sit under m_overlayLock (GUARDED_BY, which
 // clang checks) and are copied out before anything is drawn; m_drawLock keeps the live Output and ShowLiveFrame from
-// drawing on the control at once. The annotation objects, the selection and the scale
-// object sit under m_annotationLock, which no holder keeps while it waits for a thread.
+// drawing on the control at once (the live pens and font are its). The annotation objects,
+// the selection, the clipboard, the scale object and the rest of the editing state sit
+// under m_annotationLock (a capture and the live thread change them too), which no holder
+// keeps while it waits for a thread.
 // The control lends its drawing context to one borrower at a time; the pane's writers
 // (a capture thread's new picture, the painted event on the window's thread) borrow it
 // through DrawContext, which makes each wait for the other's turn.

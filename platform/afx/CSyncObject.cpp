@@ -8,6 +8,9 @@ IMPLEMENT_DYNAMIC(CCriticalSection, CSyncObject)
 IMPLEMENT_DYNAMIC(CEvent, CSyncObject)
 IMPLEMENT_DYNAMIC(CMutex, CSyncObject)
 
+// The bodies below are the locks themselves: clang takes what their declarations say
+// (acquire, release) on trust and does not follow the waits inside them.
+
 CSyncObject::CSyncObject(LPCTSTR) {}
 
 CSyncObject::~CSyncObject() {

@@ -34,8 +34,10 @@ run: build
 test-normal: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
+# Leaks fail a test; the tests' own LSAN_OPTIONS name what outside libraries lose
+# (tests/lsan-suppressions.txt).
 test-asan: build-asan
-	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 
 test: test-normal test-asan

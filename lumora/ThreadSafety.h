@@ -1,25 +1,15 @@
-// Thread contracts the compiler can check. Under clang the macros are its thread-safety
-// attributes (the fuzz build compiles with -Wthread-safety, so a member read without its
-// lock is a warning there); under other compilers they are empty. Mutex and MutexLock
-// are std::mutex and std::lock_guard that clang knows as a lock and its holder.
+// Thread contracts the compiler checks. The macros (GUARDED_BY, REQUIRES, ...) are clang's
+// thread-safety attributes (ThreadAnnotations.h); the fuzz build compiles everything with
+// clang and -Werror=thread-safety, so a member read or written without the lock its
+// declaration names fails that build. Mutex and RecursiveMutex are std::mutex and
+// std::recursive_mutex that clang knows as locks, Lock their holder for a scope.
+//
+// Clang does not know that a recursive mutex may be taken again by its holder: a function
+// that takes one is not marked EXCLUDES, so a holder may call it.
 #pragma once
 #include <mutex>
 
-#if defined(__clang__)
-#define LUMORA_THREAD_ATTRIBUTE(x) __attribute__((x))
-#else
-#define LUMORA_THREAD_ATTRIBUTE(x)
-#endif
-
-#define CAPABILITY(x) LUMORA_THREAD_ATTRIBUTE(capability(x))
-#define SCOPED_CAPABILITY LUMORA_THREAD_ATTRIBUTE(scoped_lockable)
-#define GUARDED_BY(x) LUMORA_THREAD_ATTRIBUTE(guarded_by(x))
-#define PT_GUARDED_BY(x) LUMORA_THREAD_ATTRIBUTE(pt_guarded_by(x))
-#define REQUIRES(...) LUMORA_THREAD_ATTRIBUTE(requires_capability(__VA_ARGS__))
-#define ACQUIRE(...) LUMORA_THREAD_ATTRIBUTE(acquire_capability(__VA_ARGS__))
-#define RELEASE(...) LUMORA_THREAD_ATTRIBUTE(release_capability(__VA_ARGS__))
-#define EXCLUDES(...) LUMORA_THREAD_ATTRIBUTE(locks_excluded(__VA_ARGS__))
-#define NO_THREAD_SAFETY_ANALYSIS LUMORA_THREAD_ATTRIBUTE(no_thread_safety_analysis)
+#include "ThreadAnnotations.h"
 
 namespace vex {
 
@@ -32,15 +22,28 @@ class CAPABILITY("mutex") Mutex {
   std::mutex m_mutex;
 };
 
-class SCOPED_CAPABILITY MutexLock {
+class CAPABILITY("mutex") RecursiveMutex {
  public:
-  explicit MutexLock(Mutex& mutex) ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lock(); }
-  ~MutexLock() RELEASE() { m_mutex.unlock(); }
-  MutexLock(const MutexLock&) = delete;
-  MutexLock& operator=(const MutexLock&) = delete;
+  void lock() ACQUIRE() { m_mutex.lock(); }
+  void unlock() RELEASE() { m_mutex.unlock(); }
 
  private:
-  Mutex& m_mutex;
+  std::recursive_mutex m_mutex;
 };
+
+template <class M>
+class SCOPED_CAPABILITY Lock {
+ public:
+  explicit Lock(M& mutex) ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lock(); }
+  ~Lock() RELEASE() { m_mutex.unlock(); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  M& m_mutex;
+};
+
+using MutexLock = Lock<Mutex>;
+using RecursiveMutexLock = Lock<RecursiveMutex>;
 
 }  // namespace vex

@@ -6,7 +6,9 @@
 // broadcast). A worker reads settings but writes only the std::atomic members: the error
 // record, the shot result, the shoot state, the progress values and the focus value, and
 // the camera block's abort flag through std::atomic_ref. A plain member a worker writes
-// is a fault.
+// is a fault. The trigger polling reads three settings while the window may change them:
+// the view state and full screen are std::atomic, and the time-lapse switch, a settings
+// key, is read and written through std::atomic_ref (a load stores it whole too).
 #pragma once
 #include <afxwin.h>
 
@@ -245,8 +247,8 @@ class CVexDoc : public CDocument {
   DWORD GetDirection() const { return m_nDirection; }
   CVexDoc& SetWBSampleRect(DWORD v) { m_bWBSampleRect = v; return *this; }
   DWORD GetWBSampleRect() const { return m_bWBSampleRect; }
-  CVexDoc& SetEnableTimeLapse(DWORD v) { m_bEnableTimeLapse = v; return *this; }
-  DWORD GetEnableTimeLapse() const { return m_bEnableTimeLapse; }
+  CVexDoc& SetEnableTimeLapse(DWORD v) { std::atomic_ref<DWORD>(m_bEnableTimeLapse).store(v); return *this; }
+  DWORD GetEnableTimeLapse() const { return std::atomic_ref<DWORD>(const_cast<DWORD&>(m_bEnableTimeLapse)).load(); }
   CVexDoc& SetInterval(DWORD h, DWORD m, DWORD s) { m_nIntervalHour = h; m_nIntervalMin = m; m_nIntervalSec = s; return *this; }
   void GetInterval(TimeLapseInterval& out) const { out = {m_nIntervalHour, m_nIntervalMin, m_nIntervalSec}; }
   CVexDoc& SetInterval2(DWORD h, DWORD m, DWORD s) { m_nElapsedHour = h; m_nElapsedMin = m; m_nElapsedSec = s; return *this; }
@@ -633,7 +635,8 @@ class CVexDoc : public CDocument {
   LONG m_nShadingX = 0, m_nShadingY = 0;
   SHORT m_nDisplayMode = 0, m_nLiveDisplayMode = 0, m_nPointerMode = 0;
   std::atomic<SHORT> m_nFocusValue{0};
-  LONG m_bProfileDisplay = 1, m_nViewState = 0, m_bFullScreen = 0;
+  LONG m_bProfileDisplay = 1;
+  std::atomic<LONG> m_nViewState{0}, m_bFullScreen{0};
   LONG m_nEnhanceFlag[3] = {}, m_nEnhanceEnable[3] = {};
   std::atomic<SHORT> m_progress[3] = {};
   tShotParameters m_shot{};

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "VexDoc.h"
@@ -272,7 +273,8 @@ void CVexDoc::ReadNumericEntry(LPCSTR section, const IniNumericEntry& e, LPCSTR 
   UINT v = GetPrivateProfileIntA(section, e.name.c_str(), e.defaultValue, path);
   switch (e.kind) {
     case 0: case 2: case 3: case 9:
-      std::memcpy(e.variable, &v, sizeof v);  // all four widths are 32 bits
+      // All four widths are 32 bits; stored whole, as the trigger polling may read one meanwhile.
+      std::atomic_ref<UINT>(*static_cast<UINT*>(e.variable)).store(v);
       break;
     case 1: {
       SHORT s = static_cast<SHORT>(v & 0xFFFF);
@@ -418,7 +420,7 @@ BOOL CVexDoc::WriteAllSections(LPCSTR path) {
 void CVexDoc::CheckUserValues(bool settingFileBounds) {
   for (const SettingRange& r : kRanges) {
     DWORD& v = this->*r.value;
-    if (v < r.minimum || v > r.maximum) v = r.fallback;
+    if (v < r.minimum || v > r.maximum) std::atomic_ref<DWORD>(v).store(r.fallback);
   }
   for (DWORD* hour : {&m_nIntervalHour, &m_nElapsedHour})
     if (*hour > 99) *hour = 0;

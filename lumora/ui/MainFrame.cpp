@@ -262,9 +262,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CMainFrame::ShowSplash() {
   CVexDoc* doc = Doc();
-  // The splash frees itself once its window is gone.
-  auto* splash = new SECSplashWnd(doc && doc->IsNewCameraRevision() ? 247 : 149, 2000);
-  if (!splash->Create(this, WS_POPUP | WS_VISIBLE)) return;
+  auto made = std::make_unique<SECSplashWnd>(doc && doc->IsNewCameraRevision() ? 247 : 149, 2000);
+  // Without a window the object is the frame's to free; with one it frees itself once the window is gone.
+  if (!made->Create(this, WS_POPUP | WS_VISIBLE)) return;
+  SECSplashWnd* splash = made.release();
   splash->ShowWindow(SW_SHOW);
   splash->UpdateWindow();
 }

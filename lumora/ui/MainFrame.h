@@ -8,8 +8,10 @@
 // are set before any worker starts and cleared only after all are joined, and read or
 // write only the std::atomic members and their Worker's flags; whatever else they need
 // they post to the window (kWorkerError, kArmEnableGuard, kTriggerFocus). m_liveLock
-// orders live starts and stops, m_updateLock the update broadcasts, m_enableLock the
-// enabling and m_bCaptureAllowed. Every plain int is the user-interface thread's alone.
+// orders live starts and stops, m_updateLock the update broadcasts (both taken by the
+// user-interface thread only, guarding no member), m_enableLock the enabling and
+// m_bCaptureAllowed (GUARDED_BY, checked by clang). Every other plain int is the
+// user-interface thread's alone.
 #pragma once
 #include <afxext.h>
 #include <afxmt.h>
@@ -413,7 +415,7 @@ class CMainFrame : public CFrameWnd {
   CString m_strUserToolFile;
   std::atomic<int> m_bBusy{0};
   int m_bDimensionsSwapped = 0;
-  int m_bCaptureAllowed = 1;
+  int m_bCaptureAllowed GUARDED_BY(m_enableLock) = 1;
   int m_bCalibrating = 0;
   int m_nSettingLoadMode = 0;
   int m_bTriggerSuspended[2] = {0, 0};

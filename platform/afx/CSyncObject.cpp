@@ -8,13 +8,16 @@ IMPLEMENT_DYNAMIC(CCriticalSection, CSyncObject)
 IMPLEMENT_DYNAMIC(CEvent, CSyncObject)
 IMPLEMENT_DYNAMIC(CMutex, CSyncObject)
 
+// The bodies below are the locks themselves: clang takes what their declarations say
+// (acquire, release) on trust and does not follow the waits inside them.
+
 CSyncObject::CSyncObject(LPCTSTR) {}
 
 CSyncObject::~CSyncObject() {
   if (m_hObject != nullptr) CloseHandle(m_hObject);
 }
 
-BOOL CSyncObject::Lock(DWORD dwTimeout) {
+BOOL CSyncObject::Lock(DWORD dwTimeout) NO_THREAD_SAFETY_ANALYSIS {
   DWORD result = WaitForSingleObject(m_hObject, dwTimeout);
   return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
 }
@@ -23,12 +26,12 @@ CCriticalSection::CCriticalSection() : CSyncObject(nullptr) { InitializeCritical
 
 CCriticalSection::~CCriticalSection() { DeleteCriticalSection(&m_sect); }
 
-BOOL CCriticalSection::Lock() {
+BOOL CCriticalSection::Lock() NO_THREAD_SAFETY_ANALYSIS {
   EnterCriticalSection(&m_sect);
   return TRUE;
 }
 
-BOOL CCriticalSection::Lock(DWORD dwTimeout) {
+BOOL CCriticalSection::Lock(DWORD dwTimeout) NO_THREAD_SAFETY_ANALYSIS {
   if (dwTimeout == INFINITE) return Lock();
   const int64_t deadline = plat::clock::NowMicros() + static_cast<int64_t>(dwTimeout) * 1000;
   while (!TryEnterCriticalSection(&m_sect)) {
@@ -38,7 +41,7 @@ BOOL CCriticalSection::Lock(DWORD dwTimeout) {
   return TRUE;
 }
 
-BOOL CCriticalSection::Unlock() {
+BOOL CCriticalSection::Unlock() NO_THREAD_SAFETY_ANALYSIS {
   LeaveCriticalSection(&m_sect);
   return TRUE;
 }
@@ -54,23 +57,25 @@ CMutex::CMutex(BOOL bInitiallyOwn, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaA
   if (m_hObject == nullptr) AfxThrowResourceException();
 }
 
-CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock)
+CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock) NO_THREAD_SAFETY_ANALYSIS
     : m_pObject(pObject), m_hObject(pObject ? pObject->m_hObject : nullptr) {
   if (bInitialLock) Lock();
 }
 
-BOOL CSingleLock::Lock(DWORD dwTimeOut) {
+CSingleLock::~CSingleLock() NO_THREAD_SAFETY_ANALYSIS { Unlock(); }
+
+BOOL CSingleLock::Lock(DWORD dwTimeOut) NO_THREAD_SAFETY_ANALYSIS {
   if (m_bAcquired) return TRUE;
   m_bAcquired = m_pObject->Lock(dwTimeOut);
   return m_bAcquired;
 }
 
-BOOL CSingleLock::Unlock() {
+BOOL CSingleLock::Unlock() NO_THREAD_SAFETY_ANALYSIS {
   if (m_bAcquired) m_bAcquired = !m_pObject->Unlock();
   return !m_bAcquired;
 }
 
-BOOL CSingleLock::Unlock(LONG lCount, LONG* lPrevCount) {
+BOOL CSingleLock::Unlock(LONG lCount, LONG* lPrevCount) NO_THREAD_SAFETY_ANALYSIS {
   if (m_bAcquired) m_bAcquired = !m_pObject->Unlock(lCount, lPrevCount);
   return !m_bAcquired;
 }

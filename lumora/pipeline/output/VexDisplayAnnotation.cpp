@@ -69,12 +69,13 @@ LRESULT CVexDisplayOutput::OnReportLater(WPARAM type, LPARAM detail) {
   return 0;
 }
 
-vexedit::EditLock::EditLock(CVexDisplayOutput& display) : display_(display) {
+// The holder's own bodies are beyond the analysis: it sees display_ where its callers see display.
+vexedit::EditLock::EditLock(CVexDisplayOutput& display) NO_THREAD_SAFETY_ANALYSIS : display_(display) {
   display_.m_annotationLock.lock();
   ++display_.m_nEditDepth;
 }
 
-vexedit::EditLock::~EditLock() {
+vexedit::EditLock::~EditLock() NO_THREAD_SAFETY_ANALYSIS {
   std::vector<std::pair<SHORT, SHORT>> reports;
   if (--display_.m_nEditDepth == 0) reports.swap(display_.m_pendingReports);
   display_.m_annotationLock.unlock();
@@ -82,12 +83,12 @@ vexedit::EditLock::~EditLock() {
 }
 
 int CVexDisplayOutput::GetAnnotationCount() const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return ObjectTotal();
 }
 
 CAnnObj* CVexDisplayOutput::GetAnnotation(int index) const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return index >= 0 && index < ObjectTotal() ? m_objects[index].get() : nullptr;
 }
 
@@ -668,7 +669,7 @@ void CVexDisplayOutput::BurnAnnotations(HDC dc) {
   // Read before the lock: the control answers on its own.
   const double zoom = GetImageScale();
   const CPoint offset = GetScrollOffset();
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   const int count = ObjectTotal();
   if (count > 0) DrawObjectsOn(dc, count - 1, zoom, offset);
 }

@@ -228,7 +228,7 @@ void CVexDisplayOutput::OnUpdateAnnProperty(CCmdUI* pCmdUI) {
 }
 
 void CVexDisplayOutput::OnUpdateAnnSelectAll(CCmdUI* pCmdUI) {
-  const int tool = m_bAnnotationMode == 1 ? PaletteTool() : -1;
+  const int tool = GetAnnotationModeFlag() == 1 ? PaletteTool() : -1;
   EditLock lock(*this);
   if (tool == 0) m_nDrawingTool = 0;
   pCmdUI->Enable(!(m_nDrawingTool != 0 || m_nScaleHit > 0 || ObjectTotal() == 0));
@@ -312,7 +312,7 @@ void CVexDisplayOutput::SetClipboardEntry(const CAnnObj* object, int index, int 
 }
 
 int CVexDisplayOutput::GetSelectedIndex(int position) const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return position >= 0 && position < m_selection.GetSize() ? m_selection[position] : -1;
 }
 
@@ -323,12 +323,12 @@ void CVexDisplayOutput::AddSelection(int index) {
 }
 
 int CVexDisplayOutput::GetClipboardCount() const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return static_cast<int>(m_clipboard.size());
 }
 
 CVexDisplayOutput::tSpotBuffer CVexDisplayOutput::GetClipboardItem(int position) const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return position >= 0 && position < static_cast<int>(m_clipboard.size()) ? m_clipboard[size_t(position)].View() : tSpotBuffer{};
 }
 

@@ -28,10 +28,10 @@ class ImageDC {
 
 // Holds the display's annotation lock; the outermost holder reports the errors met
 // meanwhile once the lock is let go, so no other thread waits on an error box.
-class EditLock {
+class SCOPED_CAPABILITY EditLock {
  public:
-  explicit EditLock(CVexDisplayOutput& display);
-  ~EditLock();
+  explicit EditLock(CVexDisplayOutput& display) ACQUIRE(display.m_annotationLock);
+  ~EditLock() RELEASE();
   EditLock(const EditLock&) = delete;
   EditLock& operator=(const EditLock&) = delete;
 

@@ -99,7 +99,7 @@ CVexDisplayOutput::~CVexDisplayOutput() {
   if (m_pLead && m_pLead->m_hWnd) m_pLead->DestroyWindow();
   m_pLead.reset();
   // The objects go under the lock, before the members a late reader could still reach.
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   m_objects.clear();
   m_work = tSpotBuffer{};
   m_clipboard.clear();
@@ -152,17 +152,16 @@ int CVexDisplayOutput::Output(SHORT slot) {
   CLead* lead = Lead();
   CVexDoc* doc = GetDocument();
   if (!lead || !doc || !m_pBufferControl) return 0;
-  const bool live = IsLiveMode();
-  // The live thread and a frame shown again from the user-interface thread take turns.
-  std::unique_lock<std::mutex> drawing(m_drawLock, std::defer_lock);
-  if (live) drawing.lock();
-  lead->SetValue146(0);
-  if (!g_backColorGiven.exchange(true)) lead->SetBackColor(static_cast<LONG>(::GetSysColor(COLOR_BTNFACE)));
-  lead->SetFlag272(FALSE);
-  lead->SetBitmap(m_pBufferControl->GetBuffer(slot));
-  lead->SetFlag272(FALSE);
+  const auto showSlot = [&] {
+    lead->SetValue146(0);
+    if (!g_backColorGiven.exchange(true)) lead->SetBackColor(static_cast<LONG>(::GetSysColor(COLOR_BTNFACE)));
+    lead->SetFlag272(FALSE);
+    lead->SetBitmap(m_pBufferControl->GetBuffer(slot));
+    lead->SetFlag272(FALSE);
+  };
 
-  if (!live) {
+  if (!IsLiveMode()) {
+    showSlot();
     StoreShownBitmap();
     ClearAnnotations();
     m_pBufferControl->SetBuffer(slot, lead->GetBitmap());
@@ -177,8 +176,11 @@ int CVexDisplayOutput::Output(SHORT slot) {
         default: break;
       }
     }
-    m_dAnnotationScale = scale;
-    m_nFineMode = doc->GetShotParameters().fineMode;
+    {
+      vex::RecursiveMutexLock guard(m_annotationLock);
+      m_dAnnotationScale = scale;
+      m_nFineMode = doc->GetShotParameters().fineMode;
+    }
     UpdateScaleOverlay(0);
     if (doc->m_bScaleOnCaptured == 0) return 1;
     SetScaleCache(1, doc->GetShootBufferSize(), static_cast<int>(doc->GetDir90()));
@@ -188,6 +190,9 @@ int CVexDisplayOutput::Output(SHORT slot) {
     return 1;
   }
 
+  // The live thread and a frame shown again from the user-interface thread take turns.
+  vex::MutexLock drawing(m_drawLock);
+  showSlot();
   const LiveOverlays overlays = SnapshotOverlays();
   if (overlays.zoomed) {
     ShowEnlarged(overlays.liveZoom);
@@ -245,8 +250,8 @@ void CVexDisplayOutput::ResetZoom() {
 
 void CVexDisplayOutput::ClearAnnotations() {
   ResetZoom();
+  vex::RecursiveMutexLock guard(m_annotationLock);
   if (m_bAnnotationsEnabled != 1) return;
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
   m_objects.clear();
   m_nCurrentIndex = -1;
   // The selection named objects that are gone: it goes with them.
@@ -528,7 +533,7 @@ void CVexDisplayOutput::ApplyCursor(UINT resource, int own) {
 }
 
 BOOL CVexDisplayOutput::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
-  if (m_bOwnCursor == 0 && m_bAnnotationMode == 1) {
+  if (m_bOwnCursor == 0 && GetAnnotationModeFlag() == 1) {
     CMainFrame* frame = Frame();
     if (frame && frame->GetSelectedAnnotationTool() != 0) {
       ::SetCursor(::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(148)));

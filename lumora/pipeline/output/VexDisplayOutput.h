@@ -5,8 +5,10 @@
 // The live thread runs Output while the user-interface thread drags the overlays, zooms
 // and shows frames again: the values both read sit under m_overlayLock (GUARDED_BY, which
 // clang checks) and are copied out before anything is drawn; m_drawLock keeps the live Output and ShowLiveFrame from
-// drawing on the control at once. The annotation objects, the selection and the scale
-// object sit under m_annotationLock, which no holder keeps while it waits for a thread.
+// drawing on the control at once (the live pens and font are its). The annotation objects,
+// the selection, the clipboard, the scale object and the rest of the editing state sit
+// under m_annotationLock (a capture and the live thread change them too), which no holder
+// keeps while it waits for a thread.
 // The control lends its drawing context to one borrower at a time; the pane's writers
 // (a capture thread's new picture, the painted event on the window's thread) borrow it
 // through DrawContext, which makes each wait for the other's turn.
@@ -176,31 +178,32 @@ class CVexDisplayOutput : public CVexImageOutput {
   void ClearClipboard();
   virtual void ResetAnnotationState();
 
-  // ---- the editing state as the main frame moves it to the other display
-  int GetAnnotationModeFlag() const { return m_bAnnotationMode; }
-  void SetAnnotationModeFlag(int on) { m_bAnnotationMode = on; }
-  int GetDrawingTool() const { return m_nDrawingTool; }
-  void SetDrawingTool(int tool) { m_nDrawingTool = tool; }
-  int GetEditMode() const { return m_nEditMode; }
-  void SetEditMode(int mode) { m_nEditMode = mode; }
-  int GetCurrentIndex() const { return m_nCurrentIndex; }
-  void SetCurrentIndex(int index) { m_nCurrentIndex = index; }
-  int GetAnnotationLayer() const { return m_bAnnotationLayer; }
-  void SetAnnotationLayer(int on) { m_bAnnotationLayer = on; }
+  // ---- the editing state as the main frame moves it to the other display; each accessor
+  // takes the annotation lock, under which a capture or the live thread changes that state
+  int GetAnnotationModeFlag() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_bAnnotationMode; }
+  void SetAnnotationModeFlag(int on) { vex::RecursiveMutexLock hold(m_annotationLock); m_bAnnotationMode = on; }
+  int GetDrawingTool() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_nDrawingTool; }
+  void SetDrawingTool(int tool) { vex::RecursiveMutexLock hold(m_annotationLock); m_nDrawingTool = tool; }
+  int GetEditMode() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_nEditMode; }
+  void SetEditMode(int mode) { vex::RecursiveMutexLock hold(m_annotationLock); m_nEditMode = mode; }
+  int GetCurrentIndex() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_nCurrentIndex; }
+  void SetCurrentIndex(int index) { vex::RecursiveMutexLock hold(m_annotationLock); m_nCurrentIndex = index; }
+  int GetAnnotationLayer() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_bAnnotationLayer; }
+  void SetAnnotationLayer(int on) { vex::RecursiveMutexLock hold(m_annotationLock); m_bAnnotationLayer = on; }
   int GetAnnotationCount() const;
   // The object at `index` of the list, owned by the display; null outside the list.
   CAnnObj* GetAnnotation(int index) const;
   void AddAnnotationCopy(const CAnnObj* object);
-  tSpotBuffer GetClipboardEntry() const { return m_work; }
+  tSpotBuffer GetClipboardEntry() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_work; }
   void SetClipboardEntry(const CAnnObj* object, int index, int operation, int pasteable, int marked);
-  int GetSelectionCount() const { return m_nSelectionCount; }
-  void SetSelectionCount(int count) { m_nSelectionCount = count; }
+  int GetSelectionCount() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_nSelectionCount; }
+  void SetSelectionCount(int count) { vex::RecursiveMutexLock hold(m_annotationLock); m_nSelectionCount = count; }
   int GetSelectedIndex(int position) const;
   void AddSelection(int index);
   int GetClipboardCount() const;
   tSpotBuffer GetClipboardItem(int position) const;
   void AddClipboardItem(const CAnnObj* object, int index, int operation, int pasteable, int marked);
-  int GetPasteCount() const { return m_nPasteCount; }
+  int GetPasteCount() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_nPasteCount; }
 
   // ---- the scale overlay and calibration, as Output and the main frame drive them
   virtual void SetScaleCache(int fineMode, SHORT bufferSize, int turned);
@@ -215,11 +218,11 @@ class CVexDisplayOutput : public CVexImageOutput {
   CPoint GetScalePosition() const;
   // A copy of the overlay's state, for looking at; empty points without an overlay.
   CAnnObj::CAnnObjInfo GetScaleState() const;
-  int IsCalibrating() const { return m_bCalibrating; }
-  int GetScaleHitMark() const { return m_nScaleHit; }
-  int IsScaleEditing() const { return m_bScaleEditing; }
-  double GetAnnotationScale() const { return m_dAnnotationScale; }
-  int GetFineMode() const { return m_nFineMode; }
+  int IsCalibrating() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_bCalibrating; }
+  int GetScaleHitMark() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_nScaleHit; }
+  int IsScaleEditing() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_bScaleEditing; }
+  double GetAnnotationScale() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_dAnnotationScale; }
+  int GetFineMode() const { vex::RecursiveMutexLock hold(m_annotationLock); return m_nFineMode; }
 
   // ---- imaging-control events and window messages (user-interface thread)
   void OnControlMouseDown(short button, short shift, LONG x, LONG y);
@@ -240,7 +243,7 @@ class CVexDisplayOutput : public CVexImageOutput {
   void OnAnnButtonUp(UINT flags, int x, int y);
   void OnAnnDoubleClick(UINT flags, int x, int y);
   void DrawSelectionHandles();
-  void DrawLiveScale(CDC& dc);
+  void DrawLiveScale(CDC& dc) REQUIRES(m_drawLock);
   void DrawAnnotations();
   void DrawScaleOverlay();
   // Where every annotation object (by kind: 1 rectangle, 2 ellipse, 3 line, 4 polygon,
@@ -281,13 +284,13 @@ class CVexDisplayOutput : public CVexImageOutput {
     return this->*field;
   }
   // Draws a live frame's overlays into the control's picture; 0, or the failure's detail.
-  int DrawOverlaysOnControl(const LiveOverlays& o, bool withScale);
+  int DrawOverlaysOnControl(const LiveOverlays& o, bool withScale) REQUIRES(m_drawLock);
   // A zoomed live frame: the picture placed through the live zoom rectangle, no drawing.
-  void ShowEnlarged(const CRect& liveZoom);
-  void DrawAreaMarks(CDC& dc, const LiveOverlays& o);
-  void DrawProfileLine(CDC& dc, const LiveOverlays& o);
-  void DrawGuideLine(CDC& dc, const LiveOverlays& o);
-  void DrawLiveLabel(CDC& dc, const LiveOverlays& o);
+  void ShowEnlarged(const CRect& liveZoom) REQUIRES(m_drawLock);
+  void DrawAreaMarks(CDC& dc, const LiveOverlays& o) REQUIRES(m_drawLock);
+  void DrawProfileLine(CDC& dc, const LiveOverlays& o) REQUIRES(m_drawLock);
+  void DrawGuideLine(CDC& dc, const LiveOverlays& o) REQUIRES(m_drawLock);
+  void DrawLiveLabel(CDC& dc, const LiveOverlays& o) REQUIRES(m_drawLock);
   void StepZoom(int down);
   void ApplyCursor(UINT resource, int own);
   void PixelReadOut(LONG x, LONG y);
@@ -304,34 +307,34 @@ class CVexDisplayOutput : public CVexImageOutput {
   static CRect FocusBoxAround(CPoint centre);
   static CRect Shift(CRect rect, const CRect& display);
   // ---- annotation editing internals (callers hold m_annotationLock)
-  int BeginToolObject(CPoint point);
-  void CreateTextObject();
-  void CreateLineObject();
-  void CreateRectangleObject();
-  void CreateEllipseObject();
-  void CreatePolygonObject();
-  void CreatePolylineObject();
-  void CreateFreehandObject();
+  int BeginToolObject(CPoint point) REQUIRES(m_annotationLock);
+  void CreateTextObject() REQUIRES(m_annotationLock);
+  void CreateLineObject() REQUIRES(m_annotationLock);
+  void CreateRectangleObject() REQUIRES(m_annotationLock);
+  void CreateEllipseObject() REQUIRES(m_annotationLock);
+  void CreatePolygonObject() REQUIRES(m_annotationLock);
+  void CreatePolylineObject() REQUIRES(m_annotationLock);
+  void CreateFreehandObject() REQUIRES(m_annotationLock);
   // The creators' shared steps; the new object, or null when it could not be made.
-  CAnnObj* CreateObject(int kind, int drawingTool);
-  void CreateCalibrationLine();
-  void DiscardInvalidCurrent();
-  void RemoveInvalidObjects();
-  int DeleteSelectedVertex();
-  void DeleteSelectedObjects();
+  CAnnObj* CreateObject(int kind, int drawingTool) REQUIRES(m_annotationLock);
+  void CreateCalibrationLine() REQUIRES(m_annotationLock);
+  void DiscardInvalidCurrent() REQUIRES(m_annotationLock);
+  void RemoveInvalidObjects() REQUIRES(m_annotationLock);
+  int DeleteSelectedVertex() REQUIRES(m_annotationLock);
+  void DeleteSelectedObjects() REQUIRES(m_annotationLock);
   // Copy (0), cut (2) or delete (4) of the selection into the clipboard.
-  void TakeSelection(int operation);
-  void DeleteObjectAt(int index);
-  void DeleteCalibrationLines();
-  void SelectObject(int index);
-  void Prepare(CAnnObj& object) const;
+  void TakeSelection(int operation) REQUIRES(m_annotationLock);
+  void DeleteObjectAt(int index) REQUIRES(m_annotationLock);
+  void DeleteCalibrationLines() REQUIRES(m_annotationLock);
+  void SelectObject(int index) REQUIRES(m_annotationLock);
+  void Prepare(CAnnObj& object) const REQUIRES(m_annotationLock);
   // Objects 0 to `last` onto `dc`; `last` only once it is finished.
-  void DrawObjectsOn(HDC dc, int last, double zoom, CPoint offset);
-  CAnnObj* Current() const;
-  bool IsBeingCreated() const;
+  void DrawObjectsOn(HDC dc, int last, double zoom, CPoint offset) REQUIRES(m_annotationLock);
+  CAnnObj* Current() const REQUIRES(m_annotationLock);
+  bool IsBeingCreated() const REQUIRES(m_annotationLock);
   void ReleaseMouse();
   void RefreshPicture();
-  void Report(SHORT type, SHORT detail);
+  void Report(SHORT type, SHORT detail) REQUIRES(m_annotationLock);
   // Reports what Report kept, on the pane's own thread (posted from any other).
   void FlushReports(std::vector<std::pair<SHORT, SHORT>>& reports);
   afx_msg LRESULT OnReportLater(WPARAM type, LPARAM detail);
@@ -340,10 +343,10 @@ class CVexDisplayOutput : public CVexImageOutput {
     int length = 0, height = 0;
     CPoint position{0, 0};
   };
-  ScaleBox ComputeScaleBox(int live, bool withResize) const;
-  void DropScaleObject();
-  void OnScaleRelease(CPoint point);
-  void ApplyCalibrationRelease();
+  ScaleBox ComputeScaleBox(int live, bool withResize) const REQUIRES(m_annotationLock);
+  void DropScaleObject() REQUIRES(m_annotationLock);
+  void OnScaleRelease(CPoint point) REQUIRES(m_annotationLock);
+  void ApplyCalibrationRelease() REQUIRES(m_annotationLock);
   void LoadBackground();
   void Fail(LONG detail) const;
   bool IsLiveMode() const { return m_nDisplayMode >= kLive; }
@@ -360,52 +363,54 @@ class CVexDisplayOutput : public CVexImageOutput {
   SHORT m_nLiveAreaType GUARDED_BY(m_overlayLock) = 0;
   SHORT m_nMouseTool = 0;
   int m_bFocusDocked = 0;
-  int m_bFocusShown = 1;
+  int m_bFocusShown GUARDED_BY(m_overlayLock) = 1;
   int m_bOwnCursor = 0;
   HCURSOR m_hCursor = nullptr;
   CRect m_rcShootArea GUARDED_BY(m_overlayLock) {0, 0, 640, 512};
   CRect m_rcFocusBox GUARDED_BY(m_overlayLock) {280, 216, 360, 296};
   CRect m_rcWhiteBalance GUARDED_BY(m_overlayLock) {0, 0, 0, 0};
-  CRect m_rcDisplay{0, 0, 640, 512};
-  CFont m_fontLive;
-  CPen m_penWhite2, m_penWhite4, m_penBlack2, m_penBlack4, m_penGrey1, m_penGrey2;
+  CRect m_rcDisplay GUARDED_BY(m_overlayLock){0, 0, 640, 512};
+  // Selected into the control's picture while a live frame's overlays are drawn.
+  CFont m_fontLive GUARDED_BY(m_drawLock);
+  CPen m_penWhite2 GUARDED_BY(m_drawLock), m_penWhite4 GUARDED_BY(m_drawLock), m_penBlack2 GUARDED_BY(m_drawLock),
+      m_penBlack4 GUARDED_BY(m_drawLock), m_penGrey1 GUARDED_BY(m_drawLock), m_penGrey2 GUARDED_BY(m_drawLock);
   CPalette m_palette;
   CBitmap m_bitmapBack;
   float m_fRegionLeft = 0, m_fRegionRight = 0, m_fRegionTop = 0, m_fRegionBottom = 0;
 
   // Annotation editing, first group (filled by the annotation editor).
-  int m_bAnnotationMode = 0;
+  int m_bAnnotationMode GUARDED_BY(m_annotationLock) = 0;
   CPoint m_ptLastPress{0, 0};
-  int m_nDrawingTool = 0;
-  int m_nEditMode = 0;
-  int m_nCurrentIndex = -1;
-  int m_nSavedIndex = -1;
-  std::vector<std::unique_ptr<CAnnObj>> m_objects;
-  int ObjectTotal() const { return static_cast<int>(m_objects.size()); }
-  int m_nOption = 0;
-  int m_bHandlesVisible = 1;
-  int m_bAnnotationLayer = 0;
-  int m_bButtonHeld = 0;
-  int m_bFigureInProgress = 0;
+  int m_nDrawingTool GUARDED_BY(m_annotationLock) = 0;
+  int m_nEditMode GUARDED_BY(m_annotationLock) = 0;
+  int m_nCurrentIndex GUARDED_BY(m_annotationLock) = -1;
+  int m_nSavedIndex GUARDED_BY(m_annotationLock) = -1;
+  std::vector<std::unique_ptr<CAnnObj>> m_objects GUARDED_BY(m_annotationLock);
+  int ObjectTotal() const REQUIRES(m_annotationLock) { return static_cast<int>(m_objects.size()); }
+  int m_nOption GUARDED_BY(m_annotationLock) = 0;
+  int m_bHandlesVisible GUARDED_BY(m_annotationLock) = 1;
+  int m_bAnnotationLayer GUARDED_BY(m_annotationLock) = 0;
+  int m_bButtonHeld GUARDED_BY(m_annotationLock) = 0;
+  int m_bFigureInProgress GUARDED_BY(m_annotationLock) = 0;
   // The work entry: its object is the last clipboard entry's clone, or m_workClone.
-  tSpotBuffer m_work;
-  std::unique_ptr<CAnnObj> m_workClone;
+  tSpotBuffer m_work GUARDED_BY(m_annotationLock);
+  std::unique_ptr<CAnnObj> m_workClone GUARDED_BY(m_annotationLock);
 
-  SHORT m_nGuideStyle = 1;
+  SHORT m_nGuideStyle GUARDED_BY(m_overlayLock) = 1;
   int m_bLiveZoomed GUARDED_BY(m_overlayLock) = 0;
   CRect m_rcLiveZoom GUARDED_BY(m_overlayLock) {0, 0, 0, 0};
 
   // Scale overlay and calibration.
-  tScaleInfo m_scaleInfo{};
-  int m_bScaleEditing = 0;
-  std::unique_ptr<CAnnScale> m_pScale;
-  int m_bScalePresent = 0;
-  int m_nScaleHit = -1;
-  int m_bCalibrating = 0;
-  CPoint m_ptScale{0, 0};
-  int m_nCalibrationLength = 0;
-  int m_nCacheBufferSize = 0, m_nCacheFineMode = 0, m_nCacheTurned = 0;
-  int m_nResizeCache = 0;
+  tScaleInfo m_scaleInfo GUARDED_BY(m_annotationLock){};
+  int m_bScaleEditing GUARDED_BY(m_annotationLock) = 0;
+  std::unique_ptr<CAnnScale> m_pScale GUARDED_BY(m_annotationLock);
+  int m_bScalePresent GUARDED_BY(m_annotationLock) = 0;
+  int m_nScaleHit GUARDED_BY(m_annotationLock) = -1;
+  int m_bCalibrating GUARDED_BY(m_annotationLock) = 0;
+  CPoint m_ptScale GUARDED_BY(m_annotationLock){0, 0};
+  int m_nCalibrationLength GUARDED_BY(m_annotationLock) = 0;
+  int m_nCacheBufferSize GUARDED_BY(m_annotationLock) = 0, m_nCacheFineMode GUARDED_BY(m_annotationLock) = 0, m_nCacheTurned GUARDED_BY(m_annotationLock) = 0;
+  int m_nResizeCache GUARDED_BY(m_annotationLock) = 0;
 
   // Annotation editing, second group.
   // A clipboard entry owns its clone.
@@ -417,30 +422,31 @@ class CVexDisplayOutput : public CVexImageOutput {
     int marked = 0;
     tSpotBuffer View() const { return tSpotBuffer{object.get(), index, operation, pasteable, marked}; }
   };
-  std::vector<ClipEntry> m_clipboard;
-  CArray<int, int> m_selection;
-  int m_nSelectionCount = 0;
-  int m_bAnnotationsEnabled = 1;
+  std::vector<ClipEntry> m_clipboard GUARDED_BY(m_annotationLock);
+  CArray<int, int> m_selection GUARDED_BY(m_annotationLock);
+  int m_nSelectionCount GUARDED_BY(m_annotationLock) = 0;
+  int m_bAnnotationsEnabled GUARDED_BY(m_annotationLock) = 1;
 
   float m_fBaseZoom GUARDED_BY(m_overlayLock) = 0;
-  double m_dAnnotationScale = 1.0;
-  int m_nFineMode = -1;
-  int m_nPasteCount = 0;
+  double m_dAnnotationScale GUARDED_BY(m_annotationLock) = 1.0;
+  int m_nFineMode GUARDED_BY(m_annotationLock) = -1;
+  int m_nPasteCount GUARDED_BY(m_annotationLock) = 0;
   int m_nLiveOption = 0;
   bool m_bPaintFailureShown = false;
 
   // Errors met while the annotation lock was held, reported once it is released.
-  std::vector<std::pair<SHORT, SHORT>> m_pendingReports;
-  int m_nEditDepth = 0;       // nesting of EditLock, under the lock
-  bool m_bRepressing = false;  // a calibration press runs once more
+  std::vector<std::pair<SHORT, SHORT>> m_pendingReports GUARDED_BY(m_annotationLock);
+  int m_nEditDepth GUARDED_BY(m_annotationLock) = 0;  // nesting of EditLock
+  bool m_bRepressing GUARDED_BY(m_annotationLock) = false;  // a calibration press runs once more
   friend class vexedit::EditLock;
   // What the live overlay was last built from; it is built again only when that changes.
-  std::string m_liveScaleKey;
+  std::string m_liveScaleKey GUARDED_BY(m_annotationLock);
   static bool s_scalePlacedOnce;
 
   mutable vex::Mutex m_overlayLock;
-  std::mutex m_drawLock;
-  // Turns at the control's drawing context; a writer on the same thread may nest.
+  vex::Mutex m_drawLock;
+  // Turns at the control's drawing context; a writer on the same thread may nest. It
+  // guards the control's context, no member.
   std::recursive_mutex m_drawContextLock;
-  mutable std::recursive_mutex m_annotationLock;
+  mutable vex::RecursiveMutex m_annotationLock;
 };

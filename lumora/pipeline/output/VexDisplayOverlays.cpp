@@ -186,7 +186,7 @@ void CVexDisplayOutput::ShowEnlarged(const CRect& r) {
 int CVexDisplayOutput::ShowLiveFrame() {
   CLead* lead = Lead();
   if (!IsLiveMode() || !lead || !m_pBufferControl) return 0;
-  std::lock_guard<std::mutex> drawing(m_drawLock);
+  vex::MutexLock drawing(m_drawLock);
   lead->SetValue146(0);
   lead->SetFlag272(FALSE);
   lead->SetBitmap(m_pBufferControl->GetThirdBitmap());

@@ -180,17 +180,17 @@ void CVexDisplayOutput::SetScaleEditMode(int on) {
 }
 
 int CVexDisplayOutput::IsScalePresent() const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return m_bScalePresent;
 }
 
 CPoint CVexDisplayOutput::GetScalePosition() const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return m_ptScale;
 }
 
 CAnnObj::CAnnObjInfo CVexDisplayOutput::GetScaleState() const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return m_pScale ? m_pScale->GetInfo() : CAnnObj::CAnnObjInfo();
 }
 
@@ -217,7 +217,7 @@ void CVexDisplayOutput::DrawScaleOverlay() {
 void CVexDisplayOutput::BurnScaleOverlay(HDC dc) {
   const double zoom = GetImageScale();
   const CPoint offset = GetScrollOffset();
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   if (!m_bScalePresent || !m_pScale) return;
   m_pScale->GetInfo().SetZoom(zoom);
   m_pScale->GetInfo().SetScrollOffset(offset.x, offset.y);
@@ -350,7 +350,7 @@ void CVexDisplayOutput::ApplyCalibration() {
 }
 
 int CVexDisplayOutput::GetCalibrationLength() const {
-  std::lock_guard<std::recursive_mutex> guard(m_annotationLock);
+  vex::RecursiveMutexLock guard(m_annotationLock);
   return m_nCalibrationLength;
 }
 

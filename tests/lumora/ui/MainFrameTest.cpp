@@ -246,4 +246,31 @@ TEST_F(MainFrameComposition, TheToolbarDockedLeftWrapsIntoColumnsAndFloatsOnTheS
   EXPECT_LE(floating.bottom, screenHeight);
 }
 
+// The system refuses the start-up splash's window: the program starts all the same, without
+// one, and the splash object that got no window is freed (the sanitizer build's leak check
+// would see it lost).
+int g_splashesRefused = 0;
+LRESULT CALLBACK RefuseSplash(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const auto* cbt = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
+    if (cbt->lpcs->lpszName && std::string(cbt->lpcs->lpszName) == "SECSplashWnd") {
+      ++g_splashesRefused;
+      return 1;
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(MainFrameComposition, AStartWhoseSplashTheSystemRefusesGoesOnWithoutIt) {
+  g_splashesRefused = 0;
+  HHOOK hook = ::SetWindowsHookExA(WH_CBT, RefuseSplash, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  const bool started = Start();
+  ::UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(g_splashesRefused, 1);
+  EXPECT_EQ(::FindWindowA(nullptr, "SECSplashWnd"), nullptr);
+  EXPECT_TRUE(frame->IsWindowVisible());
+}
+
 }  // namespace

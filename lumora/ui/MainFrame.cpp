@@ -67,6 +67,7 @@ ON_WM_GETMINMAXINFO()
 ON_WM_INITMENUPOPUP()
 ON_WM_MENUSELECT()
 ON_WM_CLOSE()
+ON_WM_ENABLE()
 ON_WM_DESTROY()
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, OnUpdateClock)
 ON_COMMAND(ID_ANNOTATION_TOOL, OnAnnotationTool)
@@ -585,10 +586,12 @@ void CMainFrame::OnClose() {
   if (m_bClosing) return;
   // A close met while an operation pumps messages, or while another window's capture
   // road holds the frame busy, waits for it to end: the objects the operation works on
-  // must outlive it. It need not wait for a long capture, though: the capture and the
-  // white balance are aborted now (the camera library polls the abort), and nothing new
-  // starts until the close comes.
-  if (m_nOperationDepth > 0 || m_bBusy) {
+  // must outlive it. So does one met while the window is disabled: a modal window over
+  // it runs its loop inside one of its handlers, and a user would have closed that first
+  // (OnEnable hands the close on). It need not wait for a long capture, though: the
+  // capture and the white balance are aborted now (the camera library polls the abort),
+  // and nothing new starts until the close comes.
+  if (m_nOperationDepth > 0 || m_bBusy || !IsWindowEnabled()) {
     m_bClosePending = 1;
     m_bClosePosted = 0;
     bool abort = false;
@@ -627,6 +630,11 @@ void CMainFrame::OnClose() {
   if (m_bQuitTaken) ::PostQuitMessage(m_nQuitCode);
   m_bQuitTaken = 0;
   CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnEnable(BOOL bEnable) {
+  CFrameWnd::OnEnable(bEnable);
+  if (bEnable && !m_bBusy && m_nOperationDepth == 0) PostPendingClose();
 }
 
 void CMainFrame::OnDestroy() {

@@ -265,6 +265,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   afx_msg void OnUpdateClock(CCmdUI* pCmdUI);
   afx_msg void OnClose();
+  afx_msg void OnEnable(BOOL bEnable);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnFreeClosedTools(WPARAM, LPARAM);
   afx_msg LRESULT OnArmEnableGuard(WPARAM, LPARAM);

@@ -30,6 +30,15 @@ HWND NextToActivate(HWND leaving) {
   return nullptr;
 }
 
+// A window must be enabled to be activated. One disabled by a modal window over it (a
+// message box, a dialog) hands its activation to that window, its family's last active
+// popup, as a click on it would; one disabled for no such window is not activated.
+HWND ActivationTarget(HWND root) {
+  if (IsWindowEnabled(root)) return root;
+  HWND popup = GetLastActivePopup(GetAncestor(root, GA_ROOTOWNER));
+  return popup && popup != root && IsWindowEnabled(popup) && IsWindowVisible(popup) ? popup : nullptr;
+}
+
 HWND Get(HWND FocusState::*field) {
   std::lock_guard lock(UserMutex());
   return State().*field;
@@ -79,7 +88,8 @@ using namespace plat::user;
 HWND SetActiveWindow(HWND hwnd) {
   if (hwnd) {
     if (!IsWindow(hwnd)) return nullptr;
-    hwnd = GetAncestor(hwnd, GA_ROOT);
+    hwnd = ActivationTarget(GetAncestor(hwnd, GA_ROOT));
+    if (!hwnd) return nullptr;
   }
   HWND old = Get(&FocusState::active);
   if (hwnd == old) return old;
@@ -129,6 +139,8 @@ HWND SetFocus(HWND hwnd) {
   HWND root = GetAncestor(hwnd, GA_ROOT);
   if (root != GetActiveWindow()) {
     SetActiveWindow(root);
+    // A window that could not be activated (a modal window over it) gets no focus.
+    if (root != GetActiveWindow()) return nullptr;
     old = Get(&FocusState::focus);
   }
   if (old == hwnd) return old;

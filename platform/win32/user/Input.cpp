@@ -287,7 +287,12 @@ std::optional<MSG> CookInput(const RawInput& raw) {
   HWND target = Target(pt, &hit);
   if (!target) return std::nullopt;
   const bool captured = GetCapture() != nullptr;
-  if (!captured && !InputEnabled(target)) return std::nullopt;
+  if (!captured && !InputEnabled(target)) {
+    // A press on a window disabled by a modal window over it brings that window back.
+    if (raw.button >= 0 && raw.down)
+      if (HWND top = GetAncestor(target, GA_ROOT); !IsWindowEnabled(top)) SetActiveWindow(top);
+    return std::nullopt;
+  }
   if (raw.button < 0) {
     if (!captured) SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, WM_MOUSEMOVE));
     if (!IsWindow(target)) return std::nullopt;

@@ -337,6 +337,8 @@ class CMainFrame : public CFrameWnd {
   void StopAllWorkers();
   // Posts the close that waited for an operation to end.
   void PostPendingClose();
+  // A modal dialog or message box runs over the frame, which it disabled.
+  BOOL HasModalWindowOver() const;
   static UINT LiveProc(LPVOID frame);
   static UINT FlowProc(LPVOID worker);
   static UINT TriggerProc(LPVOID frame);

@@ -2,8 +2,8 @@
 // the keys, its owner takes no input until it closes, and the owner is active again after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "UserTestSupport.h"
@@ -108,32 +108,26 @@ TEST_F(ModalBox, StaysActiveWhenTheOwnerAsksForTheFocus) {
   DestroyWindow(owner);
 }
 
-// The desktop's close of the program's window reaches every window, a box before the
-// window it was raised over: the box answers it and its loop has ended before its owner,
-// and then the owner's owner, hear of the close.
-TEST_F(ModalBox, TheDesktopsCloseEndsTheBoxBeforeItsOwnersHearOfIt) {
+// The desktop's close of the program's window reaches every visible window: a box takes it
+// as its close box (Cancel), and the windows under it hear it as well; a hidden one does not.
+TEST_F(ModalBox, TheDesktopsCloseIsTheBoxsCancelAndReachesItsOwners) {
   Recorder rec;
   HWND main = rec.Create("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400);
   HWND tool = rec.Create("tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200, 150, main);
   HWND hidden = rec.Create("hidden", WS_POPUP, 0, 0, 50, 50);
-  bool boxRunning = false;
-  std::vector<std::pair<std::string, bool>> closes;  // who heard the close, and whether the box still ran
-  rec.handlers[WM_CLOSE] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
-    closes.emplace_back(rec.NameOf(h), boxRunning);
-    return 0;
-  };
+  rec.handlers[WM_CLOSE] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; };
   responder::ShowNextBox();
-  responder::Push([&](const responder::Shown&) {
-    boxRunning = true;
+  responder::Push([](const responder::Shown&) {
     plat::display::InputEvent quit;
     quit.kind = plat::display::InputEvent::Kind::Quit;
     plat::user::DeliverScreenInput(quit);
     return 0;
   });
-  EXPECT_EQ(MessageBoxA(tool, "text", "caption", MB_OK), IDOK);
-  boxRunning = false;
+  EXPECT_EQ(MessageBoxA(tool, "text", "caption", MB_OKCANCEL), IDCANCEL);
   usertest::Pump();
-  EXPECT_EQ(closes, (std::vector<std::pair<std::string, bool>>{{"tool", false}, {"main", false}}));
+  Log heard = rec.Log({WM_CLOSE});
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (Log{"main:CLOSE", "tool:CLOSE"}));
   DestroyWindow(hidden);
   DestroyWindow(main);
 }

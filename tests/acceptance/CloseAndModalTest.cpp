@@ -71,8 +71,9 @@ class ClosingWithAWindowOpen : public CloseAndModal, public testing::WithParamIn
       window_ = WaitForDialog(GetParam().name, main_);
       ASSERT_TRUE(window_);
     } else {
-      // The palette stands at the top left of the large pane.
-      const RECT palette = InMain(RECT{5, 45, 80, 215});
+      // The palette stands at the top left of the large pane (its lower part is below the
+      // menu that opened it).
+      const RECT palette = InMain(RECT{5, 130, 80, 215});
       ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, palette) > 1000; }, GetParam().name));
     }
     fs::remove(Native(kIni));

@@ -48,7 +48,7 @@ class CloseAndModal : public ProgramOnX {
   std::optional<RECT> main_;
 };
 
-// ---- the program closed with a window of the Image menu open
+// ---- the program closed with each window of the Image menu open
 
 struct ImageWindow {
   const char* name;
@@ -102,7 +102,7 @@ TEST_P(ClosingWithAWindowOpen, AltF4ClosesTheWindowWithTheKeysThenTheProgram) {
   ExpectCleanEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageMenu, ClosingWithAWindowOpen,
+INSTANTIATE_TEST_SUITE_P(CloseAndModal, ClosingWithAWindowOpen,
                          testing::Values(ImageWindow{"Retouch", "r", true}, ImageWindow{"Scale", "s", true},
                                          ImageWindow{"Annotation", "a", false}),
                          [](const testing::TestParamInfo<ImageWindow>& info) { return std::string(info.param.name); });

@@ -30,14 +30,24 @@ HWND NextToActivate(HWND leaving) {
   return nullptr;
 }
 
-// A window must be enabled to be activated. One disabled by a modal window over it (a
-// message box, a dialog) hands its activation to that window, its family's last active
-// popup, as a click on it would; one disabled for no such window is not activated.
+// A window disabled by a modal window over it (a message box, a dialog) hands its
+// activation to that window, as a click on it would. One the program disabled with no such
+// window over it (under its full-screen view) is activated as it asks.
 HWND ActivationTarget(HWND root) {
   if (IsWindowEnabled(root)) return root;
+  HWND modal = ModalWindowOver(root);
+  return modal ? modal : root;
+}
+
+}  // namespace
+
+HWND ModalWindowOver(HWND root) {
+  if (!root || IsWindowEnabled(root)) return nullptr;
   HWND popup = GetLastActivePopup(GetAncestor(root, GA_ROOTOWNER));
   return popup && popup != root && IsWindowEnabled(popup) && IsWindowVisible(popup) ? popup : nullptr;
 }
+
+namespace {
 
 HWND Get(HWND FocusState::*field) {
   std::lock_guard lock(UserMutex());
@@ -89,7 +99,6 @@ HWND SetActiveWindow(HWND hwnd) {
   if (hwnd) {
     if (!IsWindow(hwnd)) return nullptr;
     hwnd = ActivationTarget(GetAncestor(hwnd, GA_ROOT));
-    if (!hwnd) return nullptr;
   }
   HWND old = Get(&FocusState::active);
   if (hwnd == old) return old;
@@ -139,7 +148,7 @@ HWND SetFocus(HWND hwnd) {
   HWND root = GetAncestor(hwnd, GA_ROOT);
   if (root != GetActiveWindow()) {
     SetActiveWindow(root);
-    // A window that could not be activated (a modal window over it) gets no focus.
+    // A window whose activation went to a modal window over it gets no focus.
     if (root != GetActiveWindow()) return nullptr;
     old = Get(&FocusState::focus);
   }

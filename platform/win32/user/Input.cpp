@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "../Clock.h"
+#include "Focus.h"
 #include "Window.h"
 
 namespace plat::user {
@@ -290,7 +291,7 @@ std::optional<MSG> CookInput(const RawInput& raw) {
   if (!captured && !InputEnabled(target)) {
     // A press on a window disabled by a modal window over it brings that window back.
     if (raw.button >= 0 && raw.down)
-      if (HWND top = GetAncestor(target, GA_ROOT); !IsWindowEnabled(top)) SetActiveWindow(top);
+      if (HWND modal = ModalWindowOver(GetAncestor(target, GA_ROOT))) SetActiveWindow(modal);
     return std::nullopt;
   }
   if (raw.button < 0) {

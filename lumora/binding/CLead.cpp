@@ -18,6 +18,9 @@ BOOL CLead::Create(LPCSTR, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rec
 }
 
 LONG CLead::GetBitmap() {
+  // A control whose window has gone holds no picture: 0, the empty handle, rather than a
+  // call to nothing that would throw at a caller that outlived it.
+  if (!::IsWindow(m_hWnd)) return 0;
   LONG result;
   GetProperty(1, VT_I4, &result);
   return result;

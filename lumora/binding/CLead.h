@@ -1,7 +1,8 @@
 // CLead: the window that hosts one imaging control and turns each member of its
 // dispatch interface that the program uses into a plain member function. Every
 // member is one dispatch call and checks nothing; a failed call throws
-// COleDispatchException. It keeps no state of its own and takes no lock.
+// COleDispatchException. It keeps no state of its own and takes no lock. GetBitmap
+// alone answers 0 (no picture) without a call once the control's window has gone.
 #pragma once
 #include <afxwin.h>
 #include <afxdisp.h>

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -67,6 +68,7 @@ ON_WM_GETMINMAXINFO()
 ON_WM_INITMENUPOPUP()
 ON_WM_MENUSELECT()
 ON_WM_CLOSE()
+ON_WM_ENABLE()
 ON_WM_DESTROY()
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, OnUpdateClock)
 ON_COMMAND(ID_ANNOTATION_TOOL, OnAnnotationTool)
@@ -586,10 +588,12 @@ void CMainFrame::OnClose() {
   if (m_bClosing) return;
   // A close met while an operation pumps messages, or while another window's capture
   // road holds the frame busy, waits for it to end: the objects the operation works on
-  // must outlive it. It need not wait for a long capture, though: the capture and the
-  // white balance are aborted now (the camera library polls the abort), and nothing new
-  // starts until the close comes.
-  if (m_nOperationDepth > 0 || m_bBusy) {
+  // must outlive it. So does one met while a modal dialog or message box over the frame
+  // runs its loop inside one of the frame's handlers: a user would have closed that first
+  // (OnEnable hands the close on). It need not wait for a long capture, though: the
+  // capture and the white balance are aborted now (the camera library polls the abort),
+  // and nothing new starts until the close comes.
+  if (m_nOperationDepth > 0 || m_bBusy || HasModalWindowOver()) {
     m_bClosePending = 1;
     m_bClosePosted = 0;
     bool abort = false;
@@ -628,6 +632,20 @@ void CMainFrame::OnClose() {
   if (m_bQuitTaken) ::PostQuitMessage(m_nQuitCode);
   m_bQuitTaken = 0;
   CFrameWnd::OnClose();
+}
+
+BOOL CMainFrame::HasModalWindowOver() const {
+  // The frame disabled under a dialog of its family that was active last (the splash at
+  // start-up and the full-screen window are no dialogs).
+  if (IsWindowEnabled()) return FALSE;
+  HWND popup = ::GetLastActivePopup(m_hWnd);
+  char cls[16] = {};
+  return popup != m_hWnd && ::GetClassNameA(popup, cls, sizeof cls) && std::strcmp(cls, "#32770") == 0;
+}
+
+void CMainFrame::OnEnable(BOOL bEnable) {
+  CFrameWnd::OnEnable(bEnable);
+  if (bEnable && !m_bBusy && m_nOperationDepth == 0) PostPendingClose();
 }
 
 void CMainFrame::OnDestroy() {

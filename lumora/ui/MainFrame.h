@@ -275,6 +275,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   afx_msg void OnUpdateClock(CCmdUI* pCmdUI);
   afx_msg void OnClose();
+  afx_msg void OnEnable(BOOL bEnable);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnFreeClosedTools(WPARAM, LPARAM);
   afx_msg LRESULT OnArmEnableGuard(WPARAM, LPARAM);
@@ -348,6 +349,8 @@ class CMainFrame : public CFrameWnd {
   void PostPendingClose();
   // Posts the commands that waited for the operations and the busy state to end.
   void PostDeferredCommands();
+  // A modal dialog or message box runs over the frame, which it disabled.
+  BOOL HasModalWindowOver() const;
   static UINT LiveProc(LPVOID frame);
   static UINT FlowProc(LPVOID worker);
   static UINT TriggerProc(LPVOID frame);

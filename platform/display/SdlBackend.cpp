@@ -4,12 +4,16 @@
 // through the screen's input queue and listener.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <cstdio>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "display/Backend.h"
@@ -18,6 +22,33 @@
 
 namespace plat::display {
 namespace {
+
+// SDL wakes its event thread by sending the window a client message on an X connection of
+// its own. One sent just as the window goes (the program ending) reaches the server after it
+// and fails with BadWindow: harmless, but Xlib's default handler ends the process for any
+// error. Such a late wake-up is let pass; every other error goes to the handler there was.
+// Xlib is loaded as SDL loads it, at run time; SDL keeps the handler it finds at its start.
+using SetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
+constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent (its header clashes with BOOL)
+XErrorHandler g_previousHandler = nullptr;
+
+int LetLateWakeUpsPass(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
+  return g_previousHandler ? g_previousHandler(display, error) : 0;
+}
+
+void InstallXErrorHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+    if (!xlib) return;  // no X: SDL will not use it either
+    void* symbol = dlsym(xlib, "XSetErrorHandler");
+    if (!symbol) return;
+    SetErrorHandlerFn set = nullptr;
+    std::memcpy(&set, &symbol, sizeof set);
+    g_previousHandler = set(&LetLateWakeUpsPass);
+  });
+}
 
 uint32_t ButtonFlag(uint8_t b) {
   switch (b) {
@@ -106,6 +137,7 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The surface is the X server's own image, not a texture drawn by (software) GL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    InstallXErrorHandler();
     const int w = screen_.Width(), h = screen_.Height();
     SDL_Window* window = nullptr;
     // The window's own surface, not a renderer: a present puts only the changed rectangle

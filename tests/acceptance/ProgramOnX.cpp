@@ -297,6 +297,10 @@ void ProgramOnX::Press(const std::string& chord) {
   x_->Sync();
 }
 
+void ProgramOnX::CloseByWindowManager() {
+  EXPECT_TRUE(x_->Close("Lumora")) << "the program's X window is not there to close";
+}
+
 void ProgramOnX::Capture() {
   const Picture before = Shot();
   // Taken: the button's camera turns red while the still is made, or the still is there.

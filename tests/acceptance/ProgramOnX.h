@@ -85,6 +85,8 @@ class ProgramOnX : public testing::Test {
   void Type(const std::string& text);
   // A key with modifiers: "Return", "alt+f", "ctrl+shift+Tab" (X key symbol names).
   void Press(const std::string& chord);
+  // The window manager's close of the program's desktop window (its close box).
+  void CloseByWindowManager();
 
   // ---- the program's own steps, as the user takes them
   // The capture button under the small pane; waits for the still in the large pane and

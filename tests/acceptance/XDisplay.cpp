@@ -58,6 +58,21 @@ std::optional<POINT> XDisplay::WindowOrigin(const std::string& title) {
   return POINT{x, y};
 }
 
+bool XDisplay::Close(const std::string& title) {
+  const Window w = FindNamed(display_, DefaultRootWindow(display_), title);
+  if (!w) return false;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, w, False, NoEventMask, &ev);
+  XFlush(display_);
+  return true;
+}
+
 plat::display::PixelImage XDisplay::Grab() {
   plat::display::PixelImage out;
   Window root = DefaultRootWindow(display_);

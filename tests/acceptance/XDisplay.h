@@ -23,6 +23,9 @@ class XDisplay {
 
   // The top-left corner on the root of the top-level window with this title, once mapped.
   std::optional<POINT> WindowOrigin(const std::string& title);
+  // Asks the top-level window with this title to close, as a window manager's close box
+  // does (WM_DELETE_WINDOW). False when no such window shows.
+  bool Close(const std::string& title);
   // The root window's pixels (0x00RRGGBB).
   plat::display::PixelImage Grab();
 

@@ -36,6 +36,9 @@ int CVexRetouchProcess::Process(SHORT source, SHORT destination) {
     dialog.SetDocument(doc);
     dialog.SetErrorControl(m_pErrorControl);
     const int result = dialog.DoModal();
+    // The working control went with the windows while the dialog ran (the program is
+    // ending): there is nothing to store, and the still and its slot stay as they were.
+    if (!m_control.Lead()) return 1;
     if (result == -1) Report(kErrorType, 1);
     if (result == IDOK) {
       doc->MarkShotParametersUsed();

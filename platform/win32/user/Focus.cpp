@@ -31,6 +31,25 @@ HWND NextToActivate(HWND leaving) {
   return nullptr;
 }
 
+// A window disabled by a modal window over it (a message box, a dialog) hands its
+// activation to that window, as a click on it would. One the program disabled with no such
+// window over it (under its full-screen view) is activated as it asks.
+HWND ActivationTarget(HWND root) {
+  if (IsWindowEnabled(root)) return root;
+  HWND modal = ModalWindowOver(root);
+  return modal ? modal : root;
+}
+
+}  // namespace
+
+HWND ModalWindowOver(HWND root) {
+  if (!root || IsWindowEnabled(root)) return nullptr;
+  HWND popup = GetLastActivePopup(GetAncestor(root, GA_ROOTOWNER));
+  return popup && popup != root && IsWindowEnabled(popup) && IsWindowVisible(popup) ? popup : nullptr;
+}
+
+namespace {
+
 HWND Get(HWND FocusState::*field) {
   std::lock_guard lock(UserMutex());
   return State().*field;
@@ -80,7 +99,7 @@ using namespace plat::user;
 HWND SetActiveWindow(HWND hwnd) {
   if (hwnd) {
     if (!IsWindow(hwnd)) return nullptr;
-    hwnd = GetAncestor(hwnd, GA_ROOT);
+    hwnd = ActivationTarget(GetAncestor(hwnd, GA_ROOT));
   }
   HWND old = Get(&FocusState::active);
   if (hwnd == old) return old;
@@ -133,6 +152,8 @@ HWND SetFocus(HWND hwnd) {
   HWND root = GetAncestor(hwnd, GA_ROOT);
   if (root != GetActiveWindow()) {
     SetActiveWindow(root);
+    // A window whose activation went to a modal window over it gets no focus.
+    if (root != GetActiveWindow()) return nullptr;
     old = Get(&FocusState::focus);
   }
   if (old == hwnd) return old;

@@ -12,5 +12,8 @@ void ForgetWindowState(HWND hwnd);  // after it is gone
 void WindowHidden(HWND hwnd);
 void WindowDisabled(HWND hwnd);
 std::vector<HWND> TopLevelWindows();
+// The modal window (a message box, a dialog) that disabled the top-level window `root`:
+// its family's last active popup when that is another visible, enabled window; else null.
+HWND ModalWindowOver(HWND root);
 
 }  // namespace plat::user

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "../Clock.h"
+#include "Focus.h"
 #include "Window.h"
 
 namespace plat::user {
@@ -287,7 +288,12 @@ std::optional<MSG> CookInput(const RawInput& raw) {
   HWND target = Target(pt, &hit);
   if (!target) return std::nullopt;
   const bool captured = GetCapture() != nullptr;
-  if (!captured && !InputEnabled(target)) return std::nullopt;
+  if (!captured && !InputEnabled(target)) {
+    // A press on a window disabled by a modal window over it brings that window back.
+    if (raw.button >= 0 && raw.down)
+      if (HWND modal = ModalWindowOver(GetAncestor(target, GA_ROOT))) SetActiveWindow(modal);
+    return std::nullopt;
+  }
   if (raw.button < 0) {
     if (!captured) SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, WM_MOUSEMOVE));
     if (!IsWindow(target)) return std::nullopt;

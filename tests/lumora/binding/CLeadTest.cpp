@@ -243,6 +243,15 @@ TEST_F(LeadBinding, AFailedCallThrowsTheDispatchException) {
   plain.DestroyWindow();
 }
 
+// A caller that outlived the control's window (a stage whose windows went under its running
+// step) gets no picture, and nothing is called.
+TEST_F(LeadBinding, AControlWhoseWindowHasGoneHasNoPicture) {
+  lead_->DestroyWindow();
+  log_.clear();
+  EXPECT_EQ(lead_->GetBitmap(), 0);
+  EXPECT_TRUE(log_.empty());
+}
+
 TEST(LeadCreation, FailsWhenTheControlIsNotRegistered) {
   plat::ole::ControlRegistry::Clear();
   CWnd parent;

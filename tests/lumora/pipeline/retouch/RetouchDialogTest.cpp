@@ -368,6 +368,27 @@ TEST_F(RetouchDialog, TheCloseBoxActsAsCancel) {
   EXPECT_TRUE(SamePixels(Still(), before));
 }
 
+// The windows going while the dialog runs (the main window destroyed under it): the
+// stage's control and the dialog are gone when the dialog returns. The stage asks nothing
+// of the control that has gone, reports nothing and leaves the still and its slot as they
+// were.
+TEST_F(RetouchDialog, TheControlGoneWhileTheDialogRunsLeavesTheStillAsItWas) {
+  ShowPattern(64, 48, 2);
+  const Picture before = Still();
+  const LONG slot = buffers->GetBuffer(kSlot);
+  const int result = Retouch([&](Operator& op) {
+    op.Command(32781);
+    DestroyWindow(StageControl());
+    DestroyWindow(op.Hwnd());
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(retouch->GetImagingControl(), nullptr);
+  EXPECT_EQ(responder::History().size(), 1u) << "no error box after the dialog";
+  EXPECT_EQ(buffers->GetBuffer(kSlot), slot);
+  EXPECT_TRUE(SamePixels(Still(), before));
+  EXPECT_EQ(doc->GetImageState(), 2);
+}
+
 TEST_F(RetouchDialog, HalfSizeAppliedThenOkHalvesBothSides) {
   ShowPattern(320, 256);
   Retouch([&](Operator& op) {

@@ -77,6 +77,7 @@ const char* MessageName(UINT msg) {
     case WM_CREATE: return "CREATE";
     case WM_NCCREATE: return "NCCREATE";
     case WM_DESTROY: return "DESTROY";
+    case WM_CLOSE: return "CLOSE";
     case WM_NCDESTROY: return "NCDESTROY";
     case WM_SIZE: return "SIZE";
     case WM_MOVE: return "MOVE";

@@ -218,7 +218,6 @@ class KeepBlock {
 #endif
     small_ = std::make_unique_for_overwrite<BYTE[]>(bytes);
     data_ = small_.get();
-    bytes_ = bytes;
   }
   ~KeepBlock() {
 #if defined(__linux__)
@@ -228,7 +227,6 @@ class KeepBlock {
   KeepBlock(const KeepBlock&) = delete;
   KeepBlock& operator=(const KeepBlock&) = delete;
   BYTE* Data() const { return data_; }
-  size_t Bytes() const { return bytes_; }
 
  private:
   std::unique_ptr<BYTE[]> small_;
@@ -237,17 +235,17 @@ class KeepBlock {
 };
 
 // The slots a reporting pass keeps rows in, lent last given back first, so that while
-// the reports keep up a few slots serve the whole pass. The first few come from a small
-// block, more (while the reports fall behind) from a large one. Both are handed from pass
-// to pass: fresh memory is faulted in, and zeroed, page by page, which costs about as much
-// as the copies themselves.
+// the reports keep up a few slots serve the whole pass. The first few come from a block
+// handed from pass to pass (a pass's own memory is faulted in page by page, a good part of
+// the copies); more, while the reports fall behind, from a block of the pass's own.
 class KeepSlots {
  public:
   KeepSlots(size_t slotBytes, size_t everyday, size_t most) : slotBytes_(slotBytes), everyday_(everyday), most_(most) {}
   ~KeepSlots() {
+    if (!block_) return;
     std::lock_guard<std::mutex> hold(SpareLock());
-    HandOn(std::move(everydayBlock_), TheSpare().everyday);
-    HandOn(std::move(more_), TheSpare().more);
+    Spare& spare = TheSpare();
+    if (spare.bytes < blockBytes_) spare = {std::move(block_), blockBytes_};
   }
   KeepSlots(const KeepSlots&) = delete;
   KeepSlots& operator=(const KeepSlots&) = delete;
@@ -261,10 +259,10 @@ class KeepSlots {
     }
     const size_t k = used_++;
     if (k < everyday_) {
-      if (!everydayBlock_) everydayBlock_ = Block(TheSpare().everyday, everyday_ * slotBytes_);
-      return everydayBlock_->Data() + k * slotBytes_;
+      if (!block_) TakeSpare();
+      return block_.get() + k * slotBytes_;
     }
-    if (!more_) more_ = Block(TheSpare().more, (most_ - everyday_) * slotBytes_);
+    if (!more_) more_ = std::make_unique<KeepBlock>((most_ - everyday_) * slotBytes_);
     return more_->Data() + (k - everyday_) * slotBytes_;
   }
   void GiveBack(BYTE* slot) {
@@ -274,19 +272,22 @@ class KeepSlots {
 
  private:
   struct Spare {
-    std::unique_ptr<KeepBlock> everyday, more;
+    std::unique_ptr<BYTE[]> block;
+    size_t bytes = 0;
   };
-  // The spare when it is large enough, else a new block.
-  static std::unique_ptr<KeepBlock> Block(std::unique_ptr<KeepBlock>& spare, size_t bytes) {
+  // The everyday block: the spare when it is large enough, else a new one.
+  void TakeSpare() {
     {
       std::lock_guard<std::mutex> hold(SpareLock());
-      if (spare && spare->Bytes() >= bytes) return std::move(spare);
+      Spare& spare = TheSpare();
+      if (spare.bytes >= everyday_ * slotBytes_) {
+        block_ = std::move(spare.block);
+        blockBytes_ = std::exchange(spare.bytes, 0);
+        return;
+      }
     }
-    return std::make_unique<KeepBlock>(bytes);
-  }
-  // Keeps the larger of a pass's block and the spare for the next pass.
-  static void HandOn(std::unique_ptr<KeepBlock> block, std::unique_ptr<KeepBlock>& spare) {
-    if (block && (!spare || spare->Bytes() < block->Bytes())) spare = std::move(block);
+    blockBytes_ = everyday_ * slotBytes_;
+    block_ = std::make_unique_for_overwrite<BYTE[]>(blockBytes_);
   }
   static std::mutex& SpareLock() {
     static std::mutex lock;
@@ -298,7 +299,9 @@ class KeepSlots {
   }
 
   const size_t slotBytes_, everyday_, most_;
-  std::unique_ptr<KeepBlock> everydayBlock_, more_;
+  std::unique_ptr<BYTE[]> block_;
+  size_t blockBytes_ = 0;
+  std::unique_ptr<KeepBlock> more_;
   std::mutex lock_;
   std::vector<BYTE*> free_;
   size_t used_ = 0;

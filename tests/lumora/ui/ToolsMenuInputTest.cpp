@@ -140,6 +140,13 @@ class ToolsMenu : public ControlPanelRig {
     CloseMenu();
     return false;
   }
+  // The Option menu opened as the user opens it, its items kept in `menu`, then the item
+  // that reads `tool` chosen (none: the menu closed again).
+  bool ReadOption(const std::string& tool = {}) {
+    if (!OpenOption()) return false;
+    menu = Items();
+    return tool.empty() ? CloseMenu() : Choose(tool);
+  }
   bool CloseMenu() const {
     driver::PressKey(VK_ESCAPE);
     driver::PressKey(VK_ESCAPE);
@@ -198,11 +205,7 @@ std::vector<std::string> WithTools(std::initializer_list<const char*> tools) {
 TEST_F(ToolsMenu, AnItemStartsTheToolItNamesAfterTheToolsAreReordered) {
   StartWithTwoTools();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(AsUser([&] {
-    if (!OpenOption()) return false;
-    menu = Items();
-    return CloseMenu();
-  }));
+  ASSERT_TRUE(AsUser([&] { return ReadOption(); }));
   EXPECT_EQ(menu, WithTools({"ToolOne", "ToolTwo"}));
 
   // ToolOne moved down in the tools dialog.
@@ -214,11 +217,7 @@ TEST_F(ToolsMenu, AnItemStartsTheToolItNamesAfterTheToolsAreReordered) {
     ClickItem(dialog, kDown);
     return Ok(dialog);
   }));
-  ASSERT_TRUE(AsUser([&] {
-    if (!OpenOption()) return false;
-    menu = Items();
-    return Choose("ToolOne");
-  }));
+  ASSERT_TRUE(AsUser([&] { return ReadOption("ToolOne"); }));
   EXPECT_EQ(menu, WithTools({"ToolTwo", "ToolOne"}));
   ASSERT_TRUE(PumpUntil([&] { return !ReadAll(Native(kRan)).empty(); }));
   EXPECT_EQ(ReadAll(Native(kRan)), "one\n") << "the item ToolOne starts ToolOne";
@@ -239,11 +238,7 @@ TEST_F(ToolsMenu, AddedRenamedAndRemovedToolsShowAtTheNextOpening) {
     Retype(dialog, kTitle, "ToolZwei");
     return Ok(dialog);
   }));
-  ASSERT_TRUE(AsUser([&] {
-    if (!OpenOption()) return false;
-    menu = Items();
-    return Choose("ToolThree");
-  }));
+  ASSERT_TRUE(AsUser([&] { return ReadOption("ToolThree"); }));
   EXPECT_EQ(menu, WithTools({"ToolOne", "ToolZwei", "ToolThree"}));
   ASSERT_TRUE(PumpUntil([&] { return !ReadAll(Native(kRan)).empty(); }));
   EXPECT_EQ(ReadAll(Native(kRan)), "three\n");
@@ -257,11 +252,7 @@ TEST_F(ToolsMenu, AddedRenamedAndRemovedToolsShowAtTheNextOpening) {
     ClickItem(dialog, kDelete);
     return Ok(dialog);
   }));
-  ASSERT_TRUE(AsUser([&] {
-    if (!OpenOption()) return false;
-    menu = Items();
-    return Choose("ToolZwei");
-  }));
+  ASSERT_TRUE(AsUser([&] { return ReadOption("ToolZwei"); }));
   EXPECT_EQ(menu, WithTools({"ToolZwei", "ToolThree"}));
   ASSERT_TRUE(PumpUntil([&] { return ReadAll(Native(kRan)) == "three\ntwo\n"; }));
 
@@ -275,11 +266,7 @@ TEST_F(ToolsMenu, AddedRenamedAndRemovedToolsShowAtTheNextOpening) {
     ClickItem(dialog, kDelete);
     return Ok(dialog);
   }));
-  ASSERT_TRUE(AsUser([&] {
-    if (!OpenOption()) return false;
-    menu = Items();
-    return CloseMenu();
-  }));
+  ASSERT_TRUE(AsUser([&] { return ReadOption(); }));
   EXPECT_EQ(menu, WithTools({}));
   EXPECT_EQ(::GetFileAttributesA(kToolFile), INVALID_FILE_ATTRIBUTES);
 }

@@ -23,10 +23,6 @@ class CommandsWhileBusyProgram : public ProgramRig {
  protected:
   CVexMainControlView* Panel() const { return Frame() ? Frame()->ControlView() : nullptr; }
   HWND SaveItem(int id) const { return Panel()->GetSettingsPages()->GetPageItem(CVexSettingsPages::kSave, id)->m_hWnd; }
-  static void ClickAt(HWND window) {
-    const POINT p = Middle(window);
-    plat::user::driver::Click(p.x, p.y);
-  }
   // Unexpected windows (an error's among them) are recorded and ended.
   void RecordUnexpectedWindows() {
     plat::user::responder::OnUnscriptedDialog([this](const plat::user::responder::Shown& shown) {
@@ -71,7 +67,7 @@ TEST_F(CommandsWhileBusyProgram, ACaptureClickedWhileLiveViewRestartsIsMadeAfter
   CreateDirectoryA("C:\\Run\\applied", nullptr);
   WriteUser(ini, {{"FineMode", "0"}, {"FileFormat", "0"}, {"SaveFolder", "C:\\Run\\applied"}});
   bool clickedInRestart = false, shot = false, failed = false;
-  std::string error;
+  std::string error, state;
   const int rc = Run(std::string("/i ") + ini,
                      {
                          Ready(),
@@ -80,22 +76,23 @@ TEST_F(CommandsWhileBusyProgram, ACaptureClickedWhileLiveViewRestartsIsMadeAfter
                            return true;
                          },
                          HoldThreads(),
-                         [&] {
-                           ClickAt(SaveItem(1056));
-                           return true;
-                         },
+                         // Apply, once the user can see it (the splash may still cover the panel).
+                         [&] { return ClickOn(SaveItem(1056)); },
                          [&] {
                            // Live view stopped for the broadcast, its new thread held at its start.
                            if (!ThreadHeld() || !Frame()->IsWindowEnabled()) return false;
                            clickedInRestart = Frame()->IsLiveRunning() == 0;
-                           ClickAt(::GetDlgItem(Panel()->m_hWnd, 1038));
-                           return true;
+                           return ClickOn(::GetDlgItem(Panel()->m_hWnd, 1038));
                          },
                          // The click is read (and its handler has run) before live view goes on.
                          KeysRead(),
                          LetThreadsGo(),
                          [&] {
                            // The still made, or the capture failed (its error latched).
+                           state = "capture running " + std::to_string(Panel()->IsCaptureRunning()) + ", enabled " +
+                                   std::to_string(Frame()->IsWindowEnabled()) + ", busy " + std::to_string(Frame()->IsBusy()) +
+                                   ", in an operation " + std::to_string(Frame()->IsInOperation()) + ", shot " +
+                                   std::to_string(Doc()->IsShotDone()) + ", live " + std::to_string(Frame()->IsLiveRunning());
                            if (Panel()->IsCaptureRunning() != 0 || !Frame()->IsWindowEnabled()) return false;
                            shot = Doc()->IsShotDone() == 1;
                            failed = Doc()->GetLastErrorValue() == 1;
@@ -106,7 +103,7 @@ TEST_F(CommandsWhileBusyProgram, ACaptureClickedWhileLiveViewRestartsIsMadeAfter
                          },
                      },
                      60);
-  EXPECT_FALSE(TimedOut()) << StepsDone();
+  EXPECT_FALSE(TimedOut()) << StepsDone() << " steps done; last seen: " << state;
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(clickedInRestart);
   EXPECT_TRUE(shot) << "the still is made";

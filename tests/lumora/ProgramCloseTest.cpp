@@ -57,12 +57,10 @@ TEST_P(ProgramClose, DuringALongFineExposureEndsTheProgramPromptly) {
                      {
                          [&] { return Frame() && Frame()->IsWindowEnabled() && Frame()->IsLiveRunning(); },
                          [&] {
-                           // A click on the capture button where it shows on the screen.
-                           RECT r{};
-                           ::GetWindowRect(::GetDlgItem(Frame()->ControlView()->m_hWnd, 1038), &r);
+                           // A click on the capture button where it shows on the screen, once
+                           // nothing (the splash) covers it.
                            clicked = plat::clock::NowMicros();
-                           plat::user::driver::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-                           return true;
+                           return ClickOn(::GetDlgItem(Frame()->ControlView()->m_hWnd, 1038));
                          },
                          [&] { return Frame()->IsCapturing() == 1; },
                          Wait(500),

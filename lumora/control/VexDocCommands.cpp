@@ -46,9 +46,7 @@ CMainFrame* Frame() { return CMainFrame::Get(); }
 // again when they have ended.
 bool DeferredWhileBusy(UINT command) {
   CMainFrame* frame = Frame();
-  if (!frame || (!frame->IsBusy() && !frame->IsInOperation())) return false;
-  frame->DeferCommand(frame->m_hWnd, command);
-  return true;
+  return frame && frame->DeferWhileBusy(frame->m_hWnd, command);
 }
 
 void EnableMain(BOOL on) {

@@ -645,7 +645,7 @@ BOOL CMainFrame::HasModalWindowOver() const {
 
 void CMainFrame::OnEnable(BOOL bEnable) {
   CFrameWnd::OnEnable(bEnable);
-  if (bEnable && !m_bBusy && m_nOperationDepth == 0) PostPendingClose();
+  if (bEnable) PostWhatWaited();
 }
 
 void CMainFrame::OnDestroy() {
@@ -682,10 +682,7 @@ void CMainFrame::ReportError(SHORT type, SHORT detail) {
 
 void CMainFrame::SetBusy(BOOL busy) {
   m_bBusy = busy ? 1 : 0;
-  if (!busy && m_nOperationDepth == 0) {
-    PostPendingClose();
-    PostDeferredCommands();
-  }
+  PostWhatWaited();
 }
 
 void CMainFrame::PostPendingClose() {
@@ -696,13 +693,17 @@ void CMainFrame::PostPendingClose() {
   }
 }
 
-void CMainFrame::DeferCommand(HWND target, UINT id) {
+BOOL CMainFrame::DeferWhileBusy(HWND target, UINT id) {
+  if (!m_bBusy && m_nOperationDepth == 0) return FALSE;
   const std::pair<HWND, UINT> command{target, id};
   if (std::find(m_deferredCommands.begin(), m_deferredCommands.end(), command) == m_deferredCommands.end())
     m_deferredCommands.push_back(command);
+  return TRUE;
 }
 
-void CMainFrame::PostDeferredCommands() {
+void CMainFrame::PostWhatWaited() {
+  if (m_bBusy || m_nOperationDepth > 0) return;
+  PostPendingClose();
   const auto commands = std::exchange(m_deferredCommands, {});
   if (IsClosing()) return;
   for (const auto& [target, id] : commands)

@@ -119,10 +119,10 @@ class CMainFrame : public CFrameWnd {
   // An operation pumps messages (live view stopped or restarting for a broadcast, a save).
   BOOL IsInOperation() const { return m_nOperationDepth > 0; }
   // A command given meanwhile, or while the frame is busy (a capture while live view
-  // restarts, Save As while a save ends), would run inside the work in progress: it waits,
-  // and comes again to `target` once the outermost operation has ended and the frame is no
-  // longer busy (none once a close is asked for).
-  void DeferCommand(HWND target, UINT id);
+  // restarts, Save As while a save ends), would run inside the work in progress: TRUE, and
+  // it comes again to `target` once the outermost operation has ended and the frame is no
+  // longer busy (none once a close is asked for); FALSE when nothing runs and it may go on.
+  BOOL DeferWhileBusy(HWND target, UINT id);
   // 1 while the printer output prints (it sets 1 when printing begins and 0 at the end).
   void SetDirectClose(int printing) { m_bPrinting = printing; }
   int IsDirectClose() const { return m_bPrinting; }
@@ -347,8 +347,9 @@ class CMainFrame : public CFrameWnd {
   void StopAllWorkers();
   // Posts the close that waited for an operation to end.
   void PostPendingClose();
-  // Posts the commands that waited for the operations and the busy state to end.
-  void PostDeferredCommands();
+  // Posts the close and the commands that waited, once no operation runs and the frame is
+  // not busy.
+  void PostWhatWaited();
   // A modal dialog or message box runs over the frame, which it disabled.
   BOOL HasModalWindowOver() const;
   static UINT LiveProc(LPVOID frame);

@@ -38,10 +38,7 @@ class CMainFrame::Operation {
   explicit Operation(CMainFrame& frame) : frame_(frame) { ++frame_.m_nOperationDepth; }
   ~Operation() {
     if (--frame_.m_nOperationDepth > 0) return;
-    if (!frame_.m_bBusy) {
-      frame_.PostPendingClose();
-      frame_.PostDeferredCommands();
-    }
+    frame_.PostWhatWaited();
     if (frame_.m_bQuitTaken) {
       frame_.m_bQuitTaken = 0;
       ::PostQuitMessage(frame_.m_nQuitCode);

@@ -542,10 +542,7 @@ void CVexMainControlView::OnExposure() {
   if (m_bCaptureRunning || frame->IsClosing()) return;
   // A click read while other work pumps messages (live view restarting for applied
   // settings, a save) would take the camera in the middle of it: the capture comes after.
-  if (frame->IsBusy() || frame->IsInOperation()) {
-    frame->DeferCommand(m_hWnd, kCaptureButton);
-    return;
-  }
+  if (frame->DeferWhileBusy(m_hWnd, kCaptureButton)) return;
   const int timeLapse = m_nEnableTimeLapse == 1;
   try {
     if (timeLapse)

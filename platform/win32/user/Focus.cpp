@@ -35,7 +35,6 @@ HWND NextToActivate(HWND leaving) {
 // activation to that window, as a click on it would. One the program disabled with no such
 // window over it (under its full-screen view) is activated as it asks.
 HWND ActivationTarget(HWND root) {
-  if (IsWindowEnabled(root)) return root;
   HWND modal = ModalWindowOver(root);
   return modal ? modal : root;
 }

@@ -66,8 +66,12 @@ void ProgramOnX::SetUp() {
 void ProgramOnX::TearDown() {
   if (HasFailure() && pid_ > 0 && Running()) SaveShot("end");
   Kill();
+  // The sanitizer build's program reports a fault or a leak on its output and in its exit
+  // status; a scenario that let the program run on past it still fails.
+  const std::string log = ReadAll(log_);
+  if (log.find("SUMMARY: ") != std::string::npos && log.find("Sanitizer") != std::string::npos)
+    ADD_FAILURE() << "the program reported a fault or a leak";
   if (HasFailure()) {
-    const std::string log = ReadAll(log_);
     if (!log.empty()) std::fprintf(stderr, "---- the program's output\n%s\n----\n", log.c_str());
   }
   x_.reset();

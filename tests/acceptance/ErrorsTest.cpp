@@ -88,16 +88,18 @@ class Errors : public ProgramOnX {
 };
 
 // A damaged picture now and then, with good pictures opened between, is reported every time
-// and the program works on: eleven of them are no storm.
+// and the program works on: eleven of them are no storm. Live view is switched off first, as
+// for looking through pictures.
 TEST_F(Errors, DamagedPicturesWithGoodOnesBetweenLeaveTheProgramRunning) {
   ASSERT_NO_FATAL_FAILURE(MakePictures());
   Start();
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  ASSERT_NO_FATAL_FAILURE(Menu(3, "o"));  // Live > On, checked: off
   for (int i = 0; i < 11; ++i) {
     SCOPED_TRACE("damaged picture " + std::to_string(i + 1));
     ASSERT_NO_FATAL_FAILURE(OpenDamaged());
     ASSERT_TRUE(Running());
-    ASSERT_NO_FATAL_FAILURE(OpenGood(i % 2 ? "C:\\Image\\blue.jpg" : "C:\\Image\\red.jpg", i % 2 == 0));
+    if (i < 10) ASSERT_NO_FATAL_FAILURE(OpenGood(i % 2 ? "C:\\Image\\blue.jpg" : "C:\\Image\\red.jpg", i % 2 == 0));
   }
   EXPECT_TRUE(Running());
   const auto lines = LogLines();

@@ -20,6 +20,8 @@ CVexDoc::CVexDoc() {
   if (auto* app = dynamic_cast<CVexApp*>(AfxGetApp())) app->SetVersionText(version);
 }
 
-CVexDoc::~CVexDoc() { SaveSettings(); }
+CVexDoc::~CVexDoc() {
+  if (!m_bSavedAtClose) SaveSettings();
+}
 
 BOOL CVexDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FALSE; }

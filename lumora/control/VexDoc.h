@@ -63,6 +63,9 @@ class CVexDoc : public CDocument {
 
   void LoadSettings();
   void SaveSettings();
+  // The main window's close writes the settings while a failure can still be shown; the
+  // document's end then writes nothing more.
+  void SaveSettingsAtClose();
   void LoadSettingFile(const CString& path);
   void SaveSettingFile(const CString& path);
   static CString GetDefaultIniPath();
@@ -712,4 +715,5 @@ class CVexDoc : public CDocument {
   CString m_strSettingFile;
   CString m_strCompanionPath;
   int m_bLoadingSettingFile = 0;
+  int m_bSavedAtClose = 0;
 };

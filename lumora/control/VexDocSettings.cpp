@@ -486,6 +486,11 @@ void CVexDoc::SaveSettings() {
   SetTitle("Valdane Lumora");
 }
 
+void CVexDoc::SaveSettingsAtClose() {
+  SaveSettings();
+  m_bSavedAtClose = 1;
+}
+
 void CVexDoc::SaveSettingFile(const CString& path) { WriteSettingsFile(path, 2, &CVexDoc::WriteUserSection); }
 
 void CVexDoc::LoadSettingFile(const CString& path) {

@@ -1,5 +1,6 @@
 #include "VexErrorControl.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,8 +37,13 @@ constexpr MessageRow kMessages[] = {
 // The repeat guard lives for the whole process, across every error control.
 int g_lastType = -1;
 short g_repeats = 0;
+// Raised by whichever thread completes an operation; the next report takes it down.
+std::atomic<bool> g_succeeded{false};
+// Set while a storm ends the program: a report made on the way out (the settings not
+// written) is shown, not counted.
+bool g_ending = false;
 
-// Ends at once: nothing more is logged, shown or saved.
+// Ends at once: what had to be kept is written before.
 void DefaultExit(int code) { std::_Exit(code); }
 CVexErrorControl::ExitHook g_exit = DefaultExit;
 
@@ -68,18 +74,23 @@ std::vector<std::string> SplitLines(const std::string& text, size_t limit) {
 
 void CVexErrorControl::SetExitHook(ExitHook hook) { g_exit = hook ? hook : DefaultExit; }
 
+void CVexErrorControl::NoteSuccess() { g_succeeded.store(true); }
+
 CVexDoc* CVexErrorControl::GetDocument() const { return dynamic_cast<CVexDoc*>(m_pDocument); }
 
 void CVexErrorControl::ReportError(int type, int detail) {
-  if (type == g_lastType) {
-    ++g_repeats;
-  } else {
-    g_lastType = type;
-    g_repeats = 0;
+  const bool afterSuccess = g_succeeded.exchange(false);
+  if (!g_ending) {
+    if (type == g_lastType && !afterSuccess) {
+      ++g_repeats;
+    } else {
+      g_lastType = type;
+      g_repeats = 0;
+    }
   }
   const int found = GetErrorMessage(type, detail);
-  if (g_repeats == kRepeatLimit) {
-    g_exit(-1);
+  if (!g_ending && g_repeats == kRepeatLimit) {
+    EndOnRepeats(type, detail);
     return;
   }
   if (!found) return;
@@ -87,6 +98,19 @@ void CVexErrorControl::ReportError(int type, int detail) {
   CVexErrorDialog dialog;
   dialog.SetContent(type, detail, m_strMessage);
   if (dialog.DoModal() == -1) ShowFailure("Error Dialog Init Error");
+}
+
+void CVexErrorControl::EndOnRepeats(int type, int detail) {
+  // A storm ends the program, but not the user's settings of this run, and whoever reads
+  // the log learns why the program went.
+  g_ending = true;
+  if (CVexDoc* doc = GetDocument()) doc->SaveSettings();
+  CString line;
+  line.Format("%03d:%04d %s Lumora ended: %d reports of error type %d in a row\n", type, detail,
+              (LPCTSTR)TimeStamp(), kRepeatLimit + 1, type);
+  AppendLogLine(line);
+  g_exit(-1);
+  g_ending = false;
 }
 
 int CVexErrorControl::GetErrorMessage(int type, int detail) {
@@ -114,6 +138,12 @@ CString CVexErrorControl::LogPath() {
 }
 
 int CVexErrorControl::WriteLog(int type, int detail) {
+  CString line;
+  line.Format("%03d:%04d %s %s\n", type, detail, (LPCTSTR)TimeStamp(), (LPCTSTR)m_strMessage);
+  return AppendLogLine(line);
+}
+
+int CVexErrorControl::AppendLogLine(const CString& line) {
   const CString path = LogPath();
   if (path.IsEmpty()) {
     ShowFailure("Log Write Error");
@@ -132,8 +162,6 @@ int CVexErrorControl::WriteLog(int type, int detail) {
 
   std::vector<std::string> lines = SplitLines(text, kLogLines);
   if (lines.size() == kLogLines) lines.erase(lines.begin());
-  CString line;
-  line.Format("%03d:%04d %s %s\n", type, detail, (LPCTSTR)TimeStamp(), (LPCTSTR)m_strMessage);
   lines.push_back(std::string(line));
 
   file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

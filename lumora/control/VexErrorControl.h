@@ -1,7 +1,7 @@
 // CVexErrorControl: where every error of the program is reported. It finds the pair's
 // message, logs it beside the program, shows it, and ends the program when one error
-// type keeps coming back. Runs on the user-interface thread only; workers record
-// their pair in the document instead.
+// type keeps coming back with nothing succeeding in between. Runs on the user-interface
+// thread only; workers record their pair in the document instead.
 #pragma once
 #include <afxwin.h>
 
@@ -24,6 +24,10 @@ class CVexErrorControl : public CView {
   // The log beside the program: its base name + "err", extension "log".
   static CString LogPath();
 
+  // An operation completed: the next report starts the count again, so only errors in a
+  // row end the program. Any thread.
+  static void NoteSuccess();
+
   // Ending the process on a repeated error goes through here, so tests can watch it.
   using ExitHook = void (*)(int code);
   static void SetExitHook(ExitHook hook);
@@ -33,5 +37,7 @@ class CVexErrorControl : public CView {
 
  private:
   void ShowFailure(LPCSTR text);
+  void EndOnRepeats(int type, int detail);
+  int AppendLogLine(const CString& line);
   CString m_strMessage;
 };

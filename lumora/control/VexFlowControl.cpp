@@ -4,6 +4,7 @@
 
 #include "control/VexBufferControl.h"
 #include "control/VexDoc.h"
+#include "control/VexErrorControl.h"
 #include "pipeline/output/VexDisplayOutput.h"
 #include "pipeline/output/VexFullScreenOutput.h"
 #include "pipeline/VexImageInput.h"
@@ -355,6 +356,9 @@ int CVexFlowControl::RunFlow(SHORT row) {
     if (result == 0 || end || m_bStopRequest == 1) break;
   }
   m_bStopRequest = 0;
+  // A row the user started that ran through breaks a run of errors. Live view runs its row
+  // by itself over and over, so its frames do not: a storm beside running live view still ends.
+  if (result != 0 && row != kLive) CVexErrorControl::NoteSuccess();
   return result != 0 ? 1 : 0;
 }
 

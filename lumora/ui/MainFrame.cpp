@@ -628,6 +628,8 @@ void CMainFrame::OnClose() {
   m_pClosedAnnoContrl.reset();
   if (m_pScaleDialog && m_pScaleDialog->GetSafeHwnd()) m_pScaleDialog->DestroyWindow();
   StopAllWorkers();
+  // Written now, while the error control can still say that the file could not be.
+  if (CVexDoc* doc = Doc()) doc->SaveSettingsAtClose();
   DestroyObjects();
   if (m_bQuitTaken) ::PostQuitMessage(m_nQuitCode);
   m_bQuitTaken = 0;

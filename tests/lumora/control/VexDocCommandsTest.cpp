@@ -15,6 +15,7 @@
 #include "TouchFile.h"
 #include "control/VexApp.h"
 #include "control/VexDoc.h"
+#include "control/VexErrorControl.h"
 #include "pipeline/output/VexFileOutput.h"
 #include "FrameRecorder.h"
 #include "ui/MainFrame.h"
@@ -363,6 +364,120 @@ TEST_F(VexDocCommands, SettingsWriteFailingPartWayKeepsTheFileAndSaysSo) {
     EXPECT_NE(FileText(c.file).find("ExposureTime=9"), std::string::npos);
     EXPECT_EQ(seen.size(), asked);  // no error this time
   }
+}
+
+// ---- the error limit and the settings at the end
+
+std::vector<int> g_endCodes;
+std::string g_exposureAtEnd;
+// Stands for the process end: notes the code and what the INI file held at that moment.
+void NoteEnd(int code) {
+  g_endCodes.push_back(code);
+  char value[16] = {};
+  GetPrivateProfileStringA("USER", "ExposureTime", "<none>", value, sizeof value, CVexDoc::GetDefaultIniPath());
+  g_exposureAtEnd = value;
+}
+
+void WriteDamagedPicture(const char* path) {
+  const char text[] = "BM this is no picture";
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(h, text, sizeof text - 1, &written, nullptr);
+  CloseHandle(h);
+}
+
+class ErrorLimit : public VexDocCommands {
+ protected:
+  void SetUp() override {
+    VexDocCommands::SetUp();
+    g_endCodes.clear();
+    g_exposureAtEnd.clear();
+    CVexErrorControl::NoteSuccess();  // the start's own reports are not counted here
+    CVexErrorControl::SetExitHook(NoteEnd);
+  }
+  void TearDown() override {
+    CVexErrorControl::SetExitHook(nullptr);
+    SetFileAttributesA(CVexDoc::GetDefaultIniPath(), FILE_ATTRIBUTE_NORMAL);
+    VexDocCommands::TearDown();
+  }
+  // The next error box: its code line is noted and OK pressed.
+  void NoteErrorBox(std::vector<std::string>* codes) {
+    Then("  エラー", [codes](HWND dlg) {
+      codes->push_back(dialogdriver::Text(GetDlgItem(dlg, 1143)));
+      SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+      return 0;
+    });
+  }
+  // The INI file written with `exposure`, then made read-only; its text.
+  std::string ReadOnlyIni(int exposure) {
+    doc->SetExposureTime(exposure);
+    doc->SaveSettings();
+    const CString ini = CVexDoc::GetDefaultIniPath();
+    SetFileAttributesA(ini, FILE_ATTRIBUTE_READONLY);
+    return FileText(ini);
+  }
+};
+
+// Damaged pictures opened now and then, with good ones between, are answered every time;
+// opened one after another they are a storm, which ends the program with its settings kept.
+TEST_F(ErrorLimit, DamagedPicturesEndTheProgramOnlyInARow) {
+  WriteSmallBmp("C:\\Image\\good.bmp");
+  WriteDamagedPicture("C:\\Image\\bad.bmp");
+  for (const bool goodBetween : {true, false}) {
+    SCOPED_TRACE(goodBetween ? "good pictures between" : "in a row");
+    g_endCodes.clear();
+    CVexErrorControl::NoteSuccess();
+    doc->SetExposureTime(goodBetween ? 4 : 6);
+    std::vector<std::string> codes;
+    for (int i = 0; i < 11; ++i) {
+      TypeName("File Open Dialog", "C:\\Image\\bad.bmp");
+      if (goodBetween || i < 10) NoteErrorBox(&codes);  // the eleventh in a row shows nothing
+      Command(ID_FILE_OPEN);
+      if (goodBetween) {
+        TypeName("File Open Dialog", "C:\\Image\\good.bmp");
+        Command(ID_FILE_OPEN);
+      }
+    }
+    EXPECT_EQ(codes.size(), goodBetween ? 11u : 10u);
+    for (const std::string& code : codes) EXPECT_EQ(code.rfind("エラーコード: 120:", 0), 0u) << code;
+    if (goodBetween) {
+      EXPECT_TRUE(g_endCodes.empty());
+      EXPECT_STREQ(doc->GetLoadPath(), "C:\\Image\\good.bmp");
+    } else {
+      EXPECT_EQ(g_endCodes, std::vector<int>{-1});
+      EXPECT_EQ(g_exposureAtEnd, "6") << "the settings are written before the end";
+    }
+  }
+}
+
+// A storm whose settings cannot be kept says so before the program ends, and the file stays.
+TEST_F(ErrorLimit, AStormThatCannotKeepTheSettingsSaysSoFirst) {
+  const std::string before = ReadOnlyIni(3);
+  doc->SetExposureTime(8);
+  std::vector<std::string> codes;
+  for (int i = 0; i < 11; ++i) NoteErrorBox(&codes);
+  for (int i = 0; i < 11; ++i) frame->ReportError(3, 1);
+  ASSERT_EQ(codes.size(), 11u);
+  EXPECT_EQ(codes[9], "エラーコード: 003:001");
+  EXPECT_EQ(codes[10], "エラーコード: 002:001");
+  EXPECT_EQ(g_endCodes, std::vector<int>{-1});
+  EXPECT_EQ(FileText(CVexDoc::GetDefaultIniPath()), before);
+}
+
+// Closing with an INI file that cannot be written: the user hears of it while the window is
+// still there, the file stays as it was, and the document's end does not try again.
+TEST_F(ErrorLimit, ClosingWithAReadOnlyIniSaysSoAndKeepsTheFile) {
+  const std::string before = ReadOnlyIni(3);
+  doc->SetExposureTime(8);
+  std::vector<std::string> codes;
+  NoteErrorBox(&codes);
+  recorder.reset();
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 002:001"});
+  EXPECT_EQ(app.m_pMainWnd, nullptr) << "the program closed";
+  EXPECT_EQ(FileText(CVexDoc::GetDefaultIniPath()), before);
+  EXPECT_EQ(responder::History().size(), 1u) << "one box, shown once";
 }
 
 }  // namespace

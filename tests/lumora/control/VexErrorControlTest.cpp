@@ -2,9 +2,12 @@
 // program and the end of the program when one error type keeps coming back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "control/VexDoc.h"
 #include "control/VexErrorControl.h"
 #include "user/Responder.h"
 
@@ -72,6 +75,11 @@ class ErrorReporting : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateDirectoryA("C:\\Lumora", nullptr);  // the program's folder, where the log goes
+    DeleteFileA(CVexErrorControl::LogPath());
+    g_boxes.clear();
+    g_exits.clear();
+    // Each test counts from its own first report.
+    CVexErrorControl::NoteSuccess();
     CVexErrorControl::SetExitHook(RecordExit);
   }
   void TearDown() override { CVexErrorControl::SetExitHook(nullptr); }
@@ -156,15 +164,52 @@ TEST_F(ErrorReporting, MessageWithLineBreakWritesTwoLines) {
   EXPECT_EQ(lines[1], "光量を下げてやりなおしてください");
 }
 
-TEST_F(ErrorReporting, EleventhRepeatEndsTheProgramBeforeLogging) {
+TEST_F(ErrorReporting, EleventhRepeatInARowEndsTheProgramAndTheLogSaysWhy) {
   AnswerErrorBoxes(11);
   for (int i = 0; i < 10; ++i) errors.ReportError(110, 1);
   EXPECT_EQ(g_boxes.size(), 10u);
   EXPECT_TRUE(g_exits.empty());
   errors.ReportError(110, 2);
   EXPECT_EQ(g_exits, std::vector<int>{-1});
-  EXPECT_EQ(g_boxes.size(), 10u);
-  EXPECT_EQ(LogLines().size(), 10u);
+  EXPECT_EQ(g_boxes.size(), 10u);  // the eleventh is not shown
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines.back().rfind("110:0002 ", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find("Lumora ended: 11 reports of error type 110 in a row"), std::string::npos) << lines.back();
+}
+
+// Errors with successful operations between them are no storm: opening a damaged picture
+// now and then over a day must not end the program. A success counts once, from any thread.
+TEST_F(ErrorReporting, ASuccessfulOperationStartsTheCountAgain) {
+  for (int i = 0; i < 10; ++i) errors.ReportError(120, 0);
+  std::thread([] { CVexErrorControl::NoteSuccess(); }).join();
+  for (int i = 0; i < 10; ++i) errors.ReportError(120, 0);
+  EXPECT_TRUE(g_exits.empty()) << "twenty reports of one type, never eleven in a row";
+  errors.ReportError(120, 0);
+  EXPECT_EQ(g_exits, std::vector<int>{-1});
+}
+
+std::string g_iniAtExit;
+void NoteIniAtExit(int code) {
+  g_exits.push_back(code);
+  char value[16] = {};
+  GetPrivateProfileStringA("USER", "ExposureTime", "<none>", value, sizeof value, CVexDoc::GetDefaultIniPath());
+  g_iniAtExit = value;
+}
+
+// The run's settings are not lost with the program: they are in the INI file before it ends.
+TEST_F(ErrorReporting, TheLimitWritesTheSettingsBeforeTheEnd) {
+  TheSettingSources() = VexSettingSources{};
+  auto doc = std::make_unique<CVexDoc>();
+  doc->m_bAutoDelete = FALSE;
+  doc->AddView(&errors);
+  DeleteFileA(CVexDoc::GetDefaultIniPath());
+  doc->SetExposureTime(7);
+  CVexErrorControl::SetExitHook(NoteIniAtExit);
+  for (int i = 0; i < 11; ++i) errors.ReportError(430, 0);
+  doc->RemoveView(&errors);
+  EXPECT_EQ(g_exits, std::vector<int>{-1});
+  EXPECT_EQ(g_iniAtExit, "7");
 }
 
 TEST_F(ErrorReporting, AnotherTypeStartsTheCountAgain) {

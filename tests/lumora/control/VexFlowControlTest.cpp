@@ -9,6 +9,7 @@
 #include "VirtualClock.h"
 #include "control/VexBufferControl.h"
 #include "control/VexDoc.h"
+#include "control/VexErrorControl.h"
 #include "control/VexFlowControl.h"
 
 namespace {
@@ -300,6 +301,42 @@ TEST_F(FlowControl, LiveOpenAndRetouchUseTheirSlotsAndTidyThePanes) {
   flow.BuildFlows();
   EXPECT_EQ(flow.RunLiveFlow(), 1);
   EXPECT_EQ(Join(log), "0:0 105:0,0 104:0,0 305:0");
+}
+
+std::vector<int> g_stormEnds;
+void NoteStormEnd(int code) { g_stormEnds.push_back(code); }
+
+// Ten reports of one type, a row run, and one more report: a row the user started that
+// ran through breaks the run of errors; a failed row and live view's frames do not.
+TEST_F(FlowControl, ARowThatRunsThroughStartsTheErrorCountAgain) {
+  const struct {
+    const char* name;
+    int (CVexFlowControl::*run)();
+    bool fails;
+    bool countsAgain;
+  } cases[] = {
+      {"shot", &CVexFlowControl::RunShootFlow, false, true},
+      {"open", &CVexFlowControl::RunOpenFlow, false, true},
+      {"retouch", &CVexFlowControl::RunRetouchFlow, false, true},
+      {"save", &CVexFlowControl::RunSaveFlow, false, true},
+      {"print", &CVexFlowControl::RunPrintFlow, false, true},
+      {"failed open", &CVexFlowControl::RunOpenFlow, true, false},
+      {"live frame", &CVexFlowControl::RunLiveFlow, false, false},
+  };
+  flow.BuildFlows();
+  CVexErrorControl errors;
+  CVexErrorControl::SetExitHook(NoteStormEnd);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_stormEnds.clear();
+    CVexErrorControl::NoteSuccess();
+    camera.result = file.result = c.fails ? 0 : 1;
+    for (int i = 0; i < 10; ++i) errors.ReportError(110, 0);  // a pair without a message: nothing shown
+    EXPECT_EQ((flow.*c.run)(), c.fails ? 0 : 1);
+    errors.ReportError(110, 0);
+    EXPECT_EQ(g_stormEnds, c.countsAgain ? std::vector<int>{} : std::vector<int>{-1});
+  }
+  CVexErrorControl::SetExitHook(nullptr);
 }
 
 TEST_F(FlowControl, ThumbnailsLoadIntoTheirSlots) {

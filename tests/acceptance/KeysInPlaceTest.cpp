@@ -43,7 +43,7 @@ class KeysInPlace : public ProgramOnX {
 };
 
 // A still taken; then with the focus in each place, Ctrl+O opens the Open dialog, Ctrl+P the
-// print dialog (Esc closes each), and Ctrl+S saves the still.
+// print dialog (Esc closes each), and Ctrl+S saves the still (over its file after the first).
 TEST_F(KeysInPlace, TheFileShortcutsWorkFromThePanelASettingsTabAndTheStrip) {
   StartLive();
   ASSERT_FALSE(HasFatalFailure());
@@ -52,20 +52,33 @@ TEST_F(KeysInPlace, TheFileShortcutsWorkFromThePanelASettingsTabAndTheStrip) {
     const char* name;
     POINT at;
   };
+  // A dialog (or box) over the main window is the active window.
+  const auto dialogUp = [&](const Picture& p) {
+    const auto active = acceptance::ActiveCaption(p);
+    return active && active->top != main_->top;
+  };
   for (const Place& place : {Place{"the camera panel", kNormal}, Place{"a settings tab", kPhotoTab},
                              Place{"the thumbnail strip", kStripButton}}) {
     SCOPED_TRACE(place.name);
+    // The click and the shortcut again after a while, should the program still be busy
+    // with the last command (a shortcut is not taken meanwhile).
+    const auto press = [&](const char* shortcut) {
+      return [&, shortcut] {
+        Click(InMain(place.at.x, place.at.y));
+        Press(shortcut);
+      };
+    };
     for (const char* shortcut : {"ctrl+o", "ctrl+p"}) {
       SCOPED_TRACE(shortcut);
-      Click(InMain(place.at.x, place.at.y));
-      Press(shortcut);
-      ASSERT_TRUE(WaitForDialog("the dialog of the shortcut", main_));
+      ASSERT_TRUE(ActUntil(press(shortcut), dialogUp, "the dialog of the shortcut"));
       Press("Escape");
       ASSERT_TRUE(WaitForMainWindowActive("the dialog closed"));
     }
-    Click(InMain(place.at.x, place.at.y));
     const auto since = fs::file_time_type::clock::now();
-    Press("ctrl+s");
+    ASSERT_TRUE(ActUntil(press("ctrl+s"), [&](const Picture& p) { return SavedSince(since) || dialogUp(p); },
+                         "the still saved by Ctrl+S, or the question whether to overwrite it"));
+    // Saved again, the still's file is there: the box that asks to overwrite it is answered Yes.
+    if (dialogUp(Shot())) Press("Return");
     ASSERT_TRUE(WaitUntil([&] { return SavedSince(since); }, "the still saved by Ctrl+S"));
     ASSERT_TRUE(WaitForMainWindowActive("the main window after the save"));
   }

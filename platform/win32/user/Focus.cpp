@@ -31,17 +31,14 @@ HWND NextToActivate(HWND leaving) {
   return nullptr;
 }
 
-// A window disabled by a modal window over it (a message box, a dialog) hands its
-// activation to that window, as a click on it would. One the program disabled with no such
-// window over it (under its full-screen view) is activated as it asks.
+// A window disabled by a modal window over it (a message box, a dialog), or one that owns
+// such a window (the main window of a modeless dialog whose box is up), hands its activation
+// to the modal window, as a click on it would. One the program disabled with no such window
+// over it (under its full-screen view) is activated as it asks.
 HWND ActivationTarget(HWND root) {
   HWND modal = ModalWindowOver(root);
   return modal ? modal : root;
 }
-
-}  // namespace
-
-namespace {
 
 bool Owns(HWND owner, HWND hwnd) {
   for (HWND h = GetWindow(hwnd, GW_OWNER); h; h = GetWindow(h, GW_OWNER))

@@ -2,7 +2,8 @@
 // seeded orders, by clicks and keys as the user gives them and by the calls a program makes.
 // After every step exactly one window is active and looks it, the focus lies inside it, and
 // a key typed reaches it; while a box is up over a window, what asks for that window or one
-// owning it gets the box.
+// owning it gets the box (or a modeless window of the box's disabled owner that was active
+// last, as Windows has it), never a window under the box.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -43,12 +43,40 @@ void CFormView::OnInitialUpdate() {
   CView::OnInitialUpdate();
 }
 
+namespace {
+
+// Keys a text field edits with (delete, insert, the clipboard, undo, select all): with the
+// focus in one they stay with it, though the frame has accelerators on them.
+bool FieldKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  HWND focus = ::GetFocus();
+  if (!focus || msg.hwnd != focus) return false;
+  if (!(::SendMessageA(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) & DLGC_HASSETSEL)) return false;
+  switch (msg.wParam) {
+    case VK_DELETE:
+    case VK_BACK:
+    case VK_INSERT:
+      return true;
+    case 'A': case 'C': case 'V': case 'X': case 'Z':
+      return (::GetKeyState(VK_CONTROL) & 0x8000) && !(::GetKeyState(VK_MENU) & 0x8000);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
   if (CView::PreTranslateMessage(pMsg)) return TRUE;
-  // Tab and arrow keys move between the form's controls.
-  bool keyOrMouse = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
-                    (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
+  bool key = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
+  bool keyOrMouse = key || (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
   if (!keyOrMouse || (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))) return FALSE;
+  // The dialog manager takes every key it is given: the frames around the form translate
+  // their accelerators first, so the menu's shortcuts work from the form's controls too.
+  if (key && !FieldKey(*pMsg))
+    for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame())
+      if (frame->PreTranslateMessage(pMsg)) return TRUE;
+  // Tab and arrow keys move between the form's controls.
   return ::IsDialogMessageA(m_hWnd, pMsg);
 }
 

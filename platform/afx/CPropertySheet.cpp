@@ -322,6 +322,12 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
       default: break;
     }
   }
+  // A sheet placed in a form or dialog leaves its keys to that one, further up the walk: it
+  // navigates them with its own controls, and a form asks its frame's accelerators first.
+  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && (GetStyle() & WS_CHILD)) {
+    CWnd* parent = GetParent();
+    if (parent && (parent->IsKindOf(RUNTIME_CLASS(CDialog)) || parent->IsKindOf(RUNTIME_CLASS(CFormView)))) return FALSE;
+  }
   return CDialog::PreTranslateMessage(pMsg);
 }
 

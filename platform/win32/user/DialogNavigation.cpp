@@ -52,8 +52,9 @@ char MnemonicOf(HWND h) {
   return 0;
 }
 
-void Click(HWND dialog, HWND button) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+// A button tells the dialog it lies on, which may be a page inside the one navigated.
+void Click(HWND button) {
+  SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 bool Mnemonic(HWND dialog, HWND focus, char key) {
@@ -77,7 +78,7 @@ bool Mnemonic(HWND dialog, HWND focus, char key) {
     }
     if (!IsWindowEnabled(c)) continue;
     if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-      Click(dialog, c);
+      Click(c);
     } else if (code & DLGC_BUTTON) {
       SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(c), TRUE);
       SendMessageA(c, BM_CLICK, 0, 0);
@@ -89,17 +90,43 @@ bool Mnemonic(HWND dialog, HWND focus, char key) {
   return false;
 }
 
+bool ControlChild(HWND h) {
+  return (StyleOf(h) & WS_CHILD) && (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+}
+
+// The nearest dialog above `h`, passing plain windows (a tab control holding pages); null
+// when there is none.
+HWND DialogAbove(HWND h) {
+  for (HWND p = GetParent(h); p; p = GetParent(p)) {
+    if (plat::user::FindDialogState(p)) return p;
+    if (!(StyleOf(p) & WS_CHILD)) return nullptr;
+  }
+  return nullptr;
+}
+
 // A child dialog that takes part in its parent dialog's navigation (DS_CONTROL, as a property
 // page or a sheet placed in a form) hands its keys to the outermost dialog it belongs to, so
 // Tab and mnemonics reach every control around it as well as its own.
 HWND NavigationRoot(HWND dialog) {
   HWND root = dialog;
   for (;;) {
-    if (!(StyleOf(root) & WS_CHILD) || !(GetWindowLongA(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) return root;
+    if (!ControlChild(root)) return root;
     HWND parent = GetParent(root);
     if (!parent || !plat::user::FindDialogState(parent)) return root;
     root = parent;
   }
+}
+
+// Enter and Esc go to the outermost dialog, also from a page that sits in a plain window of
+// it (the pages of a tab control): that dialog has the OK and Cancel they stand for.
+HWND CommandRoot(HWND dialog) {
+  HWND root = dialog;
+  while (ControlChild(root)) {
+    HWND above = DialogAbove(root);
+    if (!above) break;
+    root = above;
+  }
+  return root;
 }
 
 }  // namespace
@@ -142,6 +169,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (!msg || !dialog || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))) return FALSE;
   dialog = NavigationRoot(dialog);
+  const HWND commands = CommandRoot(dialog);
   HWND focus = GetFocus();
   LRESULT code = msg->hwnd ? CodeOf(msg->hwnd, msg) : 0;
   bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
@@ -170,27 +198,30 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
         }
         case VK_RETURN: {
           if (wantsAll) break;
-          int id = IDOK;
-          LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
-          if (HIWORD(def) == DC_HASDEFID) id = LOWORD(def);
           HWND item = ItemOf(dialog, focus);
-          if (item && (CodeOf(item, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) id = GetDlgCtrlID(item);
-          HWND button = GetDlgItem(dialog, id);
+          if (item && (CodeOf(item, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+            Click(item);  // the button with the focus, wherever it lies
+            return TRUE;
+          }
+          int id = IDOK;
+          LRESULT def = SendMessageA(commands, DM_GETDEFID, 0, 0);
+          if (HIWORD(def) == DC_HASDEFID) id = LOWORD(def);
+          HWND button = GetDlgItem(commands, id);
           if (button && !IsWindowEnabled(button)) {
             MessageBeep(0);
             return TRUE;
           }
-          SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+          SendMessageA(commands, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
           return TRUE;
         }
         case VK_ESCAPE: {
           if (wantsAll) break;
-          HWND cancel = GetDlgItem(dialog, IDCANCEL);
+          HWND cancel = GetDlgItem(commands, IDCANCEL);
           if (cancel && !IsWindowEnabled(cancel)) {
             MessageBeep(0);
             return TRUE;
           }
-          SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+          SendMessageA(commands, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
           return TRUE;
         }
         default:

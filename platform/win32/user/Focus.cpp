@@ -31,20 +31,44 @@ HWND NextToActivate(HWND leaving) {
   return nullptr;
 }
 
-// A window disabled by a modal window over it (a message box, a dialog) hands its
-// activation to that window, as a click on it would. One the program disabled with no such
-// window over it (under its full-screen view) is activated as it asks.
+// A window disabled by a modal window over it (a message box, a dialog), or one that owns
+// such a window (the main window of a modeless dialog whose box is up), hands its activation
+// to the modal window, as a click on it would. One the program disabled with no such window
+// over it (under its full-screen view) is activated as it asks.
 HWND ActivationTarget(HWND root) {
   HWND modal = ModalWindowOver(root);
   return modal ? modal : root;
 }
 
+bool Owns(HWND owner, HWND hwnd) {
+  for (HWND h = GetWindow(hwnd, GW_OWNER); h; h = GetWindow(h, GW_OWNER))
+    if (h == owner) return true;
+  return false;
+}
+
+// A window that waits on `root`'s behalf: visible and enabled (with a caption, so no tooltip
+// or menu), its owner disabled and shown, and that owner `root` or a window `root` owns.
+bool WaitedOn(HWND root, HWND h) {
+  if (!IsWindowVisible(h) || !IsWindowEnabled(h) || !(GetWindowLongA(h, GWL_STYLE) & WS_CAPTION)) return false;
+  HWND owner = GetWindow(h, GW_OWNER);
+  return owner && !IsWindowEnabled(owner) && IsWindowVisible(owner) && (owner == root || Owns(root, owner));
+}
+
 }  // namespace
 
 HWND ModalWindowOver(HWND root) {
-  if (!root || IsWindowEnabled(root)) return nullptr;
+  if (!root) return nullptr;
+  // The modal window over `root` or over a window it owns: the family's last active
+  // popup when it is one, else the highest.
   HWND popup = GetLastActivePopup(GetAncestor(root, GA_ROOTOWNER));
-  return popup && popup != root && IsWindowEnabled(popup) && IsWindowVisible(popup) ? popup : nullptr;
+  if (popup && WaitedOn(root, popup)) return popup;
+  for (HWND h : TopLevelWindows())
+    if (WaitedOn(root, h)) return h;
+  if (IsWindowEnabled(root)) return nullptr;
+  // Disabled with the rest of its family under a modal window elsewhere in it (a dialog
+  // of the window that owns it).
+  return popup && popup != root && IsWindowEnabled(popup) && IsWindowVisible(popup) && !Owns(popup, root) ? popup
+                                                                                                          : nullptr;
 }
 
 namespace {
@@ -105,6 +129,8 @@ HWND SetActiveWindow(HWND hwnd) {
   if (old && IsWindow(old)) {
     SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
     SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)), reinterpret_cast<LPARAM>(hwnd));
+    // A window activated while these were handled came last and stands (it has the focus).
+    if (Get(&FocusState::active) != old) return old;
   }
   if (hwnd && !IsWindow(hwnd)) hwnd = nullptr;
   Set(&FocusState::active, hwnd);
@@ -116,6 +142,7 @@ HWND SetActiveWindow(HWND hwnd) {
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd)), reinterpret_cast<LPARAM>(old));
+    if (Get(&FocusState::active) != hwnd) return old;
   }
   // The focus belongs to the active window or one of its children.
   HWND f = Get(&FocusState::focus);

@@ -294,6 +294,13 @@ std::optional<MSG> CookInput(const RawInput& raw) {
       if (HWND modal = ModalWindowOver(GetAncestor(target, GA_ROOT))) SetActiveWindow(modal);
     return std::nullopt;
   }
+  // So does a press on a window that owns one under a modal window (the owner of a modeless
+  // dialog whose box is up): the press brings the box back and goes no further.
+  if (!captured && raw.button >= 0 && raw.down)
+    if (HWND modal = ModalWindowOver(GetAncestor(target, GA_ROOT))) {
+      SetActiveWindow(modal);
+      return std::nullopt;
+    }
   if (raw.button < 0) {
     if (!captured) SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, WM_MOUSEMOVE));
     if (!IsWindow(target)) return std::nullopt;

@@ -12,6 +12,8 @@ using namespace retouchrig;
 
 class RetouchDialog : public RetouchRig {};
 
+bool rescued = false;  // a dialog the keys did not end was closed by its time-out
+
 // Pixel (x, y) of a picture turned a quarter clockwise comes from (y, h - 1 - x).
 Picture TurnedClockwise(const Picture& in) {
   Picture out{in.height, in.width, std::vector<BYTE>(in.bgr.size())};
@@ -301,6 +303,42 @@ TEST_F(RetouchDialog, AfterATurnTheSizePageShowsTheTurnedSize) {
     op.Press(IDOK);
   });
   EXPECT_EQ(Still().width, 256);
+}
+
+// Keys typed where the operator works: with the focus in a control of the front page (the
+// Brightness field, clicked; its slider, by Tab from there), Esc cancels the dialog and Enter
+// ends it with OK, as from the dialog's own controls.
+TEST_F(RetouchDialog, EscAndEnterFromAControlOfThePageCancelAndOk) {
+  namespace driver = plat::user::driver;
+  struct Case {
+    const char* what;
+    std::vector<UINT> keys;
+    bool ok;
+  };
+  const Case cases[] = {{"Esc in the Brightness field", {VK_ESCAPE}, false},
+                        {"Enter in the Brightness field", {VK_RETURN}, true},
+                        {"Esc on its slider", {VK_TAB, VK_ESCAPE}, false},
+                        {"Enter on its slider", {VK_TAB, VK_RETURN}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowFlat(16, 16, 10, 20, 30);
+    rescued = false;
+    Retouch([&](Operator& op) {
+      op.Command(32781);  // the negative, kept only by OK
+      HWND field = GetDlgItem(op.Dialog().EnhancePage()->m_hWnd, 1003);
+      RECT r;
+      GetWindowRect(field, &r);
+      driver::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      for (UINT vk : c.keys) driver::PressKey(vk);
+      // Should the keys go astray, the dialog is closed after all, and the case fails.
+      SetTimer(op.Hwnd(), 77, 30000, [](HWND dialog, UINT, UINT_PTR, DWORD) {
+        rescued = true;
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+      });
+    });
+    EXPECT_FALSE(rescued) << "the keys did not end the dialog";
+    EXPECT_EQ(Still().At(0, 0)[0], c.ok ? 245 : 10);
+  }
 }
 
 TEST_F(RetouchDialog, NegativeInvertsBothControls) {

@@ -24,3 +24,5 @@
 #define IDC_COMBO 231
 #define IDC_LIST 232
 #define IDD_CUT_SHORT 240
+#define IDD_PANEL 250
+#define IDC_GO 251

@@ -10,6 +10,7 @@
 #include "user/Responder.h"
 #include "windows.h"
 
+namespace driver = plat::user::driver;
 namespace input = plat::user::input;
 namespace responder = plat::user::responder;
 
@@ -137,6 +138,63 @@ TEST_F(Dialogs, EnterPressesTheDefaultButtonAndEscCancels) {
   g_clicks.clear();
   Key(VK_RETURN);
   EXPECT_EQ(g_clicks, (std::vector<std::string>{"2"}));
+  DestroyWindow(dialog_);
+}
+
+INT_PTR CALLBACK PageProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    g_clicks.push_back("page:" + std::to_string(LOWORD(wParam)));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// A page inside a tab control of the dialog, its keys handed to the page first as the
+// framework does: Enter and Esc reach the dialog's OK and Cancel from the page's controls,
+// while Tab, mnemonics and a focused button of the page stay the page's.
+TEST_F(Dialogs, EnterAndEscOnAPageInATabControlReachTheDialog) {
+  constexpr int kLevel = 1010, kSlider = 1011, kApply = 1012;
+  dialog_ = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(100), nullptr, FormProc, 0);
+  HWND tab = CreateWindowExA(0, "SysTabControl32", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 80, 200, 100, dialog_,
+                             nullptr, nullptr, nullptr);
+  HWND page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(110), tab, PageProc, 0);
+  ASSERT_NE(page, nullptr);
+  ShowWindow(page, SW_SHOW);
+  ShowWindow(dialog_, SW_SHOW);
+  auto pump = [&] {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (IsDialogMessageA(IsChild(page, m.hwnd) ? page : dialog_, &m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  };
+  struct Case {
+    int focus;
+    UINT vk;
+    unsigned modifiers;
+    std::vector<std::string> clicks;
+    int focusAfter;
+  };
+  const Case cases[] = {
+      {kLevel, VK_RETURN, driver::kNone, {"1"}, kLevel},
+      {kLevel, VK_ESCAPE, driver::kNone, {"2"}, kLevel},
+      {kSlider, VK_RETURN, driver::kNone, {"1"}, kSlider},
+      {kSlider, VK_ESCAPE, driver::kNone, {"2"}, kSlider},
+      {kApply, VK_RETURN, driver::kNone, {"page:1012"}, kApply},
+      {kLevel, 'A', driver::kAlt, {"page:1012"}, kLevel},
+      {kLevel, VK_TAB, driver::kNone, {}, kSlider},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.focus) + " " + std::to_string(c.vk));
+    SetFocus(GetDlgItem(page, c.focus));
+    g_clicks.clear();
+    driver::PressKey(c.vk, c.modifiers);
+    pump();
+    EXPECT_EQ(g_clicks, c.clicks);
+    EXPECT_EQ(GetDlgCtrlID(Focus()), c.focusAfter);
+  }
   DestroyWindow(dialog_);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "UserTestSupport.h"
@@ -63,6 +64,57 @@ TEST(Focus, DisablingOrDestroyingTheFocusWindowTakesTheFocusAway) {
   DestroyWindow(a);
   EXPECT_EQ(rec.Log({WM_KILLFOCUS, WM_DESTROY}), (Log{"a:KILLFOCUS", "a:DESTROY"}));
   EXPECT_EQ(GetFocus(), nullptr);
+}
+
+// A window that hands the activation on while it hears of gaining it, or one that takes it
+// back to a window of its choice while it hears of losing it: the activation asked for last
+// stands, only that window looks active, and it has the focus and the typed keys.
+TEST(Focus, AnActivationMadeWhileAnotherIsHeardOfStands) {
+  struct Case {
+    const char* what;
+    bool whileGaining;  // `one` hands on to `two` as it is activated; else `one` does as it loses
+  };
+  for (const Case& c : {Case{"handed on while gained", true}, Case{"taken elsewhere while lost", false}}) {
+    SCOPED_TRACE(c.what);
+    Recorder rec;
+    std::map<HWND, bool> looksActive;
+    HWND one = nullptr, two = nullptr, three = nullptr;
+    rec.handlers[WM_NCACTIVATE] = [&](HWND h, WPARAM w, LPARAM l) {
+      looksActive[h] = w != FALSE;
+      return DefWindowProcA(h, WM_NCACTIVATE, w, l);
+    };
+    bool handed = false;
+    rec.handlers[WM_ACTIVATE] = [&](HWND h, WPARAM w, LPARAM l) {
+      const bool gained = LOWORD(w) != WA_INACTIVE;
+      if (h == one && one && gained == c.whileGaining && !handed) {
+        handed = true;
+        SetActiveWindow(two);
+        return LRESULT{0};  // not the default, which would take the focus back
+      }
+      return DefWindowProcA(h, WM_ACTIVATE, w, l);
+    };
+    three = rec.Create("three", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100);
+    two = rec.Create("two", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+    HWND field = rec.Create("field", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, two, 1);
+    rec.handlers[WM_SETFOCUS] = [&](HWND h, WPARAM w, LPARAM l) {
+      if (h == two) SetFocus(field);  // as a dialog puts the focus on its control
+      return DefWindowProcA(h, WM_SETFOCUS, w, l);
+    };
+    one = rec.Create("one", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    // Activation goes from `one` to `three`, or (handing on) from `three` to `one`.
+    SetActiveWindow(c.whileGaining ? three : one);
+    if (!c.whileGaining) ASSERT_EQ(GetActiveWindow(), one);
+    SetActiveWindow(c.whileGaining ? one : three);
+    driver::WaitIdle();
+    EXPECT_EQ(GetActiveWindow(), two);
+    for (const auto& [h, on] : looksActive) EXPECT_EQ(on, h == two) << rec.NameOf(h);
+    EXPECT_EQ(GetFocus(), field);
+    rec.Clear();
+    driver::TypeText("k");
+    driver::WaitIdle();
+    EXPECT_EQ(rec.Log({WM_CHAR}), Log{"field:CHAR"});
+    for (HWND h : {one, two, three}) DestroyWindow(h);
+  }
 }
 
 TEST(Capture, ChangesAreAnnouncedToTheWindowThatLosesIt) {

@@ -108,6 +108,46 @@ TEST_F(ModalBox, StaysActiveWhenTheOwnerAsksForTheFocus) {
   DestroyWindow(owner);
 }
 
+// A box owned by a modeless window (a tool window of the main window, which stays enabled):
+// a press on the main window or on the disabled tool window brings the box back with the
+// keys, and goes no further; Enter then answers the box.
+TEST_F(ModalBox, AClickOnTheOwnersOwnerBringsTheBoxBackAndEnterAnswersIt) {
+  Recorder rec;
+  HWND main = rec.Create("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400);
+  rec.Create("mainField", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, main, 7);
+  HWND tool = rec.Create("tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 0, 250, 200, main);
+  HWND toolField = rec.Create("toolField", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, tool, 8);
+  SetFocus(toolField);
+  struct Click {
+    const char* what;
+    POINT at;
+  };
+  const Click clicks[] = {{"the main window's client area", {250, 250}},
+                          {"the main window's caption", {250, 10}},
+                          {"the disabled tool window", {725, 120}}};
+  std::vector<std::string> missed;
+  HWND box = nullptr;
+  responder::ShowNextBox();
+  responder::Push([&](const responder::Shown& shown) {
+    box = shown.hwnd;
+    for (const Click& c : clicks) {
+      driver::Click(c.at.x, c.at.y);
+      driver::WaitIdle();
+      HWND focus = GetFocus();
+      if (GetActiveWindow() != box || !focus || GetAncestor(focus, GA_ROOT) != box) missed.push_back(c.what);
+    }
+    driver::PressKey(VK_RETURN);
+    return 0;
+  });
+  rec.Clear();
+  EXPECT_EQ(MessageBoxA(toolField, "text", "caption", MB_OKCANCEL), IDOK);
+  EXPECT_EQ(missed, std::vector<std::string>{}) << "clicks after which the box was not active with the keys";
+  EXPECT_EQ(rec.Log({WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_KEYDOWN}), Log{}) << "nothing reached the windows under it";
+  EXPECT_TRUE(IsWindowEnabled(tool));
+  EXPECT_EQ(GetActiveWindow(), tool);
+  DestroyWindow(main);
+}
+
 // The desktop's close of the program's window reaches every visible window: a box takes it
 // as its close box (Cancel), and the windows under it hear it as well; a hidden one does not.
 TEST_F(ModalBox, TheDesktopsCloseIsTheBoxsCancelAndReachesItsOwners) {

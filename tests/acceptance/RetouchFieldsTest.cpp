@@ -1,7 +1,9 @@
 // The retouch dialog's Enhance fields typed into as the user types: the text stands while
 // it is typed, the preview tries the gamma it reads, and leaving the field or Enter takes it
 // in the field's form; OK applies the typed gamma to the still.
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "ProgramOnX.h"
 
@@ -27,7 +29,9 @@ class RetouchFields : public ProgramOnX {
 
   // Places in the dialog, from its caption bar: the preview (its top-left part, which no
   // question box covers), the Enhance page's gamma field and the dialog's OK button.
-  RECT Preview() const { return RECT{dialog_.left + 20, dialog_.bottom + 30, dialog_.left + 320, dialog_.bottom + 250}; }
+  RECT Preview() const {
+    return RECT{dialog_.left + 20, dialog_.bottom + 30, dialog_.left + 320, dialog_.bottom + 250};
+  }
   RECT GammaField() const {
     return RECT{dialog_.left + kGamma.left, dialog_.bottom + kGamma.top, dialog_.left + kGamma.right,
                 dialog_.bottom + kGamma.bottom};

@@ -85,7 +85,8 @@ void CVexPrintType::TakeSizeFromFont() {
   ::ReleaseDC(nullptr, screen);
   if (dpi <= 0) return;
   const long height = std::labs(m_font.lfHeight);
-  if (std::lround(m_nFontSize * dpi / 720.0) != height) m_nFontSize = static_cast<int>(std::lround(height * 720.0 / dpi));
+  if (std::lround(m_nFontSize * dpi / 720.0) != height)
+    m_nFontSize = static_cast<int>(std::lround(height * 720.0 / dpi));
 }
 
 void CVexPrintType::OnPaint() {

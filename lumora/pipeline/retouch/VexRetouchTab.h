@@ -1,6 +1,7 @@
 // CVexRetouchTab: what the four pages of the retouch dialog share. A page is a modeless
 // child of the dialog's tab control; it keeps its values and tells the dialog what
-// happened by a message with a code. Enter and Esc inside a page do nothing.
+// happened by a message with a code. Enter inside a page takes what was typed; neither
+// Enter nor Esc closes anything from here.
 //
 // A value page binds each value to a slider and, for most, an edit field: dragging
 // rewrites the field and notifies only when the slider is let go. What the user types

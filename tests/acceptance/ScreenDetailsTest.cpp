@@ -2,7 +2,8 @@
 // live view that ended on a stage's error comes back with one Live > On from the menu; the
 // menus' check marks; the print dialog in the locale's language; Save As opening in the
 // save folder with "Look in" naming it; the folder browser's tree around the save folder;
-// and labels that show whole in the scale dialog and on the Live settings page.
+// the print-type dialog's caption font size; and labels that show whole in the scale dialog
+// and on the Live settings page.
 #include <filesystem>
 
 #include "ProgramOnX.h"
@@ -112,6 +113,38 @@ TEST_F(ScreenDetails, EnglishDialogsShowTheSaveFolderAndEnglishTexts) {
     Press("Escape");
     ASSERT_TRUE(WaitForMainWindowActive("the print dialog closed"));
   }
+}
+
+// The print-type dialog of a first start describes the caption font at the size it prints in,
+// 48 points (not the settings' first "2 points"), and its font chooser opens at the same size.
+TEST_F(ScreenDetails, PrintTypeShowsTheSizeItsCaptionsPrintIn) {
+  Set("BOARD_NOISE", "0");
+  std::filesystem::create_directories(DriveC() + "/Image");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  ASSERT_NO_FATAL_FAILURE(Menu(kFileMenu, "s"));
+  ASSERT_TRUE(WaitForFile("C:\\Image\\Img_001.tif", 120));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the save"));
+  Click(InMain(kFirstThumbnail.x, kFirstThumbnail.y));
+  const auto printType = OpenDialog(kFileMenu, "y", "the print type dialog");
+  ASSERT_TRUE(printType);
+  {
+    SCOPED_TRACE("the caption font's lines");
+    const POINT top = DialogPoint(*printType, 0, 0), bottom = DialogPoint(*printType, 262, 44);
+    ExpectShows(RECT{top.x, top.y, bottom.x, bottom.y}, "details-print-type-font.png");
+  }
+  {
+    SCOPED_TRACE("the font chooser's size");
+    Click(DialogPoint(*printType, 223, 23));  // Set Font
+    const auto chooser = WaitForDialog("the font chooser", printType);
+    ASSERT_TRUE(chooser);
+    const POINT top = DialogPoint(*chooser, 184, 2), bottom = DialogPoint(*chooser, 248, 28);
+    ExpectShows(RECT{top.x, top.y, bottom.x, bottom.y}, "details-print-type-chooser-size.png");
+    Press("Escape");
+    ASSERT_TRUE(WaitForDialog("the print type dialog again", chooser));
+  }
+  Press("Escape");
+  ASSERT_TRUE(WaitForMainWindowActive("the print type dialog closed"));
 }
 
 // Labels that the installed fonts made wider than their controls show whole: the scale

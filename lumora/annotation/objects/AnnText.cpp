@@ -178,13 +178,21 @@ void CAnnText::EditProperties(HDC hdc) {
       m_parkedSin = s.m_sin;
       m_parked = 1;
     }
-    s.m_cos = 1.0;
-    s.m_sin = 0.0;
+    TurnKeepingStart(1.0, 0.0);
   } else if (m_parked) {
-    s.m_cos = m_parkedCos;
-    s.m_sin = m_parkedSin;
+    TurnKeepingStart(m_parkedCos, m_parkedSin);
     m_parkedCos = 1.0;
     m_parkedSin = 0.0;
     m_parked = 0;
   }
+}
+
+void CAnnText::TurnKeepingStart(double cosine, double sine) {
+  const bool placed = !m_info.m_points.empty();
+  const CPoint start = placed ? LocalToImage(m_info.m_points[0]) : CPoint(0, 0);
+  m_info.m_cos = cosine;
+  m_info.m_sin = sine;
+  if (!placed) return;
+  CPoint p0 = m_info.m_points[0];
+  m_info.m_origin = start - RotatePoint(p0);
 }

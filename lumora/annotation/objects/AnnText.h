@@ -34,6 +34,9 @@ class CAnnText : public CAnnBox {
  private:
   // The text's extent in the state's font as stored (without the drawing angle).
   CSize MeasureText(HDC hdc) const;
+  // Parks or restores a turn about P0, the text's start, which the refit keeps in place
+  // too: a trip to a face that cannot turn and back leaves the box where it was.
+  void TurnKeepingStart(double cosine, double sine);
 
   double m_parkedCos = 1.0;  // the rotation kept while the font cannot turn
   double m_parkedSin = 0.0;

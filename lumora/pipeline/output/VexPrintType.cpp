@@ -2,6 +2,9 @@
 
 #include <afxdlgs.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "control/VexAppIcon.h"
 
 BEGIN_MESSAGE_MAP(CVexPrintType, CDialog)
@@ -70,8 +73,20 @@ void CVexPrintType::DoDataExchange(CDataExchange* pDX) {
 BOOL CVexPrintType::OnInitDialog() {
   CDialog::OnInitDialog();
   SetAppIcon(*this);
+  TakeSizeFromFont();
   ShowFontDescription();
   return TRUE;
+}
+
+void CVexPrintType::TakeSizeFromFont() {
+  if (m_font.lfHeight == 0) return;  // no height: the size kept is all there is
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  if (dpi <= 0) return;
+  const long height = std::labs(m_font.lfHeight);
+  if (std::lround(m_nFontSize * dpi / 720.0) != height)
+    m_nFontSize = static_cast<int>(std::lround(height * 720.0 / dpi));
 }
 
 void CVexPrintType::OnPaint() {

@@ -22,6 +22,10 @@ class CVexPrintType : public CDialog {
   static CString SizeLine(int fontSize);
   static CString StyleLine(const LOGFONTA& font);
   void ShowFontDescription();
+  // The captions print in the font's own height, and the chooser opens at it: a size kept
+  // beside a font of another height (the settings' first 20 beside a 48-point font) gives
+  // way to the font's, read at the screen's resolution as the chooser reads it.
+  void TakeSizeFromFont();
 
   CStatic m_sizeLine;
   CStatic m_styleLine;

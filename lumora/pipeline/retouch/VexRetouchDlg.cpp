@@ -377,6 +377,8 @@ void CVexRetouchDlg::OnReload() {
 void CVexRetouchDlg::OnSelchangeTab(NMHDR*, LRESULT* result) {
   const int chosen = m_tab.GetCurSel();
   CVexRetouchTab* pages[] = {m_pEnhance.get(), m_pColor.get(), m_pSize.get(), m_pWBalance.get()};
+  // A value typed on the page left is pending like any other.
+  CommitTyped(m_nPage);
   for (CVexRetouchTab* page : pages)
     if (page && page->m_hWnd) page->ShowWindow(SW_HIDE);
   if (chosen >= 0 && chosen < 4 && pages[chosen] && pages[chosen]->m_hWnd) pages[chosen]->ShowWindow(SW_SHOW);
@@ -393,6 +395,11 @@ void CVexRetouchDlg::OnSelchangeTab(NMHDR*, LRESULT* result) {
   }
   m_nPage = chosen;
   if (result) *result = 0;
+}
+
+void CVexRetouchDlg::CommitTyped(int page) {
+  CVexRetouchTab* pages[] = {m_pEnhance.get(), m_pColor.get(), m_pSize.get(), m_pWBalance.get()};
+  if (page >= 0 && page < 4 && pages[page] && pages[page]->m_hWnd) pages[page]->CommitFields();
 }
 
 void CVexRetouchDlg::ApplyPendingPage(int page) {
@@ -429,6 +436,8 @@ void CVexRetouchDlg::ApplySize() {
 
 void CVexRetouchDlg::OnOK() {
   if (!m_pCalc) return;
+  // Enter in a page's field ends here too: what was typed is pending before OK asks.
+  CommitTyped(m_nPage);
   int answer = 0;  // none asked
   if (m_bPending == 1) {
     answer = Ask(kAskApply, MB_OKCANCEL | MB_ICONQUESTION);

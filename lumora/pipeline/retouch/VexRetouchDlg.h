@@ -130,6 +130,8 @@ class CVexRetouchDlg : public CDialog {
   void ResetEnhance();
   void ResetColor();
   void ResetWBalance();
+  // Takes the text typed into the page's fields.
+  void CommitTyped(int page);
   void ApplyPendingPage(int page);
   void ResetPendingPage(int page);
   void ApplySize();

@@ -1,15 +1,33 @@
 #include "VexRetouchTab.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "pipeline/retouch/VexRetouchDlg.h"
 
 int DecimalPosition(float value) { return static_cast<int>(value * 100.0f + 0.001f); }
 
+namespace {
+
+// The number `text` starts with, read by decimal or integer conversion; with `whole`,
+// only when nothing but blanks follows it. False when there is none.
+bool ReadNumber(const char* text, bool decimal, bool whole, double& value) {
+  char* end = nullptr;
+  // strtol saturates, so a very long number is held at the bound like any other.
+  value = decimal ? std::strtod(text, &end) : static_cast<double>(std::strtol(text, &end, 10));
+  if (end == text || !std::isfinite(value)) return false;
+  if (!whole) return true;
+  while (*end == ' ' || *end == '\t') ++end;
+  return *end == '\0';
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CVexRetouchTab, CDialog)
   ON_WM_HSCROLL()
   ON_CONTROL_RANGE(EN_CHANGE, 1000, 1099, OnFieldChange)
+  ON_CONTROL_RANGE(EN_KILLFOCUS, 1000, 1099, OnFieldLeft)
 END_MESSAGE_MAP()
 
 CVexRetouchTab::CVexRetouchTab(UINT templateId, CVexRetouchDlg* dialog, UINT message)
@@ -51,10 +69,14 @@ void CVexRetouchTab::WriteText(const ValueField& field) {
   m_bWriting = false;
 }
 
-void CVexRetouchTab::ShowField(const ValueField& field) {
-  if (!m_hWnd) return;
+void CVexRetouchTab::MoveSlider(const ValueField& field) {
   const int position = field.decimal ? DecimalPosition(*field.decimal) : *field.number;
   SendDlgItemMessage(field.sliderId, TBM_SETPOS, TRUE, position);
+}
+
+void CVexRetouchTab::ShowField(const ValueField& field) {
+  if (!m_hWnd) return;
+  MoveSlider(field);
   WriteText(field);
 }
 
@@ -72,21 +94,53 @@ void CVexRetouchTab::OnHScroll(UINT code, UINT, CScrollBar* bar) {
   if (code == TB_ENDTRACK) Notify(field->code);
 }
 
+bool CVexRetouchTab::Store(const ValueField& field, double value) {
+  const double held = std::clamp(value, field.typedMin, field.typedMax);
+  if (field.decimal) {
+    const float stored = static_cast<float>(held);
+    if (stored == *field.decimal) return false;
+    *field.decimal = stored;
+  } else {
+    const int stored = static_cast<int>(held);
+    if (stored == *field.number) return false;
+    *field.number = stored;
+  }
+  return true;
+}
+
+// While typing, only a whole number within the bounds is tried: "0" on the way to "0.5"
+// and "150" on the way to "1500" wait, and the text stays as typed.
 void CVexRetouchTab::OnFieldChange(UINT id) {
   const ValueField* field = m_bWriting ? nullptr : FindField(0, static_cast<int>(id));
   if (!field) return;
   CString text;
   GetDlgItemText(field->editId, text);
-  if (text.IsEmpty() || text == "." || text == "-") return;  // a number may follow
-  if (field->decimal) {
-    const double value = std::strtod(text, nullptr);
-    *field->decimal = static_cast<float>(std::clamp(value, field->typedMin, field->typedMax));
-  } else {
-    // strtol saturates, so a very long number is held at the bound like any other.
-    const long value = std::strtol(text, nullptr, 10);
-    *field->number = static_cast<int>(std::clamp<long>(value, static_cast<long>(field->typedMin),
-                                                       static_cast<long>(field->typedMax)));
-  }
-  ShowField(*field);
+  double value = 0;
+  if (!ReadNumber(text, field->decimal != nullptr, true, value)) return;
+  if (value < field->typedMin || value > field->typedMax) return;
+  if (!Store(*field, value)) return;
+  MoveSlider(*field);
   Notify(field->code);
+}
+
+void CVexRetouchTab::Commit(const ValueField& field) {
+  if (!field.editId || !m_hWnd) return;
+  CString text;
+  GetDlgItemText(field.editId, text);
+  double value = 0;
+  // A text without a number in front shows the value in force again.
+  const bool changed = ReadNumber(text, field.decimal != nullptr, false, value) && Store(field, value);
+  // Shown before the dialog is told, so that a box it opens finds the text taken.
+  ShowField(field);
+  if (changed) Notify(field.code);
+}
+
+void CVexRetouchTab::CommitFields() {
+  for (const ValueField& f : m_fields) Commit(f);
+}
+
+void CVexRetouchTab::OnFieldLeft(UINT id) {
+  // The focus also leaves as the dialog closes; by then nothing is taken.
+  if (m_bWriting || !m_pDialog || !m_pDialog->ContinueModal()) return;
+  if (const ValueField* field = FindField(0, static_cast<int>(id))) Commit(*field);
 }

@@ -1,10 +1,13 @@
 // CVexRetouchTab: what the four pages of the retouch dialog share. A page is a modeless
 // child of the dialog's tab control; it keeps its values and tells the dialog what
-// happened by a message with a code. Enter and Esc inside a page do nothing.
+// happened by a message with a code. Enter inside a page takes what was typed; neither
+// Enter nor Esc closes anything from here.
 //
 // A value page binds each value to a slider and, for most, an edit field: dragging
-// rewrites the field and notifies only when the slider is let go; typing notifies for
-// every text that is a number, held to the field's bounds and shown again.
+// rewrites the field and notifies only when the slider is let go. What the user types
+// stands while they type; a whole number within the field's bounds is tried at once.
+// Enter, leaving the field, Apply and the dialog's OK take the text: held to the bounds,
+// shown in the field's form and moved to the slider.
 #pragma once
 #include <afxwin.h>
 
@@ -18,6 +21,8 @@ class CVexRetouchTab : public CDialog {
   BOOL Create(CWnd* parent) { return CDialog::Create(m_nTemplateId, parent); }
   // Sends the dialog this page's message with `code`; the dialog's answer.
   LRESULT Notify(int code);
+  // Takes what was typed into each field, as Enter does.
+  void CommitFields();
 
  protected:
   struct ValueField {
@@ -34,15 +39,21 @@ class CVexRetouchTab : public CDialog {
   void ShowFields();
 
   BOOL OnInitDialog() override;
-  void OnOK() override {}
+  // Enter takes the typed text; Esc does nothing here.
+  void OnOK() override { CommitFields(); }
   void OnCancel() override {}
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnFieldChange(UINT id);
+  afx_msg void OnFieldLeft(UINT id);
 
   CVexRetouchDlg* m_pDialog;
 
  private:
   void WriteText(const ValueField& field);
+  void MoveSlider(const ValueField& field);
+  // Stores `value` held to the field's bounds; whether the value changed.
+  bool Store(const ValueField& field, double value);
+  void Commit(const ValueField& field);
   const ValueField* FindField(int sliderId, int editId) const;
 
   UINT m_nTemplateId;

@@ -21,7 +21,11 @@ class CVexRetouchTabColor : public CVexRetouchTab {
   int m_nBalance[3] = {};
 
  protected:
-  afx_msg void OnApply() { Notify(kApply); }
+  // What was typed is applied too.
+  afx_msg void OnApply() {
+    CommitFields();
+    Notify(kApply);
+  }
   afx_msg void OnReset() { Notify(kReset); }
   DECLARE_MESSAGE_MAP()
 };

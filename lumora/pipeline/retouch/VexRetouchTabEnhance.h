@@ -20,7 +20,11 @@ class CVexRetouchTabEnhance : public CVexRetouchTab {
   float m_fGamma = 1.0f;
 
  protected:
-  afx_msg void OnApply() { Notify(kApply); }
+  // What was typed is applied too.
+  afx_msg void OnApply() {
+    CommitFields();
+    Notify(kApply);
+  }
   afx_msg void OnReset() { Notify(kReset); }
   DECLARE_MESSAGE_MAP()
 };

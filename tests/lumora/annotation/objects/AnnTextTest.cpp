@@ -275,6 +275,32 @@ TEST_F(AnnText, ALongerTextKeepsATurnedBoxsStartCorner) {
   }
 }
 
+// A turned box whose face goes to one that cannot turn (another width) and back ends where
+// it was, trip after trip; while parked, the text still starts where it started.
+TEST_F(AnnText, ATripToAFaceThatCannotTurnLeavesTheBoxWhereItWas) {
+  for (double degrees : {30.0, 90.0, 180.0, 225.0}) {
+    SCOPED_TRACE(degrees);
+    CAnnText box;
+    Create(box, CPoint(150, 150), "Lumora text");
+    Turn(box, degrees);
+    const CPoint origin = box.GetOrigin();
+    const std::vector<CPoint> corners = box.GetInfo().m_points;
+    const CPoint start = ImageOf(box, box.PointAt(0));
+    for (int trip = 0; trip < 3; ++trip) {
+      OnTextDialog(nullptr, "MS Sans Serif");
+      box.EditProperties(dc());
+      ASSERT_EQ(box.IsRotationParked(), 1);
+      EXPECT_EQ(ImageOf(box, box.PointAt(0)), start);
+      OnTextDialog(nullptr, "Arial");
+      box.EditProperties(dc());
+      EXPECT_EQ(box.GetOrigin(), origin) << "trip " << trip;
+      EXPECT_EQ(box.GetInfo().m_points, corners) << "trip " << trip;
+      EXPECT_NEAR(box.GetInfo().m_cos, std::cos(degrees * kPi / 180), 1e-12);
+      EXPECT_NEAR(box.GetInfo().m_sin, std::sin(degrees * kPi / 180), 1e-12);
+    }
+  }
+}
+
 TEST_F(AnnText, AClonesOwnFieldsStartAtTheirDefaults) {
   CAnnText box;
   Create(box, CPoint(60, 100), "abc", "MS Sans Serif");

@@ -100,6 +100,50 @@ TEST_F(PrintType, ShowsTheSettingsAndTakesTheChoicesBack) {
   EXPECT_EQ(printer->GetRows(), 2);
 }
 
+// The size line and the font chooser show the size the captions print in, the font's own:
+// a kept size that another height gives (the settings' first 20 beside the first font's
+// -64, 48 points) gives way to it, and OK stores it; a kept size that gives the font's height
+// stays.
+TEST_F(PrintType, TheSizeShownIsTheSizeTheFontPrintsIn) {
+  const struct {
+    LONG height;
+    int kept;  // tenths of a point
+    const char* line;
+    const char* chooser;
+    int stored;
+  } cases[] = {
+      {-64, 20, "     Size  : 48 points", "48", 480},
+      {-64, 480, "     Size  : 48 points", "48", 480},
+      {-16, 120, "     Size  : 12 points", "12", 120},
+      {-15, 110, "     Size  : 11 points", "11.3", 110},  // 11 points chosen are 14.7 pixels, held as 15
+      {-15, 480, "     Size  : 11 points", "11.3", 113},
+      {20, 20, "     Size  : 15 points", "15", 150},  // a cell height is read as its size too
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    LOGFONTA font = doc->GetPrintTitleFont();
+    font.lfHeight = c.height;
+    doc->SetPrintTitleFont(font);
+    doc->SetPrintFontSize(c.kept);
+    std::string line, chooser;
+    responder::Push([&](const responder::Shown& s) {
+      line = ItemText(s.hwnd, 1012);
+      responder::Push([&](const responder::Shown& shown) {
+        chooser = ItemText(shown.hwnd, FONT_SIZE);
+        Click(shown.hwnd, IDCANCEL);
+        return 0;
+      });
+      Click(s.hwnd, 1013);
+      Click(s.hwnd, IDOK);
+      return 0;
+    });
+    EXPECT_EQ(printer->RunPrintTypeDialog(), 1);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(chooser, c.chooser);
+    EXPECT_EQ(doc->GetPrintFontSize(), c.stored);
+  }
+}
+
 TEST_F(PrintType, ADialogThatCannotBeMadeIsReportedAndCancels) {
   doc->SetPrintLayoutType(4);
   responder::FailNextDialog();

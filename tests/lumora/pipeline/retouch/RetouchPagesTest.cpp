@@ -28,31 +28,37 @@ using PageOf = std::function<CWnd*(CVexRetouchDlg&)>;
 CWnd* Enhance(CVexRetouchDlg& d) { return d.EnhancePage(); }
 CWnd* Color(CVexRetouchDlg& d) { return d.ColorPage(); }
 
-// Typed values are held to the field's bounds, shown again in the field's form, moved to
-// the slider and tried on the preview; a lone "-" or "." waits for the number.
-TEST_F(RetouchPages, TypedValuesAreHeldShownAndTried) {
+// What the user types stands while they type; a whole number within the field's bounds is
+// tried at once. Leaving the field takes the text: held to the bounds, shown in the field's
+// form, moved to the slider and tried when the value changed. A text without a number
+// ("-", ".", "abc") shows the value in force again.
+TEST_F(RetouchPages, TypedTextStandsUntilTheFieldIsLeft) {
   const struct {
     const char* name;
     PageOf page;
     int tab, edit, slider;
     const char* typed;
-    const char* shown;  // null: the field keeps what was typed and nothing is tried
+    const char* triedAtOnce;  // null: nothing tried while typing
+    const char* shown;        // after leaving the field
     int position;
     DISPID tried;
-    const char* given;
+    const char* triedOnLeaving;  // null: nothing more tried
   } cases[] = {
-      {"gamma 2.5", Enhance, 0, 1005, 1009, "2.5", " 2.00", 200, 173, "I2:200"},
-      {"gamma 0.01", Enhance, 0, 1005, 1009, "0.01", " 0.05", 5, 173, "I2:5"},
-      {"gamma 1.234", Enhance, 0, 1005, 1009, "1.234", " 1.23", 123, 173, "I2:123"},
-      {"gamma .", Enhance, 0, 1005, 1009, ".", nullptr, 100, 173, ""},
-      {"brightness 300", Enhance, 0, 1003, 1007, "300", "255", 255, 174, "I2:255"},
-      {"brightness -", Enhance, 0, 1003, 1007, "-", nullptr, 0, 174, ""},
-      {"brightness -40", Enhance, 0, 1003, 1007, "-40", "-40", -40, 174, "I2:-40"},
-      {"contrast 99999999999", Enhance, 0, 1004, 1008, "99999999999", "100", 100, 172, "I2:100"},
-      {"hue 200", Color, 1, 1013, 1014, "200", "200", 180, 289, "I2:200"},
-      {"hue -300", Color, 1, 1013, 1014, "-300", "-255", -180, 289, "I2:-255"},
-      {"saturation 10", Color, 1, 1015, 1016, "10", "10", 10, 295, "I2:100"},
-      {"intensity -", Color, 1, 1019, 1020, "-", nullptr, 0, 331, ""},
+      {"gamma 2.5", Enhance, 0, 1005, 1009, "2.5", "I2:200", " 2.00", 200, 173, nullptr},
+      {"gamma 0.01", Enhance, 0, 1005, 1009, "0.01", nullptr, " 0.05", 5, 173, "I2:5"},
+      {"gamma 1.234", Enhance, 0, 1005, 1009, "1.234", "I2:123", " 1.23", 123, 173, nullptr},
+      {"gamma 1.5", Enhance, 0, 1005, 1009, "1.5", "I2:150", " 1.50", 150, 173, nullptr},
+      {"gamma 0.5", Enhance, 0, 1005, 1009, "0.5", "I2:50", " 0.50", 50, 173, nullptr},
+      {"gamma .", Enhance, 0, 1005, 1009, ".", nullptr, " 1.00", 100, 173, nullptr},
+      {"gamma abc", Enhance, 0, 1005, 1009, "abc", nullptr, " 1.00", 100, 173, nullptr},
+      {"brightness 300", Enhance, 0, 1003, 1007, "300", "I2:30", "255", 255, 174, "I2:255"},
+      {"brightness -", Enhance, 0, 1003, 1007, "-", nullptr, "0", 0, 174, nullptr},
+      {"brightness -40", Enhance, 0, 1003, 1007, "-40", "I2:-40", "-40", -40, 174, nullptr},
+      {"contrast 99999999999", Enhance, 0, 1004, 1008, "99999999999", "I2:99", "100", 100, 172, "I2:100"},
+      {"hue 200", Color, 1, 1013, 1014, "200", "I2:200", "200", 180, 289, nullptr},
+      {"hue -300", Color, 1, 1013, 1014, "-300", "I2:-30", "-255", -180, 289, "I2:-255"},
+      {"saturation 10", Color, 1, 1015, 1016, "10", "I2:100", "10", 10, 295, nullptr},
+      {"intensity -", Color, 1, 1019, 1020, "-", nullptr, "0", 0, 331, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,20 +67,61 @@ TEST_F(RetouchPages, TypedValuesAreHeldShownAndTried) {
       CWnd* page = c.page(op.Dialog());
       op.ChooseTab(c.tab);
       controlspy::Clear();
-      Operator::Type(page, c.edit, c.typed);
-      EXPECT_EQ(Operator::Text(page, c.edit), c.shown ? c.shown : c.typed);
-      EXPECT_EQ(Operator::SliderPos(page, c.slider), c.position);
+      Operator::TypeKeys(page, c.edit, c.typed);
+      EXPECT_EQ(Operator::Text(page, c.edit), c.typed);
       const auto tried = CallsTo(c.tried, op.Preview());
-      if (c.shown) {
-        EXPECT_EQ(tried, std::vector<std::string>{c.given});
-        EXPECT_EQ(op.Dialog().GetPendingFlag(), 1);
+      if (c.triedAtOnce) {
+        ASSERT_FALSE(tried.empty());
+        EXPECT_EQ(tried.back(), c.triedAtOnce);
       } else {
         EXPECT_TRUE(tried.empty());
-        EXPECT_EQ(op.Dialog().GetPendingFlag(), 0);
       }
+      controlspy::Clear();
+      Operator::Key(VK_TAB);
+      EXPECT_EQ(Operator::Text(page, c.edit), c.shown);
+      EXPECT_EQ(Operator::SliderPos(page, c.slider), c.position);
+      const auto more = CallsTo(c.tried, op.Preview());
+      if (c.triedOnLeaving) EXPECT_EQ(more, std::vector<std::string>{c.triedOnLeaving});
+      else EXPECT_TRUE(more.empty());
+      EXPECT_EQ(op.Dialog().GetPendingFlag(), c.triedAtOnce || c.triedOnLeaving ? 1 : 0);
       EXPECT_TRUE(CallsTo(c.tried, StageControl()).empty());  // a trial never touches the stage's picture
       op.Press(IDCANCEL);
     });
+  }
+}
+
+// A gamma typed as the user types it, "1.5", is the gamma applied, whichever way the field
+// is left: Enter, Tab, a click on another field, Apply, the dialog's OK with the focus still
+// in the field (as Enter reaching the dialog gives), or another page.
+TEST_F(RetouchPages, ATypedGammaIsTheGammaApplied) {
+  const struct {
+    const char* name;
+    std::function<void(Operator&)> leave;
+  } ways[] = {
+      {"Enter", [](Operator&) { Operator::Key(VK_RETURN); }},
+      {"Tab", [](Operator&) { Operator::Key(VK_TAB); }},
+      {"a click on another field", [](Operator& op) { Operator::ClickOn(op.Dialog().EnhancePage(), 1003); }},
+      {"Apply", [](Operator& op) { Operator::ClickOn(op.Dialog().EnhancePage(), 1001); }},
+      {"OK", [](Operator& op) { op.Command(IDOK); }},
+      {"another page", [](Operator& op) { op.ChooseTab(CVexRetouchDlg::kColorPage); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    ShowFlat(16, 16, 100, 100, 100);
+    doc->ClearRetouchList();
+    responder::Reset();
+    Retouch([&](Operator& op) {
+      CWnd* page = op.Dialog().EnhancePage();
+      Operator::TypeKeys(page, 1005, "1.5");
+      way.leave(op);
+      // The question whether to apply what is pending gets the operator's yes.
+      if (op.Open()) op.Command(IDOK);
+      EXPECT_FALSE(op.Open());
+    });
+    ASSERT_EQ(ListKinds(), std::vector<int>{1});
+    EXPECT_EQ(List().ops[0].value[2], 150);
+    // Gamma 1.5 lifts the midtones: 100 becomes 255 x (100 / 255)^(1 / 1.5).
+    EXPECT_NEAR(Still().At(0, 0)[0], 136, 2);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "pipeline/retouch/VexRetouchTabEnhance.h"
 #include "pipeline/retouch/VexRetouchTabSize.h"
 #include "pipeline/retouch/VexRetouchTabWBalance.h"
+#include "user/Driver.h"
 #include "user/Responder.h"
 
 namespace retouchrig {
@@ -90,6 +91,32 @@ class Operator {
     SendMessageA(page->m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
   }
   static void Type(CWnd* page, int editId, const char* text) { SetDlgItemTextA(page->m_hWnd, editId, text); }
+
+  // ---- input as the user's hand makes it, entering where the screen's back end delivers it;
+  // the messages it makes are handled as the dialog's own loop handles them.
+  static void Pump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
+      if (!AfxPumpMessage()) break;
+  }
+  static void ClickOn(CWnd* page, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(page->m_hWnd, id), &r);
+    plat::user::driver::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Pump();
+  }
+  static void Key(UINT vk, unsigned modifiers = plat::user::driver::kNone) {
+    plat::user::driver::PressKey(vk, modifiers);
+    Pump();
+  }
+  // A click into the field, its text selected with Home and Shift+End, and `text` typed over it.
+  static void TypeKeys(CWnd* page, int editId, const std::string& text) {
+    ClickOn(page, editId);
+    Key(VK_HOME);
+    Key(VK_END, plat::user::driver::kShift);
+    plat::user::driver::TypeText(text);
+    Pump();
+  }
   static std::string Text(CWnd* page, int id) { return ItemText(page->m_hWnd, id); }
   static int SliderPos(CWnd* page, int id) {
     return static_cast<int>(SendDlgItemMessageA(page->m_hWnd, id, TBM_GETPOS, 0, 0));

@@ -56,7 +56,6 @@ class SaveNames : public ProgramOnX {
     const auto dialog = TypeSaveName(name);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(WaitForDialog("the message over the save dialog", *dialog));
-    SaveShot("refused-" + std::to_string(name.size()));
     Press("Return");
     ASSERT_TRUE(WaitForScreen(
         [&](const Picture& p) {
@@ -132,7 +131,8 @@ TEST_F(SaveNames, NamesTooLongAreRefusedAndAPictureSavedIsListed) {
   ASSERT_EQ(WaitForExit(), 0);
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return ShowsThumbnail(p); }, "the picture in the strip at start"));
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  // Live view is up (the window answers); no message came over it.
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Distinct(p, SmallPane()) > 200; }, "live view"));
   EXPECT_TRUE(WaitForMainWindowActive("no message at start"));
   EXPECT_EQ(Pictures(), std::vector<std::string>{longest + ".tif"});
 }

@@ -4,6 +4,7 @@
 #include "VexCommandLineInfo.h"
 #include "VexDoc.h"
 #include "imaging/FileAccess.h"
+#include "pipeline/output/VexFileOutput.h"
 #include "ui/MainFrame.h"
 
 namespace {
@@ -61,11 +62,15 @@ BOOL CVexApp::InitInstance() {
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
   auto* frame = static_cast<CMainFrame*>(m_pMainWnd);
-  // A save cut short (the program ended during it) leaves the imaging control's temp file
-  // beside the picture or its thumbnail: those of processes that no longer run go now.
-  if (auto* doc = dynamic_cast<CVexDoc*>(frame->GetActiveDocument()))
+  if (auto* doc = dynamic_cast<CVexDoc*>(frame->GetActiveDocument())) {
+    // The save folder is there before the first save makes it, so that the file dialogs
+    // and the folder browser open in it (one that cannot be made fails the first save).
+    CVexFileOutput::MakeFolders(doc->GetSaveFolderPath());
+    // A save cut short (the program ended during it) leaves the imaging control's temp file
+    // beside the picture or its thumbnail: those of processes that no longer run go now.
     for (const CString& folder : {doc->GetSaveFolderPath(), doc->GetThumbnailFolder()})
       plat::imaging::files::RemoveStaleTemps(static_cast<LPCSTR>(folder));
+  }
   frame->SetImageStatus(0);
   SetPropA(m_pMainWnd->m_hWnd, kAppName, reinterpret_cast<HANDLE>(1));
   frame->UpdateAll();

@@ -3,6 +3,8 @@
 #include "PathParts.h"
 #include "VexAppIcon.h"
 #include "VexJpegQuality.h"
+#include "VexPathlistControl.h"
+#include "pipeline/input/VexFileInput.h"
 #include "ui/MainFrame.h"
 
 namespace {
@@ -21,6 +23,11 @@ bool HasInvalidCharacter(const CString& path) {
 }
 
 }  // namespace
+
+BOOL CVexFileDialog::FitsTheStrip(const CString& picture) {
+  const CString thumbnail = SplitPath(picture).folder + "s\\" + CVexPathlistControl::ThumbnailNameOf(picture);
+  return picture.GetLength() <= CVexFileInput::kLongestName && thumbnail.GetLength() <= CVexFileInput::kLongestName;
+}
 
 CVexFileDialog::CVexFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
                                LPCSTR lpszFilter, CWnd* pParentWnd, int settingFile, int defaultFormat)
@@ -95,6 +102,12 @@ BOOL CVexFileDialog::CheckPictureName(const CString& chosen) {
   // A setting file's name is no picture format either.
   if (path.IsEmpty() || FileKindOf(path) == kSettingFile) {
     ::MessageBoxA(m_hWnd, Text(62487), title, MB_OK);
+    return TRUE;
+  }
+  // A picture the strip could not list is never saved: it shows its thumbnail through the
+  // file input.
+  if (!FitsTheStrip(path)) {
+    ::MessageBoxA(m_hWnd, Text(62588), title, MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
   }
   if (FileExists(path)) {

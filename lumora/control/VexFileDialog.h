@@ -1,7 +1,7 @@
 // CVexFileDialog: the program's open and save dialog for pictures and setting files.
 // It checks the chosen name before the dialog closes: allowed characters, a known
-// extension (added from the filter when missing), overwriting, and for a JPEG picture
-// the quality.
+// extension (added from the filter when missing), a length the thumbnail strip can list,
+// overwriting, and for a JPEG picture the quality.
 #pragma once
 #include <afxdlgs.h>
 
@@ -25,6 +25,9 @@ class CVexFileDialog : public CFileDialog {
   // A path without extension gets `extension`; empty when the result is of no known kind.
   static CString AppendExtension(const CString& path, const CString& extension);
   static int FileExists(const CString& path);
+  // Whether the picture's path and its thumbnail's are short enough for the file input to
+  // read, so that the thumbnail strip can show the picture.
+  static BOOL FitsTheStrip(const CString& picture);
 
  protected:
   BOOL OnInitDialog() override;

@@ -34,7 +34,7 @@ HFONT TemplateFont(const plat::user::DialogTemplateInfo& t) {
 
 // How a control draws its text, and in how much room; false for controls without a label.
 bool LabelLayout(const plat::user::DialogItem& item, UINT* format, SIZE* room) {
-  if (!item.cls.isId || item.text.isId || item.text.text.empty()) return false;
+  if (!item.cls.isId || item.text.isId) return false;
   room->cx = plat::user::DialogUnitsToPixelsX(item.cx);
   room->cy = plat::user::DialogUnitsToPixelsY(item.cy);
   const DWORD style = item.style;
@@ -78,14 +78,15 @@ bool LabelLayout(const plat::user::DialogItem& item, UINT* format, SIZE* room) {
   }
 }
 
-// How far a single line's ink reaches, drawn from the top left: the columns and rows up to
-// its last pixel that shows (darker than a faint edge of smoothing). The cell's blank rows
-// and the blank columns after the last character may be lost at the edge of the room
-// without losing anything.
-SIZE InkExtent(HDC dc, const std::string& text, UINT format) {
-  RECT calc{0, 0, 0, 0};
+// How far the text's ink reaches, drawn from the top left as the control draws it (lines
+// broken within `wrapWidth` where the format breaks them): the columns and rows up to its
+// last pixel that shows (darker than a faint edge of smoothing). The cell's blank rows and
+// the blank columns after the last character may be lost at the edge of the room without
+// losing anything; an underscore or a descender below the cell may not.
+SIZE InkExtent(HDC dc, const std::string& text, UINT format, int wrapWidth) {
+  RECT calc{0, 0, (format & DT_WORDBREAK) ? wrapWidth : 0, 0};
   DrawTextA(dc, text.c_str(), -1, &calc, format | DT_CALCRECT);
-  const int w = calc.right + 8, h = calc.bottom + 8;
+  const int w = std::max<int>(calc.right, wrapWidth) + 8, h = calc.bottom + 8;
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = w;
@@ -99,7 +100,8 @@ SIZE InkExtent(HDC dc, const std::string& text, UINT format) {
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
-  DrawTextA(dc, text.c_str(), -1, &all, format | DT_NOCLIP);
+  RECT place{0, 0, (format & DT_WORDBREAK) ? wrapWidth : w, h};
+  DrawTextA(dc, text.c_str(), -1, &place, format | DT_NOCLIP);
   GdiFlush();
   SIZE ink{0, 0};
   const auto* px = static_cast<const uint32_t*>(bits);
@@ -115,7 +117,7 @@ std::string NameOf(const plat::rc::Entry& e) { return e.nameName ? e.nameName : 
 
 }  // namespace
 
-std::vector<CutLabel> CutLabels(const std::string& module) {
+std::vector<CutLabel> CutLabels(const std::string& module, const std::vector<ShownTexts>& shown) {
   std::vector<CutLabel> cut;
   HDC dc = CreateCompatibleDC(nullptr);
   for (const plat::rc::Entry* e : plat::rc::Entries(module)) {
@@ -128,18 +130,17 @@ std::vector<CutLabel> CutLabels(const std::string& module) {
       UINT format = 0;
       SIZE room{};
       if (!LabelLayout(item, &format, &room)) continue;
-      RECT need{0, 0, room.cx, room.cy};
-      DrawTextA(dc, item.text.text.c_str(), -1, &need, format | DT_CALCRECT);
-      int width = need.right, height = need.bottom;
-      if (format & DT_SINGLELINE) {
-        const SIZE ink = InkExtent(dc, item.text.text, format & ~(DT_VCENTER | DT_CENTER | DT_RIGHT));
-        width = ink.cx;
-        height = ink.cy;
+      std::vector<std::string> texts;
+      if (!item.text.text.empty()) texts.push_back(item.text.text);
+      for (const ShownTexts& s : shown)
+        if (s.dialog == NameOf(*e) && std::find(s.controls.begin(), s.controls.end(), int(item.id)) != s.controls.end())
+          texts.insert(texts.end(), s.texts.begin(), s.texts.end());
+      for (const std::string& text : texts) {
+        const SIZE ink = InkExtent(dc, text, format, room.cx);
+        if (ink.cx <= room.cx && ink.cy <= room.cy) continue;
+        cut.push_back(CutLabel{NameOf(*e), e->language, static_cast<int>(item.id), text, static_cast<int>(ink.cx),
+                               static_cast<int>(ink.cy), static_cast<int>(room.cx), static_cast<int>(room.cy)});
       }
-      if (width <= room.cx && height <= room.cy) continue;
-      cut.push_back(CutLabel{NameOf(*e), e->language, static_cast<int>(item.id), item.text.text,
-                             width, height, static_cast<int>(room.cx),
-                             static_cast<int>(room.cy)});
     }
     SelectObject(dc, old);
     if (font != GetStockObject(DEFAULT_GUI_FONT)) DeleteObject(font);

@@ -27,6 +27,18 @@ std::string Trimmed(std::string s) {
 
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
+// Longer than Windows keeps: a path that does not fit MAX_PATH characters with its end, or
+// more than 255 characters for one name.
+bool TooLong(const std::string& path) {
+  if (path.size() >= MAX_PATH) return true;
+  for (size_t start = 0;;) {
+    const size_t end = path.find('\\', start);
+    if ((end == std::string::npos ? path.size() : end) - start > 255) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
 std::string TextOf(HWND control) {
   char buffer[MAX_PATH * 2] = {};
   GetWindowTextA(control, buffer, sizeof buffer);
@@ -340,6 +352,11 @@ void FileDialog::Accept(std::string path) {
   if (ofn_.lpstrDefExt && *ofn_.lpstrDefExt && name.find('.') == std::string::npos) {
     path += std::string(".") + ofn_.lpstrDefExt;
     name = NameOf(path);
+  }
+  // Such a name could never be kept: the dialog stays open for a shorter one.
+  if (TooLong(path)) {
+    Box("The file name is too long.\nType a shorter name and try again.", MB_OK | MB_ICONEXCLAMATION);
+    return;
   }
   if ((ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolder(ParentOf(path))) {
     Box(path + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONEXCLAMATION);

@@ -152,11 +152,23 @@ Glyph FreeTypeFont::Render(char32_t c) {
   }
   Glyph g;
   FT_Int32 flags = antialias_ ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+  const FT_Render_Mode mode = antialias_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
   if (FT_Load_Glyph(f, index, flags) != 0) return g;
   FT_GlyphSlot slot = f->glyph;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE && synthItalic_) FT_GlyphSlot_Oblique(slot);
   g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + boldExtra;
-  if (FT_Render_Glyph(slot, antialias_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return g;
+  const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0;
+  if (FT_Render_Glyph(slot, mode) != 0) return g;
+  // A stroke thinner than a pixel can vanish under the font's own hinting (the underscore of
+  // the IPA Gothic faces at the sizes of dialogs): such a glyph is fitted to the pixels by the
+  // automatic hinter instead, which keeps the stroke a whole row, and else drawn unhinted; it
+  // keeps its advance.
+  for (FT_Int32 instead : {FT_LOAD_FORCE_AUTOHINT, FT_LOAD_NO_HINTING}) {
+    if (!outline || (slot->bitmap.rows != 0 && slot->bitmap.width != 0)) break;
+    if (FT_Load_Glyph(f, index, flags | instead) != 0) return g;
+    if (synthItalic_) FT_GlyphSlot_Oblique(slot);
+    if (FT_Render_Glyph(slot, mode) != 0) return g;
+  }
   const FT_Bitmap& bm = slot->bitmap;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;

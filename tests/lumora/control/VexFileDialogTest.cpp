@@ -75,6 +75,37 @@ TEST_F(VexFileDialog, PictureSaveNamesGetTheirExtensionOrAreRefused) {
   }
 }
 
+// The thumbnail strip reads a picture's thumbnail, C:\Pics\s\ and the name with its
+// letter and ".jpg", through the file input, which takes 254 characters: a longer one is
+// refused before anything else is asked (the JPEG quality too), and the dialog stays open.
+TEST_F(VexFileDialog, PicturesTheStripCouldNotListAreRefused) {
+  const struct {
+    int baseLength;
+    const char* extension;
+    DWORD filterIndex;
+    bool refused;
+  } cases[] = {
+      {239, ".bmp", 2, false},  // thumbnail 10 + 239 + 5 = 254
+      {240, ".bmp", 2, true},
+      {240, "", 3, true},  // ".tif" from the filter
+      {239, ".tiff", 2, false},
+      {240, ".tiff", 2, true},  // the picture's 253 would do, its thumbnail's 255 not
+      {240, ".jpg", 1, true},
+  };
+  for (const auto& c : cases) {
+    const std::string chosen = "C:\\Pics\\" + std::string(static_cast<size_t>(c.baseLength), 'n') + c.extension;
+    SCOPED_TRACE(chosen.size());
+    responder::Reset();
+    CVexFileDialog dlg(FALSE, nullptr, nullptr, 0x1004, kFilter, nullptr, 0, 4);
+    EXPECT_EQ(Check(dlg, chosen.c_str(), c.filterIndex) != 0, c.refused);
+    EXPECT_EQ(Told("ファイル名が長すぎます。\n短い名前を付けてください。"), c.refused);
+    EXPECT_EQ(responder::History().size(), c.refused ? 1u : 0u);
+    if (!c.refused) {
+      EXPECT_STREQ(dlg.GetResultPath(), chosen.c_str());
+    }
+  }
+}
+
 TEST_F(VexFileDialog, ExistingPictureIsReplacedOnlyWhenTheUserAgrees) {
   HANDLE h = CreateFileA("C:\\Pics\\old.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   CloseHandle(h);

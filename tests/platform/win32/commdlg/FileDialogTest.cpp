@@ -125,6 +125,41 @@ TEST_F(FileDialogs, RefusesNamesThatDoNotLeadToAFile) {
   }
 }
 
+// A name Windows could not keep (a path of MAX_PATH characters or more with its end, or more
+// than 255 characters in one name) is refused with a word and the dialog stays open; one
+// character less is taken.
+TEST_F(FileDialogs, RefusesANameTooLongToKeep) {
+  const std::string tooLong = "The file name is too long.\nType a shorter name and try again.";
+  struct Case {
+    std::string typed;
+    bool refused;
+  } cases[] = {
+      {std::string(300, 'a') + ".jpg", true},
+      {std::string(252, 'a'), true},            // C:\Pics\ and 252: 260 characters
+      {std::string(251, 'a'), false},           // 259
+      {"C:\\" + std::string(256, 'b'), true},  // 259, but one name of 256
+      {"C:\\" + std::string(255, 'b'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.size());
+    responder::Reset();
+    bool stayed = false;
+    Script([&](HWND d) {
+      dd::TypeAndOk(d, c.typed.c_str());
+      stayed = dd::StillOpen(d);
+    });
+    file_[0] = '\0';
+    const BOOL chosen = GetSaveFileNameA(&ofn_);
+    EXPECT_EQ(stayed, c.refused);
+    EXPECT_EQ(chosen, !c.refused);
+    EXPECT_EQ(Boxes(), c.refused ? std::vector<std::string>{tooLong} : std::vector<std::string>{});
+    if (!c.refused) {
+      EXPECT_EQ(std::strlen(file_), c.typed.size() + (c.typed[1] == ':' ? 0 : 8));
+    }
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+  }
+}
+
 TEST_F(FileDialogs, AsksBeforeReplacingAFileAndHonoursTheAnswer) {
   for (int answer : {IDYES, IDNO}) {
     SCOPED_TRACE(answer);

@@ -378,6 +378,32 @@ TEST_F(InstalledFonts, HeightMeansCharacterOrCellHeight) {
   }
 }
 
+// A thin stroke the font's hinting would lose is drawn all the same: the underscore of the
+// Japanese faces at the sizes of dialogs lies in the rows under the baseline, inside the cell,
+// antialiased or not.
+TEST_F(InstalledFonts, AnUnderscoreShowsUnderTheBaseline) {
+  for (const char* face : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"})
+    for (int height : {-12, -16})
+      for (BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+        SCOPED_TRACE(std::string(face) + " " + std::to_string(height) + " quality " + std::to_string(quality));
+        TextCanvas canvas(40, 40);
+        HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, quality, 0, face);
+        HGDIOBJ old = SelectObject(canvas.dc(), font);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(canvas.dc(), &tm);
+        TextOutA(canvas.dc(), 4, 4, "_", 1);
+        int dark = 0, top = 40, bottom = 0;
+        for (int y = 0; y < 40; ++y)
+          for (int x = 0; x < 40; ++x)
+            if ((canvas.At(x, y) & 0xFF) < 128) ++dark, top = std::min(top, y), bottom = std::max(bottom, y + 1);
+        EXPECT_GE(dark, -height / 3);
+        EXPECT_GE(top, 4 + tm.tmAscent);
+        EXPECT_LE(bottom, 4 + tm.tmHeight);
+        SelectObject(canvas.dc(), old);
+        DeleteObject(font);
+      }
+}
+
 TEST_F(InstalledFonts, ItalicSlantsAnUprightFace) {
   LOGFONTA lf{};
   lf.lfHeight = -40;

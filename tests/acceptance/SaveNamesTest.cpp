@@ -1,0 +1,156 @@
+// The names the user gives pictures, and the folder they go to: the thumbnail strip's
+// captions show a name whole, its underscores and descenders too; Save As refuses, with a
+// word and staying open, a name too long to keep and one too long for the strip to list,
+// and a picture it saves the strip shows, then and at the next start; on a fresh drive the
+// save folder is there from the start, so Save As and the folder browser open in it.
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveNames : public ProgramOnX {
+ protected:
+  // The Save page's tab and its "..." button beside the image folder, from the main window's
+  // top-left.
+  static constexpr POINT kSaveTab{757, 532};
+  static constexpr POINT kFolderButton{941, 573};
+  // The thumbnail strip under the large pane, and the thumbnail of its leftmost slot (the
+  // first picture of a list of one).
+  static constexpr RECT kStrip{7, 592, 647, 704};
+  static constexpr RECT kLeftmostThumbnail{62, 620, 150, 688};
+
+  // A dialog's window from its caption bar and its template's size in dialog units.
+  RECT DialogWindow(const RECT& caption, int cx, int cy) const {
+    const POINT corner = DialogPoint(caption, cx, cy);
+    return RECT{caption.left - kFrame, caption.top - kFrame, corner.x + kFrame, corner.y + kFrame};
+  }
+
+  // The pictures in the save folder C:\Image (file names).
+  std::vector<std::string> Pictures() const {
+    std::vector<std::string> names;
+    const fs::path folder = DriveC() + "/Image";
+    if (!fs::is_directory(folder)) return names;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  // Save As with `name` (the dialog's filter adds ".tif"), waits until the picture is written
+  // and the main window answers again.
+  void SaveAs(const std::string& name) {
+    ASSERT_TRUE(TypeSaveName(name));
+    ASSERT_TRUE(WaitForFile("C:\\Image\\" + name + ".tif", 120));
+    ASSERT_TRUE(WaitForMainWindowActive("the end of the save of " + name));
+  }
+
+  // Save As with `name`, which the program refuses: its message comes over the dialog, which
+  // stays open after it; then the dialog is cancelled. Nothing is saved.
+  void RefusedName(const std::string& name) {
+    const auto dialog = TypeSaveName(name);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(WaitForDialog("the message over the save dialog", *dialog));
+    Press("Return");
+    ASSERT_TRUE(WaitForScreen(
+        [&](const Picture& p) {
+          const auto caption = acceptance::ActiveCaption(p);
+          return caption && caption->left == dialog->left && caption->top == dialog->top;
+        },
+        "the save dialog open again"));
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("the save dialog cancelled"));
+  }
+
+  // The strip's leftmost slot shows a picture (not the blank control).
+  bool ShowsThumbnail(const Picture& p) const { return Distinct(p, InMain(kLeftmostThumbnail)) > 20; }
+
+  static constexpr int kFrame = 3;
+};
+
+// On a fresh drive the save folder C:\Image is made when the program starts: Save As opens
+// in it ("Look in" names it), the folder browser of the Save page shows it chosen, and a
+// name typed with its folder is saved there.
+TEST_F(SaveNames, TheSaveFolderIsThereFromTheStart) {
+  Set("LCID", "0x0409");
+  Set("BOARD_NOISE", "0");
+  fs::create_directories(DriveC() + "/Data");
+  ASSERT_FALSE(fs::exists(DriveC() + "/Image"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(fs::is_directory(DriveC() + "/Image"));
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  {
+    SCOPED_TRACE("Save As");
+    Menu(0, "a");
+    const auto caption = WaitForDialog("the Save As dialog");
+    ASSERT_TRUE(caption);
+    ExpectShows(DialogWindow(*caption, 300, 176), "details-save-as.png", testenv::Tolerance{0, 40});
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("Save As closed"));
+  }
+  {
+    SCOPED_TRACE("the folder browser of the Save page");
+    Click(InMain(kSaveTab.x, kSaveTab.y));
+    Click(InMain(kFolderButton.x, kFolderButton.y));
+    const auto caption = WaitForDialog("the folder browser");
+    ASSERT_TRUE(caption);
+    ExpectShows(DialogWindow(*caption, 200, 176), "details-browse-folder.png");
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("the folder browser closed"));
+  }
+  ASSERT_TRUE(TypeSaveName("C:\\Image\\typed"));
+  EXPECT_TRUE(WaitForFile("C:\\Image\\typed.tif", 120));
+}
+
+// A name longer than any path can be is refused by the dialog, one whose thumbnail the strip
+// could not read by the program: each with a message, the dialog staying open, nothing
+// saved. The longest name that fits is saved, and the strip shows it without an error, also
+// when the program starts again.
+TEST_F(SaveNames, NamesTooLongAreRefusedAndAPictureSavedIsListed) {
+  Set("BOARD_NOISE", "0");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  ASSERT_NO_FATAL_FAILURE(RefusedName(std::string(300, 'n')));
+  // C:\Image\ and 240 letters with ".tif" would do; the thumbnail, C:\Image\s\ and the
+  // name with "t.jpg", would be 256 characters.
+  ASSERT_NO_FATAL_FAILURE(RefusedName(std::string(240, 'n')));
+  EXPECT_TRUE(Pictures().empty());
+
+  // The thumbnail's path is 254 characters, as long as the strip reads.
+  const std::string longest(238, 'n');
+  ASSERT_NO_FATAL_FAILURE(SaveAs(longest));
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return ShowsThumbnail(p); }, "the picture in the strip"));
+  EXPECT_TRUE(WaitForMainWindowActive("no message after the strip's refresh"));
+
+  CloseByWindowManager();
+  ASSERT_EQ(WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return ShowsThumbnail(p); }, "the picture in the strip at start"));
+  // Live view is up (the window answers); no message came over it.
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Distinct(p, SmallPane()) > 200; }, "live view"));
+  EXPECT_TRUE(WaitForMainWindowActive("no message at start"));
+  EXPECT_EQ(Pictures(), std::vector<std::string>{longest + ".tif"});
+}
+
+// Names with underscores and descenders show whole in the strip's captions. The pictures
+// are saved a second apart, so the strip's order (newest first) is the order of the saves.
+TEST_F(SaveNames, TheStripsCaptionsShowNamesWhole) {
+  Set("BOARD_NOISE", "0");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  std::time_t last = 0;
+  for (const char* name : {"Img_001gjpqy", "Img_002gjpqy", "Sample_qypg", "jpg_gyp_q", "Img_005gjpqy"}) {
+    WaitUntil([&] { return std::time(nullptr) > last; }, "the next second");
+    ASSERT_NO_FATAL_FAILURE(SaveAs(name));
+    last = std::time(nullptr);
+  }
+  ExpectShows(InMain(kStrip), "names-strip.png");
+}
+
+}  // namespace
+}  // namespace acceptance

@@ -11,6 +11,7 @@
 
 #include "ProgramOnX.h"
 #include "ReferencePicture.h"
+#include "TestEnv.h"
 
 namespace acceptance {
 namespace {
@@ -34,19 +35,40 @@ RECT RedBox(const Picture& p, const RECT& r) {
   return box;
 }
 
-// The zoom text as the eye reads it: its white letters and their black shadow, every
-// other pixel grey. The letters' soft edges, which darken when the text is drawn again
-// over itself, fall to one side or the other and are let pass.
+// The zoom text as the eye reads it: its white letters, every other pixel grey (the black
+// shadow below them shows only in slivers, more or fewer as the letters cover it).
 Picture ZoomText(const Picture& screen, const RECT& pane) {
-  Picture text = Crop(screen, RECT{pane.left + kZoomTextArea.left, pane.top + kZoomTextArea.top, pane.left + kZoomTextArea.right,
-                                   pane.top + kZoomTextArea.bottom});
-  for (auto& px : text.pixels) {
-    const int low = std::min({Red(px), Green(px), Blue(px)}), high = std::max({Red(px), Green(px), Blue(px)});
-    px = low >= 224 ? 0xFFFFFF : high <= 32 ? 0x000000 : 0x808080;
-  }
+  Picture text = Crop(screen, RECT{pane.left + kZoomTextArea.left, pane.top + kZoomTextArea.top,
+                                   pane.left + kZoomTextArea.right, pane.top + kZoomTextArea.bottom});
+  for (auto& px : text.pixels) px = std::min({Red(px), Green(px), Blue(px)}) >= 224 ? 0xFFFFFF : 0x808080;
   return text;
 }
-constexpr testenv::Tolerance kTextTolerance{0, 60};
+
+// The letters' soft edges darken each time the program draws the text again over itself,
+// so a stroke reads a pixel wider or narrower from one picture to the next. A pixel that
+// differs from the reference only so (each picture has the other's shade beside it) is
+// taken as the reference has it; a missing or other letter still differs.
+Picture AsReferenceReadsIt(const Picture& text, const std::string& reference) {
+  const auto want = plat::display::ReadPng(testenv::DataPath("reference/" + reference));
+  if (!want || want->width != text.width || want->height != text.height) return text;
+  const auto at = [](const Picture& p, int x, int y) { return At(p, x, y); };
+  const auto near = [&](const Picture& p, int x, int y, uint32_t shade) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (x + dx >= 0 && y + dy >= 0 && x + dx < p.width && y + dy < p.height && at(p, x + dx, y + dy) == shade)
+          return true;
+    return false;
+  };
+  Picture out = text;
+  for (int y = 0; y < text.height; ++y)
+    for (int x = 0; x < text.width; ++x) {
+      const uint32_t got = at(text, x, y), wanted = at(*want, x, y);
+      if (got != wanted && near(*want, x, y, got) && near(text, x, y, wanted))
+        out.pixels[size_t(y) * out.width + x] = wanted;
+    }
+  return out;
+}
+constexpr testenv::Tolerance kTextTolerance{0, 20};
 
 class ZoomRect : public ProgramOnX {
  protected:
@@ -77,7 +99,7 @@ class ZoomRect : public ProgramOnX {
     Picture last;
     WaitForScreen(
         [&](const Picture& p) {
-          last = ZoomText(p, LargePane());
+          last = AsReferenceReadsIt(ZoomText(p, LargePane()), reference);
           return testenv::ShowsReference(last, reference, kTextTolerance);
         },
         "the zoom text of " + reference);

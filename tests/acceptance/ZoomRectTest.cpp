@@ -76,8 +76,9 @@ class ZoomRect : public ProgramOnX {
     ProgramOnX::SetUp();
     if (HasFatalFailure()) return;
     // A grey field with a red square, without sensor noise: the same steps give the same
-    // picture. The grey shades gently to red rightwards and to green downwards, so that the
-    // picture is told from the pane's empty background.
+    // picture. The grey shades gently to red rightwards and to green downwards: a picture of
+    // many colours, which is how the steps below tell the live picture and the still from
+    // an empty pane.
     std::vector<plat::display::Pixel> scene(size_t(kSceneWidth) * kSceneHeight);
     for (int y = 0; y < kSceneHeight; ++y)
       for (int x = 0; x < kSceneWidth; ++x) {

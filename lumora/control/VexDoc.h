@@ -567,10 +567,12 @@ class CVexDoc : public CDocument {
 
   void SetDisplayMode(SHORT mode) { m_nDisplayMode = mode; }
   SHORT GetDisplayMode() const { return m_nDisplayMode; }
-  void SetLiveDisplayMode(SHORT mode) { m_nLiveDisplayMode = mode; }
-  SHORT GetLiveDisplayMode() const { return m_nLiveDisplayMode; }
+  // The still display's mouse tool is the pointer mode the cursor commands set: one value
+  // under the name each side uses.
   void SetPointerMode(SHORT mode) { m_nPointerMode = mode; }
   SHORT GetPointerMode() const { return m_nPointerMode; }
+  void SetLiveDisplayMode(SHORT mode) { SetPointerMode(mode); }
+  SHORT GetLiveDisplayMode() const { return GetPointerMode(); }
   // Written by the live thread, read by the meter on the user-interface thread.
   int SetFocusValue(SHORT a, SHORT b, SHORT c) {
     m_nFocusValue = static_cast<SHORT>((a + b + c) / 3);
@@ -636,7 +638,7 @@ class CVexDoc : public CDocument {
   RECT m_rcLiveWindow = {0, 0, 640, 512}, m_rcActiveWindow = {0, 0, 640, 512}, m_rcShading = {0, 0, 0, 0};
   int m_bWBRectSet = 0;
   LONG m_nShadingX = 0, m_nShadingY = 0;
-  SHORT m_nDisplayMode = 0, m_nLiveDisplayMode = 0, m_nPointerMode = 0;
+  SHORT m_nDisplayMode = 0, m_nPointerMode = 0;
   std::atomic<SHORT> m_nFocusValue{0};
   LONG m_bProfileDisplay = 1;
   std::atomic<LONG> m_nViewState{0}, m_bFullScreen{0};

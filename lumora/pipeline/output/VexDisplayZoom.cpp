@@ -186,6 +186,10 @@ void CVexDisplayOutput::OnRegionFinished() {
   if (!lead || IsLiveMode() || m_nMouseTool != 1) return;
   const float left = lead->GetRegionLeft(), top = lead->GetRegionTop();
   const float width = lead->GetRegionWidth(), height = lead->GetRegionHeight();
+  // The band marks a part of the picture as it is shown now: it goes before the zoom
+  // repaints, so that it is not left over the enlarged picture. The tool stays on for the
+  // next band.
+  lead->SetRegionRect(0, 0, 0, 0);
   CMainFrame* frame = Frame();
   if (frame) frame->EnableFrame(FALSE);
   const float cx = left + width * 0.5f, cy = top + height * 0.5f;

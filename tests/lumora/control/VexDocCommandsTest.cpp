@@ -16,6 +16,7 @@
 #include "control/VexApp.h"
 #include "control/VexDoc.h"
 #include "control/VexErrorControl.h"
+#include "pipeline/output/VexDisplayOutput.h"
 #include "pipeline/output/VexFileOutput.h"
 #include "FrameRecorder.h"
 #include "ui/MainFrame.h"
@@ -266,15 +267,19 @@ TEST_F(VexDocCommands, SettingFilesAreSavedAndLoadedThroughTheDialog) {
   EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
+// The still pane takes the mode as its mouse tool: 1 zooms, 2 pans, 0 edits annotations.
 TEST_F(VexDocCommands, PointerCommandsSetTheModeAndTellTheDisplay) {
+  CVexDisplayOutput* still = frame->GetStillDisplay();
+  ASSERT_NE(still, nullptr);
   const struct {
     UINT command;
     SHORT mode;
-  } cases[] = {{32801, 1}, {32792, 2}, {32811, 0}};
+  } cases[] = {{32801, 1}, {32792, 2}, {32811, 0}, {32801, 1}};
   for (const auto& c : cases) {
     const int updates = recorder->UpdateCount();
     Command(c.command);
     EXPECT_EQ(doc->GetPointerMode(), c.mode) << c.command;
+    EXPECT_EQ(still->GetMouseTool(), c.mode) << c.command;
     EXPECT_EQ(recorder->UpdateCount(), updates + 1);
     EXPECT_EQ(recorder->LastUpdateFlags(), 0x1000u);
     EXPECT_TRUE(frame->IsWindowEnabled());

@@ -117,6 +117,10 @@ TEST_F(DisplayZoom, RubberBandsZoomByAStepToTheBandOrToTheLimit) {
     EXPECT_NEAR((320 - after.left) / (c.zoom / 100), (centreX - before.left) / (zoomBefore / 100), 1.0);
     EXPECT_NEAR((256 - after.top) / (c.zoom / 100), (centreY - before.top) / (zoomBefore / 100), 1.0);
     EXPECT_TRUE(mainFrame->IsWindowEnabled());
+    // The band is gone from the enlarged picture; the next drag draws a new one.
+    CLead* lead = paneL->GetImagingControl();
+    EXPECT_EQ(lead->GetRegionWidth(), 0);
+    EXPECT_EQ(lead->GetRegionHeight(), 0);
   }
 }
 

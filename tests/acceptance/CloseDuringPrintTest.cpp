@@ -88,7 +88,14 @@ TEST_P(CloseDuringPrint, APrintOfTheStillEndsAndThenTheProgram) {
   ASSERT_NO_FATAL_FAILURE(StartWithAStill());
   fs::remove(Native(kIni));
   ASSERT_NO_FATAL_FAILURE(Menu(0, "p"));
-  ASSERT_TRUE(WaitForDialog("the printing window", main_));
+  // The printing window shows while the page goes to the printer (on a quick machine the job
+  // may be over before it is seen).
+  ASSERT_TRUE(WaitForScreen(
+      [&](const Picture& p) {
+        const auto active = acceptance::ActiveCaption(p);
+        return (active && (active->left != main_->left || active->top != main_->top)) || !Pdfs().empty();
+      },
+      "the printing window"));
   CloseNow();
   ExpectCleanEnd();
   for (const std::string& pdf : Pdfs()) EXPECT_EQ(printing::PdfPageCount(pdf), 1) << pdf;

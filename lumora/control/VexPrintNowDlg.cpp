@@ -31,7 +31,13 @@ void CVexPrintNowDlg::ForwardCancel() {
 }
 
 void CVexPrintNowDlg::OnCancel() { ForwardCancel(); }
-void CVexPrintNowDlg::OnClose() { ForwardCancel(); }
+// A close asked of the window (Alt+F4 while it holds the keys, the desktop's close) cancels
+// the job and is passed to the owner, the main window, which ends the program once the job
+// has ended, as the desktop's close does.
+void CVexPrintNowDlg::OnClose() {
+  ForwardCancel();
+  if (CWnd* owner = GetOwner()) owner->PostMessage(WM_CLOSE);
+}
 
 void CVexPrintNowDlg::BeginCapture() {
   SetFocus();

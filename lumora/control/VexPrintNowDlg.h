@@ -1,5 +1,5 @@
-// CVexPrintNowDlg: the modeless progress window of a print job. Cancel (and the close
-// box) only tell the owner, which ends the job and destroys the window.
+// CVexPrintNowDlg: the modeless progress window of a print job. Cancel (and a close) only
+// tell the owner, which ends the job and destroys the window; a close is the main window's too.
 #pragma once
 #include <afxwin.h>
 

@@ -581,7 +581,11 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
 // ---- shut-down
 
 void CMainFrame::OnClose() {
-  if (m_bPrinting) {
+  // While printing, a close in the preview ends the preview. A print job keeps the frame
+  // disabled while its loop pumps messages with the printer output on the stack: a close
+  // met then waits for the job's end, as one met during an operation does.
+  const bool printJob = m_bPrinting && !IsWindowEnabled();
+  if (m_bPrinting && !printJob) {
     CFrameWnd::OnClose();
     return;
   }
@@ -593,7 +597,7 @@ void CMainFrame::OnClose() {
   // (OnEnable hands the close on). It need not wait for a long capture, though: the
   // capture and the white balance are aborted now (the camera library polls the abort),
   // and nothing new starts until the close comes.
-  if (m_nOperationDepth > 0 || m_bBusy || HasModalWindowOver()) {
+  if (m_nOperationDepth > 0 || m_bBusy || printJob || HasModalWindowOver()) {
     m_bClosePending = 1;
     m_bClosePosted = 0;
     bool abort = false;

@@ -350,6 +350,7 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CFrameWnd::OnClose() {
+  if (plat::afx::KeepCloseWhilePrinting(m_hWnd)) return;
   // A print preview in the frame is what a close ends: the frame stays.
   if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView())) {
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);

@@ -51,3 +51,10 @@ class CView : public CWnd {
   DECLARE_MESSAGE_MAP()
   friend class CDocument;
 };
+
+namespace plat::afx {
+// A close that reaches `frame` while a view in it (or the main window's view) runs its print
+// loop, which pumps messages with the view on the stack: TRUE, and the frame is sent it again
+// once the job has ended. FALSE when no such job runs.
+BOOL KeepCloseWhilePrinting(HWND frame);
+}  // namespace plat::afx

@@ -1,5 +1,8 @@
 // The view's print loop, with the printing-status window whose Cancel ends the job.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "afxdlgs.h"
 #include "CPreviewView.h"
@@ -10,6 +13,31 @@ namespace {
 
 // Set by the status window's Cancel; read by the abort procedure between pages.
 thread_local bool t_userAbort = false;
+
+// The print job this thread runs: its view, and the frames whose close waits for its end.
+struct PrintJob {
+  HWND view = nullptr;
+  HWND main = nullptr;
+  std::vector<HWND> closes;
+};
+thread_local PrintJob* t_job = nullptr;
+
+// Marks the job for its length and, at its end, sends the frames the closes they met.
+class RunningJob {
+ public:
+  RunningJob(HWND view, HWND main) : job_{view, main, {}}, outer_(std::exchange(t_job, &job_)) {}
+  ~RunningJob() {
+    t_job = outer_;
+    for (HWND frame : job_.closes)
+      if (::IsWindow(frame)) ::PostMessageA(frame, WM_CLOSE, 0, 0);
+  }
+  RunningJob(const RunningJob&) = delete;
+  RunningJob& operator=(const RunningJob&) = delete;
+
+ private:
+  PrintJob job_;
+  PrintJob* outer_;
+};
 
 BOOL CALLBACK PumpWhilePrinting(HDC, int) {
   MSG msg;
@@ -37,6 +65,13 @@ void Report(CWnd* owner, UINT id) {
 }
 
 }  // namespace
+
+BOOL plat::afx::KeepCloseWhilePrinting(HWND frame) {
+  PrintJob* job = t_job;
+  if (!job || !frame || !(frame == job->main || frame == job->view || ::IsChild(frame, job->view))) return FALSE;
+  if (std::find(job->closes.begin(), job->closes.end(), frame) == job->closes.end()) job->closes.push_back(frame);
+  return TRUE;
+}
 
 void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
   if (pInfo) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
@@ -73,6 +108,10 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
 }
 
 void CView::OnFilePrint() {
+  // The print dialog and the page loop pump messages: the frame around this view, and the
+  // main window, stay until the job has ended.
+  CWnd* main = AfxGetMainWnd();
+  RunningJob running(m_hWnd, main ? main->GetSafeHwnd() : nullptr);
   CPrintInfo info;
   if (!OnPreparePrinting(&info)) return;
   HDC hdc = info.m_pPD->m_pd.hDC;
@@ -90,7 +129,7 @@ void CView::OnFilePrint() {
   ::SetAbortProc(hdc, PumpWhilePrinting);
 
   // The program waits while it prints; only the status window answers.
-  CWnd* main = AfxGetMainWnd();
+  const HWND activeBefore = ::GetActiveWindow();
   bool reenable = main && main->IsWindowEnabled();
   if (reenable) main->EnableWindow(FALSE);
   t_userAbort = false;
@@ -142,6 +181,10 @@ void CView::OnFilePrint() {
   if (reenable) main->EnableWindow(TRUE);
   OnEndPrinting(&dcPrint, &info);
   if (status.GetSafeHwnd()) status.DestroyWindow();
+  // The job's windows took the activation. Once they are gone, and nothing else took it (the
+  // caller may keep the main window disabled a while yet), the window that had it gets it
+  // back, so that keys pressed meanwhile reach the program.
+  if (!::GetActiveWindow() && ::IsWindow(activeBefore)) ::SetActiveWindow(activeBefore);
   ::SetAbortProc(hdc, nullptr);
   dcPrint.Detach();
   if (failed) Report(this, IDS_PRINT_FAILED);

@@ -12,6 +12,7 @@
 #include "CFrameWnd.h"
 #include "CGdiObject.h"
 #include "CWinApp.h"
+#include "user/Dialog.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -628,7 +629,13 @@ CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
   // from input too.
   HWND top = hWnd;
   for (HWND up = top ? ::GetWindow(top, GW_OWNER) : nullptr; up; up = ::GetWindow(up, GW_OWNER)) top = up;
-  if (hWnd) hWnd = ::GetLastActivePopup(hWnd);
+  // A modal window goes over the dialog its owner's family worked in last. Another popup (the
+  // splash over the main window as it starts, which closes on its timer and takes the windows
+  // it owns along) is no owner for it: the window itself is.
+  if (hWnd) {
+    HWND popup = ::GetLastActivePopup(hWnd);
+    if (plat::user::FindDialogState(popup)) hWnd = popup;
+  }
   if (pWndTop) {
     *pWndTop = nullptr;
     if (top && top != hWnd && ::IsWindowEnabled(top)) {

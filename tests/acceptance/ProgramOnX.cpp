@@ -85,6 +85,12 @@ void ProgramOnX::KeyboardMap(const std::string& layout) {
 }
 
 void ProgramOnX::Start(const std::vector<std::string>& args) {
+  Launch(args);
+  if (HasFatalFailure()) return;
+  WaitForMainWindow();
+}
+
+void ProgramOnX::Launch(const std::vector<std::string>& args) {
   const std::string program = testenv::BinaryDir() + "/lumora";
   ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
   if (auto size = settings_.find("SCREEN"); size != settings_.end())
@@ -94,6 +100,9 @@ void ProgramOnX::Start(const std::vector<std::string>& args) {
   std::optional<POINT> origin;
   ASSERT_TRUE(WaitUntil([&] { return (origin = x_->WindowOrigin("Lumora")).has_value(); }, "the program's X window"));
   origin_ = *origin;
+}
+
+void ProgramOnX::WaitForMainWindow() {
   // The main window: the large area the desktop colour no longer shows, once the desktop
   // is drawn around it. The X window can be placed after it is first seen mapped (on a busy
   // machine its first place is the root's corner): its place is read again until it stays.
@@ -114,15 +123,19 @@ void ProgramOnX::Start(const std::vector<std::string>& args) {
         return box.right - box.left > 600 && box.bottom - box.top > 400;
       },
       "the main window"));
+  ASSERT_TRUE(WaitForSplashToGo());
+}
+
+bool ProgramOnX::WaitForSplashToGo() {
   // The splash, shown before the main window, covers the screen's centre for its two
   // seconds and takes the first click for itself: a user waits for it to go, and so do
   // the scenarios (on a slow machine live view is up before it has gone).
-  ASSERT_TRUE(WaitForScreen(
+  return WaitForScreen(
       [&](const Picture& p) {
         const uint32_t c = At(p, p.width / 2, p.height / 2);
         return !(Blue(c) > 100 && Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 40);
       },
-      "the splash to close"));
+      "the splash to close");
 }
 
 pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string& log) {

@@ -33,6 +33,13 @@ class ProgramOnX : public testing::Test {
   void Set(const std::string& key, const std::string& value) { settings_[key] = value; }
   // Starts build/lumora with `args` and waits until its main window shows.
   void Start(const std::vector<std::string>& args = {});
+  // Starts it and waits only for its X window: for a start that shows a window of its own
+  // (an error met as it starts) before the main window. WaitForMainWindow waits for the rest.
+  void Launch(const std::vector<std::string>& args = {});
+  // Until the main window shows and the splash has gone (Start's own wait).
+  void WaitForMainWindow();
+  // Until the splash has gone from the screen's centre.
+  bool WaitForSplashToGo();
   bool Running();
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
   int WaitForExit(int seconds = 60);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Config.h"
 #include "control/VexJpegQuality.h"
@@ -139,11 +140,17 @@ TEST_F(VexSmallDialogs, OverlaySelectShowsItsLabelsWhole) {
   plat::config::Set("FONT", std::nullopt);
 }
 
-// A window that counts the cancels it is sent.
+// A window that counts the cancels it is sent, and notes the closes it is asked for (and
+// stays).
 struct CancelCounter {
   static inline int cancels = 0;
+  static inline std::vector<HWND> closed;
   static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_COMMAND && LOWORD(w) == IDCANCEL && l == 0) ++cancels;
+    if (m == WM_CLOSE) {
+      closed.push_back(h);
+      return 0;
+    }
     return DefWindowProcA(h, m, w, l);
   }
   static HWND Make() {
@@ -156,10 +163,14 @@ struct CancelCounter {
   }
 };
 
+// Every cancel goes to the printing window; a close asked of the window (its close box,
+// Alt+F4) is the main window's too, which ends the program after the job.
 TEST_F(VexSmallDialogs, PrintProgressForwardsEveryCancelAndStays) {
   HWND owner = CancelCounter::Make();
+  HWND main = CancelCounter::Make();
   CancelCounter::cancels = 0;
-  auto dlg = std::make_unique<CVexPrintNowDlg>(nullptr, CWnd::FromHandle(owner));
+  CancelCounter::closed.clear();
+  auto dlg = std::make_unique<CVexPrintNowDlg>(CWnd::FromHandle(main), CWnd::FromHandle(owner));
   ASSERT_TRUE(IsWindow(dlg->m_hWnd));
   char text[64] = {};
   GetDlgItemTextA(dlg->m_hWnd, 1113, text, sizeof text);
@@ -175,6 +186,9 @@ TEST_F(VexSmallDialogs, PrintProgressForwardsEveryCancelAndStays) {
   dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
   EXPECT_EQ(CancelCounter::cancels, 3);
   EXPECT_TRUE(IsWindow(dlg->m_hWnd));
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(CancelCounter::closed, (std::vector<HWND>{main, main}));
 
   HWND previous = CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr,
                                   nullptr, nullptr);
@@ -186,6 +200,7 @@ TEST_F(VexSmallDialogs, PrintProgressForwardsEveryCancelAndStays) {
   dlg->DestroyWindow();
   DestroyWindow(previous);
   DestroyWindow(owner);
+  DestroyWindow(main);
 }
 
 TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {

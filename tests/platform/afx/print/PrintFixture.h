@@ -25,6 +25,7 @@ class CPageView : public CView {
   BOOL direct = FALSE;
   UINT cancelAtPage = 0;    // presses Cancel in the status window while this page prints
   UINT abandonAtPage = 0;   // abandons the job itself (AbortDoc) while this page prints
+  UINT closeAtPage = 0;     // the frame is asked to close (WM_CLOSE) while this page prints
   std::vector<std::string> calls;
   CRect rectDraw;
   std::string statusDoc, statusPrinter;
@@ -61,6 +62,7 @@ class CPageView : public CView {
     mainEnabledWhilePrinting = AfxGetMainWnd()->IsWindowEnabled();
     if (pInfo->m_nCurPage == cancelAtPage) ::PostMessageA(status, WM_COMMAND, IDCANCEL, 0);
     if (pInfo->m_nCurPage == abandonAtPage) ::AbortDoc(pDC->m_hDC);
+    if (pInfo->m_nCurPage == closeAtPage) GetParentFrame()->PostMessage(WM_CLOSE);
   }
   void OnEndPrinting(CDC*, CPrintInfo* pInfo) override {
     calls.push_back(pInfo->m_bPreview ? "end preview" : "end");
@@ -93,7 +95,7 @@ class PrintFixture : public ::testing::Test {
     frame->RecalcLayout();
   }
   void TearDown() override {
-    if (::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+    if (frame && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
     App().m_pMainWnd = nullptr;
     responder::Reset();
   }

@@ -125,5 +125,54 @@ TEST_F(PrintLoop, AFailingPageEndsTheJobAndSaysSo) {
   EXPECT_TRUE(told);
 }
 
+// A caller that keeps the main window disabled around the job (it has more to do after it):
+// once the job's windows are gone, the window that was active before the job is active again,
+// and keys typed meanwhile reach it.
+TEST_F(PrintLoop, TheWindowActiveBeforeTheJobIsActiveAgainAfterIt) {
+  frame->SetActiveWindow();
+  ASSERT_EQ(::GetActiveWindow(), frame->m_hWnd);
+  frame->EnableWindow(FALSE);
+  view->direct = TRUE;
+  view->pages = 1;
+  view->OnFilePrint();
+  EXPECT_EQ(view->calls, (Calls{"prepare", "begin", "print 1", "end"}));
+  EXPECT_EQ(::GetActiveWindow(), frame->m_hWnd);
+  frame->EnableWindow(TRUE);
+}
+
+// The frame asked to close while its view prints (the print dialog and the page loop pump
+// messages with the view on the stack): the job goes on to its end, and the frame closes then.
+TEST_F(PrintLoop, AFrameClosedWhileItsViewPrintsClosesOnceTheJobHasEnded) {
+  for (const UINT page : {0u, 2u}) {
+    SCOPED_TRACE(page ? "while page 2 prints" : "in the print dialog");
+    if (!frame) SetUp();
+    const int before = PdfsPrinted();
+    const HWND frameWnd = frame->m_hWnd;
+    view->pages = 3;
+    view->closeAtPage = page;
+    if (page) {
+      ChoosePages(0, 0);
+    } else {
+      // The close reaches the frame while the dialog's own loop runs; OK comes after it.
+      responder::Push([frameWnd](const responder::Shown& shown) {
+        ::PostMessageA(frameWnd, WM_CLOSE, 0, 0);
+        ::PostMessageA(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return 0;
+      });
+    }
+    view->OnFilePrint();
+    EXPECT_EQ(view->calls, (Calls{"prepare", "begin", "print 1", "print 2", "print 3", "end"}));
+    EXPECT_EQ(PdfsPrinted(), before + 1);
+    ASSERT_TRUE(::IsWindow(frameWnd)) << "the frame waited for the job";
+    App().m_pMainWnd = nullptr;  // its end posts no quit
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    EXPECT_FALSE(::IsWindow(frameWnd)) << "the close came once the job had ended";
+    frame = nullptr;  // gone with its window, and its view with it
+    view = nullptr;
+    responder::Reset();
+  }
+}
+
 }  // namespace
 }  // namespace printing

@@ -233,6 +233,71 @@ TEST_F(Dialog, FailedCreationGivesMinusOneOnce) {
   EXPECT_EQ(next.DoModal(), 42);
 }
 
+// At start-up the main window is made disabled (it waits for its first piece of work) and a
+// splash, a plain popup of its own, shows and is the active window for a while, before the
+// main window shows and after. A dialog run without a parent meanwhile (an error met at
+// start-up) belongs to the main window: the splash closing on its timer, which takes the
+// windows it owns along, leaves the dialog up until it is answered.
+TEST_F(Dialog, AParentlessDialogRunWhileTheSplashIsActiveOutlivesTheSplash) {
+  for (const bool mainShown : {false, true}) {
+    SCOPED_TRACE(mainShown ? "the main window shown" : "before the main window shows");
+    CWinApp app{"Splash"};
+    CWnd main, splash;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_DISABLED, 0, 0, 400, 300, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    ASSERT_TRUE(splash.CreateEx(0, nullptr, "splash", WS_POPUP | WS_VISIBLE, 100, 100, 120, 60, main.m_hWnd, nullptr));
+    if (mainShown) main.ShowWindow(SW_SHOW);
+    ASSERT_EQ(::GetLastActivePopup(main.m_hWnd), splash.m_hWnd);
+    CFormDialog dlg(nullptr);
+    HWND ownedBy = nullptr;
+    responder::Push([&](const responder::Shown& shown) {
+      ownedBy = ::GetWindow(shown.hwnd, GW_OWNER);
+      splash.PostMessage(WM_CLOSE);
+      // Answered once the splash has gone; a dialog gone with it never sees this.
+      ::PostMessageA(shown.hwnd, WM_COMMAND, IDOK, 0);
+      return 0;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(ownedBy, main.m_hWnd);
+    EXPECT_EQ(splash.m_hWnd, nullptr) << "the splash closed while the dialog ran";
+    EXPECT_FALSE(main.IsWindowEnabled()) << "the main window waits as it did";
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+  }
+}
+
+// A dialog its owner's family worked in last is what a parentless dialog goes over: it waits
+// disabled under it, with the main window.
+TEST_F(Dialog, AParentlessDialogGoesOverTheDialogActiveLast) {
+  CWinApp app{"Over"};
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+  app.m_pMainWnd = &main;
+  CFormDialog tool(&main);
+  ASSERT_TRUE(tool.Create(IDD_FORM, &main));
+  tool.ShowWindow(SW_SHOW);
+  ASSERT_EQ(::GetLastActivePopup(main.m_hWnd), tool.m_hWnd);
+  CFormDialog dlg(nullptr);
+  HWND ownedBy = nullptr;
+  bool toolWaits = false, mainWaits = false;
+  responder::Push([&](const responder::Shown& shown) {
+    ownedBy = ::GetWindow(shown.hwnd, GW_OWNER);
+    toolWaits = !tool.IsWindowEnabled();
+    mainWaits = !main.IsWindowEnabled();
+    ::EndDialog(shown.hwnd, IDOK);
+    return 0;
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(ownedBy, tool.m_hWnd);
+  EXPECT_TRUE(toolWaits);
+  EXPECT_TRUE(mainWaits);
+  EXPECT_TRUE(tool.IsWindowEnabled());
+  EXPECT_TRUE(main.IsWindowEnabled());
+  tool.DestroyWindow();
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+}
+
 TEST_F(Dialog, ModelessDialogLivesUntilDestroyed) {
   CFormDialog dlg(&owner);
   ASSERT_TRUE(dlg.Create(IDD_FORM, &owner));

@@ -1,0 +1,150 @@
+// Closing the program while it prints, or shows a picture in Print Preview, by the desktop's
+// close and by Alt+F4: judged by the exit status, the INI the program writes as it ends, the
+// printed PDF and the screen.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PdfPages.h"
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class CloseBy { kDesktop, kAltF4 };
+
+class CloseDuringPrint : public ProgramOnX, public testing::WithParamInterface<CloseBy> {
+ protected:
+  static constexpr const char* kIni = "C:\\Lumora\\Lumora.ini";
+  static constexpr const char* kPrinted = "C:\\Lumora\\Printed";
+  static constexpr int kPictures = 5;
+
+  // The program up with live view and a still of the camera's whole picture (Fine).
+  void StartWithAStill() {
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForLive(SmallPane());
+    ASSERT_FALSE(HasFatalFailure());
+    Capture();
+    ASSERT_FALSE(HasFatalFailure());
+    main_ = ActiveCaption();
+    ASSERT_TRUE(main_);
+  }
+  // The program up with the save folder's pictures p1 to p5 (and their thumbnails) in the
+  // thumbnail strip, each ticked by a click on it: a layout print of one a page prints five.
+  void StartWithPicturesTicked() {
+    fs::create_directories(DriveC() + "/Image/s");
+    const std::string folder = Native("C:\\Image");
+    ASSERT_EQ(Shell("convert -size 2048x1536 gradient:gray20-gray80 '" + folder + "/p1.jpg' && convert '" + folder +
+                    "/p1.jpg' -resize 160x120 '" + folder + "/s/p1j.jpg' && echo ok"),
+              "ok\n");
+    for (int i = 2; i <= kPictures; ++i) {
+      fs::copy_file(folder + "/p1.jpg", folder + "/p" + std::to_string(i) + ".jpg");
+      fs::copy_file(folder + "/s/p1j.jpg", folder + "/s/p" + std::to_string(i) + "j.jpg");
+    }
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForLive(SmallPane());
+    ASSERT_FALSE(HasFatalFailure());
+    // A ticked picture has a red frame around its thumbnail.
+    for (int slot = 0; slot < kPictures; ++slot) {
+      const RECT around = InMain(RECT{55 + 110 * slot, 610, 155 + 110 * slot, 695});
+      const auto ticked = [&](const Picture& p) {
+        return Count(p, around, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
+      };
+      ASSERT_TRUE(ClickUntil(InMain(105 + 110 * slot, 657), ticked, "picture " + std::to_string(slot + 1) + " ticked"));
+    }
+    main_ = ActiveCaption();
+    ASSERT_TRUE(main_);
+  }
+  void CloseNow() {
+    if (GetParam() == CloseBy::kDesktop)
+      CloseByWindowManager();
+    else
+      Press("alt+F4");
+  }
+  std::vector<std::string> Pdfs() const {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Native(kPrinted), ec))
+      if (e.path().extension() == ".pdf") found.push_back(e.path().string());
+    return found;
+  }
+  // The program ends by itself with status 0 and has written its INI as it ended.
+  void ExpectCleanEnd() {
+    EXPECT_EQ(WaitForExit(120), 0);
+    EXPECT_TRUE(fs::exists(Native(kIni))) << "the INI is written at the end";
+  }
+
+  std::optional<RECT> main_;
+};
+
+// File > Print of the still goes straight to the program's printer; the close as its printing
+// window shows: the program ends once the job has ended, with the PDF whole or not written.
+TEST_P(CloseDuringPrint, APrintOfTheStillEndsAndThenTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAStill());
+  fs::remove(Native(kIni));
+  ASSERT_NO_FATAL_FAILURE(Menu(0, "p"));
+  // The printing window shows while the page goes to the printer (on a quick machine the job
+  // may be over before it is seen).
+  ASSERT_TRUE(WaitForScreen(
+      [&](const Picture& p) {
+        const auto active = acceptance::ActiveCaption(p);
+        return (active && (active->left != main_->left || active->top != main_->top)) || !Pdfs().empty();
+      },
+      "the printing window"));
+  CloseNow();
+  ExpectCleanEnd();
+  for (const std::string& pdf : Pdfs()) EXPECT_EQ(printing::PdfPageCount(pdf), 1) << pdf;
+}
+
+// File > Layout Print of five pictures, one a page; the close while the job is on its pages
+// (the printing window shows from the first page on) cancels the job, as the window's Cancel
+// does, and the program ends then, with no PDF (or a whole one).
+TEST_P(CloseDuringPrint, ALayoutPrintStopsAndThenTheProgramEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartWithPicturesTicked());
+  ASSERT_NO_FATAL_FAILURE(Menu(0, "y"));
+  const auto printType = WaitForDialog("the print type dialog", main_);
+  ASSERT_TRUE(printType);
+  Press("Return");
+  const auto printDialog = WaitForDialog("the print dialog", printType);
+  ASSERT_TRUE(printDialog);
+  fs::remove(Native(kIni));
+  Press("Return");
+  ASSERT_TRUE(WaitForDialog("the printing window", printDialog));
+  const bool printing = Pdfs().empty();
+  CloseNow();
+  ExpectCleanEnd();
+  EXPECT_TRUE(printing) << "the job had ended before the close";
+  for (const std::string& pdf : Pdfs()) EXPECT_EQ(printing::PdfPageCount(pdf), kPictures) << pdf;
+}
+
+// File > Print Preview, and the close while the preview shows: the close ends the preview, as
+// its Close button does; the program goes on, and the next close ends it.
+TEST_P(CloseDuringPrint, ACloseInThePreviewEndsThePreview) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAStill());
+  const Picture still = Shot();
+  ASSERT_NO_FATAL_FAILURE(Menu(0, "v"));
+  // The preview takes the panes' place: the picture on its page.
+  ASSERT_TRUE(
+      WaitForScreen([&](const Picture& p) { return Changed(still, p, LargePane()) > 100000; }, "the preview"));
+  fs::remove(Native(kIni));
+  CloseNow();
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  EXPECT_TRUE(Running());
+  EXPECT_FALSE(fs::exists(Native(kIni))) << "only the preview ended";
+  ASSERT_TRUE(WaitForMainWindowActive("the main window after the preview"));
+  CloseNow();
+  ExpectCleanEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseDuringPrint, CloseDuringPrint, testing::Values(CloseBy::kDesktop, CloseBy::kAltF4),
+                         [](const testing::TestParamInfo<CloseBy>& info) {
+                           return std::string(info.param == CloseBy::kDesktop ? "Desktop" : "AltF4");
+                         });
+
+}  // namespace
+}  // namespace acceptance

@@ -22,7 +22,12 @@ DWORD CCameraCtrl::ReadCameraStatus() {
   if (!s.bPCI) return 0;
   DWORD status = ReadStatus(s.PCIaddress, 0);
   if (m_Revision >= 211 && m_Revision != 225) {
-    if (status & 8) m_TriggerLatch = 1;
+    // Bit 3 stays on while the switch is held: the read that first sees it latches the
+    // press, so a switch held through the capture it started starts no second one.
+    if (!(status & 8))
+      m_TriggerDown = false;
+    else if (!m_TriggerDown.exchange(true))
+      m_TriggerLatch = 1;
   } else {
     m_TriggerLatch = 0;
   }

@@ -231,7 +231,8 @@ class CCameraCtrl : public CObject {
   DWORD m_ClassCode = 0;
   DWORD m_StatusMask = 9;
   LONG m_BlockLines = 8;
-  std::atomic<LONG> m_TriggerLatch{0};  // set by any status read, taken by the trigger poll
+  std::atomic<LONG> m_TriggerLatch{0};  // set by a press the status reads see, taken by the trigger poll
+  std::atomic<bool> m_TriggerDown{false};  // the trigger input was on at the last status read
   std::unique_ptr<CReadoutProgressWnd> m_pProgress;  // the readout progress window, when one is shown
   bool m_WhiteBalanceOpen = false;
   std::vector<std::vector<BYTE>> m_RawLines;

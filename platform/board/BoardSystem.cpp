@@ -99,11 +99,27 @@ BoardSystem& BoardSystem::Get() {
   return system;
 }
 
-BoardSystem::BoardSystem() { ResetLocked(); }
+BoardSystem::BoardSystem() {
+  ResetLocked();
+  FollowTriggerInput();
+}
 
 void BoardSystem::Reset() {
-  std::lock_guard lock(mutex_);
-  ResetLocked();
+  {
+    std::lock_guard lock(mutex_);
+    ResetLocked();
+  }
+  FollowTriggerInput();
+}
+
+void BoardSystem::FollowTriggerInput() {
+  // Outside the boards' lock: a listener that is stopped may be pulsing just now.
+  std::lock_guard lock(inputMutex_);
+  const std::string path = config::Get("BOARD_TRIGGER", "");
+  if (path == inputPath_) return;
+  triggerInput_.reset();
+  inputPath_ = path;
+  if (!path.empty()) triggerInput_ = std::make_unique<TriggerInput>(path, [this](int64_t hold) { PulseTrigger(0, hold); });
 }
 
 void BoardSystem::ResetLocked() {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "Board.h"
+#include "TriggerInput.h"
 
 namespace plat::board {
 
@@ -50,6 +52,8 @@ class BoardSystem {
  private:
   BoardSystem();
   void ResetLocked();
+  // Listens on the pipe LUMORA_BOARD_TRIGGER names, when it names another than before.
+  void FollowTriggerInput();
   void ChargePort() const;
   // Holds the caller up as the injected scheduling delays say.
   void Stall();
@@ -75,6 +79,10 @@ class BoardSystem {
   uint64_t stallState_ = 1;
   std::atomic<bool> stalls_{false};  // any scheduling delays injected
   int64_t portMicros_ = 2;
+  // Last, so that it stops before the boards it pulses go.
+  std::mutex inputMutex_;
+  std::string inputPath_;
+  std::unique_ptr<TriggerInput> triggerInput_;
 };
 
 }  // namespace plat::board

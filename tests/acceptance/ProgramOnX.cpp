@@ -1,5 +1,6 @@
 #include "ProgramOnX.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -517,6 +518,16 @@ std::string ProgramOnX::Ini(const std::string& section, const std::string& key, 
 void ProgramOnX::WriteIni(const std::string& text) {
   fs::create_directories(Native("C:\\Lumora"));
   std::ofstream(Native("C:\\Lumora") + "/Lumora.ini") << text;
+}
+
+bool ProgramOnX::PulseTrigger(int holdMs) {
+  // The program's board has the pipe open while it runs; a write never waits for it.
+  const int fd = open(TriggerPipe().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const std::string line = std::to_string(holdMs) + "\n";
+  const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  close(fd);
+  return written;
 }
 
 std::string ProgramOnX::Shell(const std::string& command) {

@@ -94,6 +94,10 @@ class ProgramOnX : public testing::Test {
   void Press(const std::string& chord);
   // The window manager's close of the program's desktop window (its close box).
   void CloseByWindowManager();
+  // The board's external trigger (a foot switch) held down for `holdMs`. The program
+  // listens for it when the scenario has set LUMORA_BOARD_TRIGGER to TriggerPipe().
+  bool PulseTrigger(int holdMs);
+  std::string TriggerPipe() const { return scratch_ + "/trigger"; }
 
   // ---- the program's own steps, as the user takes them
   // The capture button under the small pane; waits for the still in the large pane and

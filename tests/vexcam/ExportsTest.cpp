@@ -1,4 +1,6 @@
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "CaptureFormat.h"
 #include "VexcamApi.h"
@@ -117,6 +119,33 @@ TEST_F(ExportTest, CheckStatusHandsOverTheTriggerUnlessHeld) {
   EXPECT_EQ(s.TriggerEvent, 0);
   KQ_CheckStatus(&s);
   EXPECT_EQ(s.TriggerEvent, 1);
+  SetCamera(nullptr);
+}
+
+// A foot switch shows in the status for as long as it is held, longer than a capture may
+// take: the poll hands each press over once, however many reads see it, and a press after
+// the switch was let go again.
+TEST_F(ExportTest, CheckStatusHandsOverEachPressOnce) {
+  SetCamera(&MakeCamera());
+  tCameraSettings s = DefaultSettings();
+  s.PCIaddress = 0xE000;
+  s.bPCI = 1;
+  camera->m_Revision = 217;
+  // One poll as the program's makes it: the event it hands over, cleared.
+  auto poll = [&] {
+    KQ_CheckStatus(&s);
+    return std::exchange(s.TriggerEvent, 0);
+  };
+  std::vector<LONG> events;
+  plat::board::PulseTrigger(0, 2000000);
+  for (int i = 0; i < 8; ++i, plat::clock::Advance(100000)) events.push_back(poll());
+  EXPECT_EQ(events, (std::vector<LONG>{0, 1, 0, 0, 0, 0, 0, 0})) << "held 2 s";
+  plat::clock::Advance(2000000);
+  EXPECT_EQ(poll(), 0) << "let go";
+  plat::board::PulseTrigger(0, 400000);
+  EXPECT_EQ(poll(), 0);
+  EXPECT_EQ(poll(), 1) << "pressed again";
+  EXPECT_EQ(poll(), 0);
   SetCamera(nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FrameRig.h"
+#include "outside/Ardel.h"
 #include "annotation/dialogs/VexScaleDialog.h"
 #include "control/VexFileDelete.h"
 #include "control/VexFlowControl.h"
@@ -366,6 +367,28 @@ TEST_F(MainFrameBroadcast, ATriggerPulseTakesOnePictureUnlessTheFrameCannot) {
   EXPECT_EQ(dropped(), 0) << "full screen";
   doc->SetFullScreen(0);
   EXPECT_EQ(pulse(), 1) << "a dropped pulse is not taken later";
+}
+
+// A foot switch held far longer than the capture it starts (the panel here only notes it)
+// takes one picture; let go and pressed again, one more.
+TEST_F(MainFrameBroadcast, ASwitchHeldDownTakesOnePicture) {
+  CMainFrame::Classes().controlView = RUNTIME_CLASS(TriggeredPanel);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(PumpUntilEnabled(frame));
+  doc->SetExternalTrigger(1);
+  frame->StartExternalTrigger();
+  ASSERT_EQ(frame->IsTriggerRunning(), 1);
+  constexpr auto kHold = std::chrono::milliseconds(1500);
+  for (int press = 1; press <= 2; ++press) {
+    const auto letGo = std::chrono::steady_clock::now() + kHold;
+    plat::board::PulseTrigger(0, std::chrono::microseconds(kHold).count());
+    ASSERT_TRUE(PumpUntil([&] { return TriggeredPanel::captures >= press; }, 60));
+    // Until the switch is let go and the polling has passed three times since.
+    PumpUntil([&] { return std::chrono::steady_clock::now() > letGo; }, 60);
+    const int passes = plat::outside::ArdelPowerStateCalls();
+    PumpUntil([&] { return plat::outside::ArdelPowerStateCalls() >= passes + 3; }, 60);
+    EXPECT_EQ(TriggeredPanel::captures, press) << "press " << press;
+  }
 }
 
 TEST_F(MainFrameBroadcast, SuspendingTheTriggerKeepsTheSetting) {

@@ -1,0 +1,121 @@
+// The board's external trigger on the real program, as an operator with a foot switch uses
+// it: Option > External Trigger switched on from the menu, then the switch pressed again and
+// again, held for different times and at different moments after the last picture, with
+// live view running or frozen, in Fine and in Quick mode. Every press into an idle window
+// takes its picture, and one only; one into a busy window none. Judged by the pictures saved
+// and the capture button.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TriggerCase {
+  const char* name;
+  int fineMode;  // the Photo page's Fine (1) or Quick (0)
+  bool frozen;   // live view frozen with Live > On before the presses
+};
+
+class ExternalTrigger : public ProgramOnX, public testing::WithParamInterface<TriggerCase> {
+ protected:
+  // The pictures the presses saved so far.
+  int Pictures() const {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Native("C:\\Trig"), ec))
+      if (e.path().extension() == ".jpg") ++n;
+    return n;
+  }
+  // The capture button's camera lit red: a picture is being made.
+  bool Lit(const Picture& p) const {
+    return Count(p, InMain(RECT{735, 450, 765, 470}),
+                 [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 2;
+  }
+  // Idle again after picture `n`: saved, the window active, the button's camera out and,
+  // unless frozen, live view moving again.
+  void WaitForIdle(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "C:\\Trig\\t%03d.jpg", n);
+    ASSERT_TRUE(WaitForFile(name, 120)) << name;
+    ASSERT_TRUE(WaitForMainWindowActive("the end of the capture"));
+    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return !Lit(p); }, "the capture button's camera out"));
+    if (!GetParam().frozen) {
+      ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+    }
+  }
+};
+
+TEST_P(ExternalTrigger, EveryPressIntoAnIdleWindowTakesItsPicture) {
+  const TriggerCase& c = GetParam();
+  Set("LCID", "0x0409");
+  Set("BOARD_TRIGGER", TriggerPipe());
+  WriteIni("[USER]\r\nFineMode=" + std::to_string(c.fineMode) +
+           "\r\nAutoSave=1\r\nFileFormat=0\r\nSaveFolder=C:\\Trig\r\nSavePrefix=t\r\nSaveBody=$###\r\n");
+  fs::create_directories(Native("C:\\Trig"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  ASSERT_NO_FATAL_FAILURE(Menu(4, "e"));  // Option > External Trigger
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  if (c.frozen) {
+    ASSERT_NO_FATAL_FAILURE(Menu(3, "o"));  // Live > On: the live picture stands still
+    // The window takes input again once the last live frame is taken: a page tab answers.
+    const RECT page = InMain(RECT{650, 545, 930, 690});
+    const Picture before = Shot();
+    ASSERT_TRUE(ClickUntil(InMain(757, 532), [&](const Picture& p) { return Changed(before, p, page) > 500; },
+                           "the Save page, once live view is frozen"));
+  }
+
+  // Held 400 ms, 1 s, 2 s and 5 s (longer than a capture takes), and pressed at once or up to
+  // two seconds after the window is idle again, so the presses meet the polling at every
+  // phase. A switch is let go before it goes down again: a press waits until the last one has
+  // been up for a while.
+  using Clock = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  const int holds[] = {400, 1000, 2000, 5000};
+  const int moments[] = {0, 150, 700, 1300, 50, 2000, 400, 0};
+  const int presses = 8;
+  Clock::time_point up = Clock::now();
+  for (int i = 0; i < presses; ++i) {
+    std::this_thread::sleep_until(std::max(Clock::now() + milliseconds(moments[i]), up));
+    // The last press took its picture and no more: none saved, none being made.
+    ASSERT_EQ(Pictures(), i) << "before press " << i + 1;
+    ASSERT_FALSE(Lit(Shot())) << "a capture running before press " << i + 1;
+    const int hold = holds[i % 4];
+    ASSERT_TRUE(PulseTrigger(hold)) << "the board's trigger input";
+    up = Clock::now() + milliseconds(hold + 600);
+    ASSERT_TRUE(WaitUntil([&] { return Pictures() > i; },
+                          "the picture of press " + std::to_string(i + 1) + " (held " + std::to_string(hold) + " ms)", 120));
+    ASSERT_NO_FATAL_FAILURE(WaitForIdle(i + 1));
+  }
+  std::this_thread::sleep_until(up);
+  EXPECT_FALSE(Lit(Shot())) << "a capture running after the last press";
+  int pictures = presses;
+  if (c.fineMode == 1) {
+    // A press while the window is busy with a capture from the button (a Fine one takes
+    // seconds) is dropped: the button's picture only, none for the press, then or later.
+    ASSERT_TRUE(ClickUntil(InMain(749, 470), [&](const Picture& p) { return Lit(p); }, "the capture started"));
+    ASSERT_TRUE(PulseTrigger(400));
+    up = Clock::now() + milliseconds(400 + 600);
+    ASSERT_NO_FATAL_FAILURE(WaitForIdle(++pictures));
+    std::this_thread::sleep_until(up);
+    EXPECT_FALSE(Lit(Shot())) << "a capture for the press made while the window was busy";
+  }
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(Pictures(), pictures) << "one picture for each press into an idle window";
+  EXPECT_EQ(Ini("USER", "ExternalTrigger"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExternalTrigger,
+                         testing::Values(TriggerCase{"QuickLive", 0, false}, TriggerCase{"FineFrozen", 1, true},
+                                         TriggerCase{"QuickFrozen", 0, true}, TriggerCase{"FineLive", 1, false}),
+                         [](const testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace acceptance

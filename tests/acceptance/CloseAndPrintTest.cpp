@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 enum class CloseBy { kDesktop, kAltF4 };
 
-class CloseDuringPrint : public ProgramOnX, public testing::WithParamInterface<CloseBy> {
+class CloseAndPrint : public ProgramOnX, public testing::WithParamInterface<CloseBy> {
  protected:
   static constexpr const char* kIni = "C:\\Lumora\\Lumora.ini";
   static constexpr const char* kPrinted = "C:\\Lumora\\Printed";
@@ -84,7 +84,7 @@ class CloseDuringPrint : public ProgramOnX, public testing::WithParamInterface<C
 
 // File > Print of the still goes straight to the program's printer; the close as its printing
 // window shows: the program ends once the job has ended, with the PDF whole or not written.
-TEST_P(CloseDuringPrint, APrintOfTheStillEndsAndThenTheProgram) {
+TEST_P(CloseAndPrint, APrintOfTheStillEndsAndThenTheProgram) {
   ASSERT_NO_FATAL_FAILURE(StartWithAStill());
   fs::remove(Native(kIni));
   ASSERT_NO_FATAL_FAILURE(Menu(0, "p"));
@@ -104,7 +104,7 @@ TEST_P(CloseDuringPrint, APrintOfTheStillEndsAndThenTheProgram) {
 // File > Layout Print of five pictures, one a page; the close while the job is on its pages
 // (the printing window shows from the first page on) cancels the job, as the window's Cancel
 // does, and the program ends then, with no PDF (or a whole one).
-TEST_P(CloseDuringPrint, ALayoutPrintStopsAndThenTheProgramEnds) {
+TEST_P(CloseAndPrint, ALayoutPrintStopsAndThenTheProgramEnds) {
   ASSERT_NO_FATAL_FAILURE(StartWithPicturesTicked());
   ASSERT_NO_FATAL_FAILURE(Menu(0, "y"));
   const auto printType = WaitForDialog("the print type dialog", main_);
@@ -124,7 +124,7 @@ TEST_P(CloseDuringPrint, ALayoutPrintStopsAndThenTheProgramEnds) {
 
 // File > Print Preview, and the close while the preview shows: the close ends the preview, as
 // its Close button does; the program goes on, and the next close ends it.
-TEST_P(CloseDuringPrint, ACloseInThePreviewEndsThePreview) {
+TEST_P(CloseAndPrint, ACloseInThePreviewEndsThePreview) {
   ASSERT_NO_FATAL_FAILURE(StartWithAStill());
   const Picture still = Shot();
   ASSERT_NO_FATAL_FAILURE(Menu(0, "v"));
@@ -141,7 +141,7 @@ TEST_P(CloseDuringPrint, ACloseInThePreviewEndsThePreview) {
   ExpectCleanEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(CloseDuringPrint, CloseDuringPrint, testing::Values(CloseBy::kDesktop, CloseBy::kAltF4),
+INSTANTIATE_TEST_SUITE_P(CloseAndPrint, CloseAndPrint, testing::Values(CloseBy::kDesktop, CloseBy::kAltF4),
                          [](const testing::TestParamInfo<CloseBy>& info) {
                            return std::string(info.param == CloseBy::kDesktop ? "Desktop" : "AltF4");
                          });

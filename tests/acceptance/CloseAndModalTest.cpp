@@ -18,14 +18,7 @@ constexpr const char* kIni = "C:\\Lumora\\Lumora.ini";
 class CloseAndModal : public ProgramOnX {
  protected:
   // The program up with live view running.
-  void StartLive() {
-    Start();
-    ASSERT_FALSE(HasFatalFailure());
-    WaitForLive(SmallPane());
-    ASSERT_FALSE(HasFatalFailure());
-    main_ = ActiveCaption();
-    ASSERT_TRUE(main_);
-  }
+  void StartLive() { ProgramOnX::StartLive(&main_); }
   // The program ends by itself with status 0 and has written its INI as it ended.
   void ExpectCleanEnd() {
     EXPECT_EQ(WaitForExit(120), 0);

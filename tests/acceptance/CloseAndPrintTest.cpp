@@ -24,14 +24,9 @@ class CloseAndPrint : public ProgramOnX, public testing::WithParamInterface<Clos
 
   // The program up with live view and a still of the camera's whole picture (Fine).
   void StartWithAStill() {
-    Start();
-    ASSERT_FALSE(HasFatalFailure());
-    WaitForLive(SmallPane());
+    StartLive(&main_);
     ASSERT_FALSE(HasFatalFailure());
     Capture();
-    ASSERT_FALSE(HasFatalFailure());
-    main_ = ActiveCaption();
-    ASSERT_TRUE(main_);
   }
   // The program up with the save folder's pictures p1 to p5 (and their thumbnails) in the
   // thumbnail strip, each ticked by a click on it: a layout print of one a page prints five.
@@ -45,9 +40,7 @@ class CloseAndPrint : public ProgramOnX, public testing::WithParamInterface<Clos
       fs::copy_file(folder + "/p1.jpg", folder + "/p" + std::to_string(i) + ".jpg");
       fs::copy_file(folder + "/s/p1j.jpg", folder + "/s/p" + std::to_string(i) + "j.jpg");
     }
-    Start();
-    ASSERT_FALSE(HasFatalFailure());
-    WaitForLive(SmallPane());
+    StartLive(&main_);
     ASSERT_FALSE(HasFatalFailure());
     // A ticked picture has a red frame around its thumbnail.
     for (int slot = 0; slot < kPictures; ++slot) {
@@ -57,8 +50,6 @@ class CloseAndPrint : public ProgramOnX, public testing::WithParamInterface<Clos
       };
       ASSERT_TRUE(ClickUntil(InMain(105 + 110 * slot, 657), ticked, "picture " + std::to_string(slot + 1) + " ticked"));
     }
-    main_ = ActiveCaption();
-    ASSERT_TRUE(main_);
   }
   void CloseNow() {
     if (GetParam() == CloseBy::kDesktop)

@@ -99,7 +99,9 @@ TEST_F(Errors, DamagedPicturesWithGoodOnesBetweenLeaveTheProgramRunning) {
     SCOPED_TRACE("damaged picture " + std::to_string(i + 1));
     ASSERT_NO_FATAL_FAILURE(OpenDamaged());
     ASSERT_TRUE(Running());
-    if (i < 10) ASSERT_NO_FATAL_FAILURE(OpenGood(i % 2 ? "C:\\Image\\blue.jpg" : "C:\\Image\\red.jpg", i % 2 == 0));
+    if (i < 10) {
+      ASSERT_NO_FATAL_FAILURE(OpenGood(i % 2 ? "C:\\Image\\blue.jpg" : "C:\\Image\\red.jpg", i % 2 == 0));
+    }
   }
   EXPECT_TRUE(Running());
   const auto lines = LogLines();

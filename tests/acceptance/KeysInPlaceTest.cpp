@@ -23,14 +23,7 @@ constexpr int kFrame = 3;
 
 class KeysInPlace : public ProgramOnX {
  protected:
-  void StartLive() {
-    Start();
-    ASSERT_FALSE(HasFatalFailure());
-    WaitForLive(SmallPane());
-    ASSERT_FALSE(HasFatalFailure());
-    main_ = ActiveCaption();
-    ASSERT_TRUE(main_);
-  }
+  void StartLive() { ProgramOnX::StartLive(&main_); }
   // Whether a file under C:\Image was written since `since`.
   bool SavedSince(fs::file_time_type since) {
     std::error_code ec;

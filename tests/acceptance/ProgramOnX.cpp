@@ -268,6 +268,12 @@ POINT ProgramOnX::DialogPoint(const RECT& caption, int dluX, int dluY) const {
   return POINT{caption.left + dluX * 6 / 4, caption.bottom + 1 + dluY * 12 / 8};
 }
 
+RECT ProgramOnX::DialogWindow(const RECT& caption, int dluCx, int dluCy) const {
+  constexpr int kFrame = 3;
+  const POINT corner = DialogPoint(caption, dluCx, dluCy);
+  return RECT{caption.left - kFrame, caption.top - kFrame, corner.x + kFrame, corner.y + kFrame};
+}
+
 void ProgramOnX::MoveTo(POINT p) { x_->MoveTo(p.x + origin_.x, p.y + origin_.y); }
 
 void ProgramOnX::Click(POINT p, int button) {
@@ -317,6 +323,40 @@ void ProgramOnX::Press(const std::string& chord) {
 
 void ProgramOnX::CloseByWindowManager() {
   EXPECT_TRUE(x_->Close("Lumora")) << "the program's X window is not there to close";
+}
+
+void ProgramOnX::StartLive(std::optional<RECT>* mainCaption) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  WaitForLive(SmallPane());
+  ASSERT_FALSE(HasFatalFailure());
+  if (mainCaption) {
+    *mainCaption = ActiveCaption();
+    ASSERT_TRUE(*mainCaption) << "the main window active";
+  }
+}
+
+void ProgramOnX::ExpectSaveFolderDialogs() {
+  {
+    SCOPED_TRACE("Save As");
+    Menu(0, "a");
+    const auto caption = WaitForDialog("the Save As dialog");
+    ASSERT_TRUE(caption);
+    // The name field's caret blinks.
+    ExpectShows(DialogWindow(*caption, 300, 176), "details-save-as.png", testenv::Tolerance{0, 40});
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("Save As closed"));
+  }
+  {
+    SCOPED_TRACE("the folder browser of the Save page");
+    Click(InMain(757, 532));  // the Save page's tab
+    Click(InMain(941, 573));  // its "..." button beside the image folder
+    const auto caption = WaitForDialog("the folder browser");
+    ASSERT_TRUE(caption);
+    ExpectShows(DialogWindow(*caption, 200, 176), "details-browse-folder.png");
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("the folder browser closed"));
+  }
 }
 
 void ProgramOnX::Capture() {

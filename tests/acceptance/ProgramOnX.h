@@ -73,6 +73,9 @@ class ProgramOnX : public testing::Test {
   // dialog, whose controls lie at their template's dialog units from there).
   std::optional<RECT> ActiveCaption() { return acceptance::ActiveCaption(Shot()); }
   POINT DialogPoint(const RECT& caption, int dluX, int dluY) const;
+  // A dialog's whole window, its frame included, from its caption bar and its template's size
+  // in dialog units.
+  RECT DialogWindow(const RECT& caption, int dluCx, int dluCy) const;
 
   // ---- input, as the user's hand makes it
   void MoveTo(POINT p);
@@ -103,11 +106,18 @@ class ProgramOnX : public testing::Test {
   // The capture button under the small pane; waits for the still in the large pane and
   // for the main window to be active again.
   void Capture();
+  // Start() and then live view running in the small pane; the main window's caption bar
+  // into `mainCaption` when asked for.
+  void StartLive(std::optional<RECT>* mainCaption = nullptr);
   // A menu command by its title and then its item's mnemonic key.
   void Menu(int title, const std::string& mnemonic);
   // File > Save As with `path` typed into the emptied name field and Return pressed; the
   // dialog's caption (none when it did not open or the name was not taken).
   std::optional<RECT> TypeSaveName(const std::string& path);
+  // Save As and then the folder browser of the Save page, each closed with Esc, show the save
+  // folder C:\Image of an English drive with C:\Data and C:\Lumora beside it as their reviewed
+  // pictures do (details-save-as.png, details-browse-folder.png).
+  void ExpectSaveFolderDialogs();
 
   // ---- waits
   // Polls `condition` until it holds; a failure naming `what` when `seconds` run out.

@@ -17,20 +17,10 @@ namespace fs = std::filesystem;
 
 class SaveNames : public ProgramOnX {
  protected:
-  // The Save page's tab and its "..." button beside the image folder, from the main window's
-  // top-left.
-  static constexpr POINT kSaveTab{757, 532};
-  static constexpr POINT kFolderButton{941, 573};
   // The thumbnail strip under the large pane, and the thumbnail of its leftmost slot (the
   // first picture of a list of one).
   static constexpr RECT kStrip{7, 592, 647, 704};
   static constexpr RECT kLeftmostThumbnail{62, 620, 150, 688};
-
-  // A dialog's window from its caption bar and its template's size in dialog units.
-  RECT DialogWindow(const RECT& caption, int cx, int cy) const {
-    const POINT corner = DialogPoint(caption, cx, cy);
-    return RECT{caption.left - kFrame, caption.top - kFrame, corner.x + kFrame, corner.y + kFrame};
-  }
 
   // The pictures in the save folder C:\Image (file names).
   std::vector<std::string> Pictures() const {
@@ -69,8 +59,6 @@ class SaveNames : public ProgramOnX {
 
   // The strip's leftmost slot shows a picture (not the blank control).
   bool ShowsThumbnail(const Picture& p) const { return Distinct(p, InMain(kLeftmostThumbnail)) > 20; }
-
-  static constexpr int kFrame = 3;
 };
 
 // On a fresh drive the save folder C:\Image is made when the program starts: Save As opens
@@ -84,25 +72,7 @@ TEST_F(SaveNames, TheSaveFolderIsThereFromTheStart) {
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_TRUE(fs::is_directory(DriveC() + "/Image"));
   ASSERT_NO_FATAL_FAILURE(Capture());
-  {
-    SCOPED_TRACE("Save As");
-    Menu(0, "a");
-    const auto caption = WaitForDialog("the Save As dialog");
-    ASSERT_TRUE(caption);
-    ExpectShows(DialogWindow(*caption, 300, 176), "details-save-as.png", testenv::Tolerance{0, 40});
-    Press("Escape");
-    ASSERT_TRUE(WaitForMainWindowActive("Save As closed"));
-  }
-  {
-    SCOPED_TRACE("the folder browser of the Save page");
-    Click(InMain(kSaveTab.x, kSaveTab.y));
-    Click(InMain(kFolderButton.x, kFolderButton.y));
-    const auto caption = WaitForDialog("the folder browser");
-    ASSERT_TRUE(caption);
-    ExpectShows(DialogWindow(*caption, 200, 176), "details-browse-folder.png");
-    Press("Escape");
-    ASSERT_TRUE(WaitForMainWindowActive("the folder browser closed"));
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectSaveFolderDialogs());
   ASSERT_TRUE(TypeSaveName("C:\\Image\\typed"));
   EXPECT_TRUE(WaitForFile("C:\\Image\\typed.tif", 120));
 }

@@ -14,20 +14,11 @@ namespace {
 // The main window's menu titles and its control panel's Live tab, from its top-left.
 constexpr int kLiveMenu = 3, kFileMenu = 0, kImageMenu = 1;
 constexpr POINT kLivePageTab{812, 532};
-constexpr POINT kSavePageTab{757, 532};
-// The Save page's "..." button beside the image folder.
-constexpr POINT kBrowseButton{941, 573};
 // The first slot of the thumbnail strip, where a click ticks the picture.
 constexpr POINT kFirstThumbnail{105, 657};
 
 class ScreenDetails : public ProgramOnX {
  protected:
-  // The window of a dialog from its caption bar and its template's size in dialog units:
-  // the caption, the client area below it and the frame round both.
-  RECT DialogWindow(const RECT& caption, int cx, int cy) const {
-    const POINT corner = DialogPoint(caption, cx, cy);
-    return RECT{caption.left - kFrame, caption.top - kFrame, corner.x + kFrame, corner.y + kFrame};
-  }
   // The drop-down of the Live menu, over the toolbar and the empty still pane.
   RECT LiveMenuArea() const { return InMain(RECT{124, 26, 244, 156}); }
 
@@ -37,8 +28,16 @@ class ScreenDetails : public ProgramOnX {
     if (HasFatalFailure()) return std::nullopt;
     return WaitForDialog(what);
   }
-
-  static constexpr int kFrame = 3;
+  // File > Save of the still, a click on it in the strip that ticks it, then File > Print
+  // Type: that dialog's caption bar.
+  void SaveTickAndOpenPrintType(std::optional<RECT>& printType) {
+    ASSERT_NO_FATAL_FAILURE(Menu(kFileMenu, "s"));
+    ASSERT_TRUE(WaitForFile("C:\\Image\\Img_001.tif", 120));
+    ASSERT_TRUE(WaitForMainWindowActive("the end of the save"));
+    Click(InMain(kFirstThumbnail.x, kFirstThumbnail.y));
+    printType = OpenDialog(kFileMenu, "y", "the print type dialog");
+    ASSERT_TRUE(printType);
+  }
 };
 
 // A stage of live view fails after some frames (the image control lends no picture once):
@@ -79,33 +78,11 @@ TEST_F(ScreenDetails, EnglishDialogsShowTheSaveFolderAndEnglishTexts) {
   std::filesystem::create_directories(DriveC() + "/Data");
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Capture());
-  {
-    SCOPED_TRACE("Save As");
-    const auto caption = OpenDialog(kFileMenu, "a", "the Save As dialog");
-    ASSERT_TRUE(caption);
-    // The name field's caret blinks.
-    ExpectShows(DialogWindow(*caption, 300, 176), "details-save-as.png", testenv::Tolerance{0, 40});
-    Press("Escape");
-    ASSERT_TRUE(WaitForMainWindowActive("Save As closed"));
-  }
-  {
-    SCOPED_TRACE("the folder browser of the Save page");
-    Click(InMain(kSavePageTab.x, kSavePageTab.y));
-    Click(InMain(kBrowseButton.x, kBrowseButton.y));
-    const auto caption = WaitForDialog("the folder browser");
-    ASSERT_TRUE(caption);
-    ExpectShows(DialogWindow(*caption, 200, 176), "details-browse-folder.png");
-    Press("Escape");
-    ASSERT_TRUE(WaitForMainWindowActive("the folder browser closed"));
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectSaveFolderDialogs());
   {
     SCOPED_TRACE("the print dialog of the layout print");
-    ASSERT_NO_FATAL_FAILURE(Menu(kFileMenu, "s"));
-    ASSERT_TRUE(WaitForFile("C:\\Image\\Img_001.tif", 120));
-    ASSERT_TRUE(WaitForMainWindowActive("the end of the save"));
-    Click(InMain(kFirstThumbnail.x, kFirstThumbnail.y));
-    const auto printType = OpenDialog(kFileMenu, "y", "the print type dialog");
-    ASSERT_TRUE(printType);
+    std::optional<RECT> printType;
+    ASSERT_NO_FATAL_FAILURE(SaveTickAndOpenPrintType(printType));
     Press("Return");
     const auto caption = WaitForDialog("the print dialog", printType);
     ASSERT_TRUE(caption);
@@ -122,12 +99,8 @@ TEST_F(ScreenDetails, PrintTypeShowsTheSizeItsCaptionsPrintIn) {
   std::filesystem::create_directories(DriveC() + "/Image");
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Capture());
-  ASSERT_NO_FATAL_FAILURE(Menu(kFileMenu, "s"));
-  ASSERT_TRUE(WaitForFile("C:\\Image\\Img_001.tif", 120));
-  ASSERT_TRUE(WaitForMainWindowActive("the end of the save"));
-  Click(InMain(kFirstThumbnail.x, kFirstThumbnail.y));
-  const auto printType = OpenDialog(kFileMenu, "y", "the print type dialog");
-  ASSERT_TRUE(printType);
+  std::optional<RECT> printType;
+  ASSERT_NO_FATAL_FAILURE(SaveTickAndOpenPrintType(printType));
   {
     SCOPED_TRACE("the caption font's lines");
     const POINT top = DialogPoint(*printType, 0, 0), bottom = DialogPoint(*printType, 262, 44);

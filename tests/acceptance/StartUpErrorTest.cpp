@@ -22,9 +22,7 @@ class StartUpError : public ProgramOnX {
     Press("Return");
   }
   void ExpectDialogShows(const RECT& caption, const std::string& reference) {
-    constexpr int kFrame = 3;
-    const POINT corner = DialogPoint(caption, 220, 80);
-    ExpectShows(RECT{caption.left - kFrame, caption.top - kFrame, corner.x + kFrame, corner.y + kFrame}, reference);
+    ExpectShows(DialogWindow(caption, 220, 80), reference);
   }
   // The main window has the keys for the rest of the run: Alt+F4 ends the program.
   void ExpectTheProgramGoesOn() {

@@ -158,6 +158,16 @@ class MainFrameBroadcast : public FrameRig {
     ASSERT_TRUE(PumpUntil([&] { return frame->IsLiveRunning() == 1; }));
     g_heard.clear();
   }
+  // Started with a panel that counts the captures it is asked for, the window enabled and
+  // the external trigger polled.
+  void StartTriggered() {
+    CMainFrame::Classes().controlView = RUNTIME_CLASS(TriggeredPanel);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PumpUntilEnabled(frame));
+    doc->SetExternalTrigger(1);
+    frame->StartExternalTrigger();
+    ASSERT_EQ(frame->IsTriggerRunning(), 1);
+  }
   static std::vector<std::string> Names(std::initializer_list<std::pair<const char*, LONG>> calls) {
     std::vector<std::string> out;
     for (const auto& [name, bit] : calls) out.push_back(std::string(name) + ":" + std::to_string(bit));
@@ -323,12 +333,7 @@ TEST_F(MainFrameBroadcast, LiveViewEndedByAnErrorCanStartAgain) {
 }
 
 TEST_F(MainFrameBroadcast, ATriggerPulseTakesOnePictureUnlessTheFrameCannot) {
-  CMainFrame::Classes().controlView = RUNTIME_CLASS(TriggeredPanel);
-  ASSERT_TRUE(Start());
-  ASSERT_TRUE(PumpUntilEnabled(frame));
-  doc->SetExternalTrigger(1);
-  frame->StartExternalTrigger();
-  ASSERT_EQ(frame->IsTriggerRunning(), 1);
+  ASSERT_NO_FATAL_FAILURE(StartTriggered());
   auto waitMs = [&](int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
@@ -372,12 +377,7 @@ TEST_F(MainFrameBroadcast, ATriggerPulseTakesOnePictureUnlessTheFrameCannot) {
 // A foot switch held far longer than the capture it starts (the panel here only notes it)
 // takes one picture; let go and pressed again, one more.
 TEST_F(MainFrameBroadcast, ASwitchHeldDownTakesOnePicture) {
-  CMainFrame::Classes().controlView = RUNTIME_CLASS(TriggeredPanel);
-  ASSERT_TRUE(Start());
-  ASSERT_TRUE(PumpUntilEnabled(frame));
-  doc->SetExternalTrigger(1);
-  frame->StartExternalTrigger();
-  ASSERT_EQ(frame->IsTriggerRunning(), 1);
+  ASSERT_NO_FATAL_FAILURE(StartTriggered());
   constexpr auto kHold = std::chrono::milliseconds(1500);
   for (int press = 1; press <= 2; ++press) {
     const auto letGo = std::chrono::steady_clock::now() + kHold;

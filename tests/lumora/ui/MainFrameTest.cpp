@@ -193,7 +193,7 @@ TEST_F(MainFrameComposition, UserToolsAreOfferedOnlyInTheOptionMenu) {
     CString title;
     bar->GetMenuString(i, title, MF_BYPOSITION);
     int tools = 0;
-    for (int k = 0; k < popup->GetMenuItemCount(); ++k) tools += popup->GetMenuItemID(k) == 43044 ? 1 : 0;
+    for (UINT k = 0; k < popup->GetMenuItemCount(); ++k) tools += popup->GetMenuItemID(k) == 43044u ? 1 : 0;
     EXPECT_EQ(tools, title == "&Option" ? 1 : 0) << static_cast<LPCSTR>(title);
   }
 }

@@ -146,7 +146,9 @@ void XDesktop::Map(uint32_t xwindow) {
   std::lock_guard lock(mutex_);
   if (Viewable(xwindow)) return;
   xcb_map_window(c_, xwindow);
-  xcb_flush(c_);
+  // Done by the server before this returns, as ShowWindow is: whoever looks next, on any
+  // connection, sees the window mapped.
+  free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
 // A window manager runs and takes activation requests: it names its check window (which

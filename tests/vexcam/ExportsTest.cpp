@@ -88,7 +88,19 @@ TEST(Exports, AnswerWithoutACameraObject) {
   EXPECT_EQ(KQ_GetMallocSize(&image, RECT{0, 0, 2, 2}, nullptr), 0);
 }
 
-class ExportTest : public VexcamTest {};
+class ExportTest : public VexcamTest {
+ protected:
+  // A camera of revision 217 on the PCI board at 0xE000, whose status shows the trigger, made
+  // current; the settings that reach it.
+  tCameraSettings StatusCamera() {
+    SetCamera(&MakeCamera());
+    tCameraSettings s = DefaultSettings();
+    s.PCIaddress = 0xE000;
+    s.bPCI = 1;
+    camera->m_Revision = 217;
+    return s;
+  }
+};
 
 TEST_F(ExportTest, OnShutterRefusesANegativeFlag) {
   SetCamera(&MakeCamera());
@@ -101,11 +113,7 @@ TEST_F(ExportTest, OnShutterRefusesANegativeFlag) {
 }
 
 TEST_F(ExportTest, CheckStatusHandsOverTheTriggerUnlessHeld) {
-  SetCamera(&MakeCamera());
-  tCameraSettings s = DefaultSettings();
-  s.PCIaddress = 0xE000;
-  s.bPCI = 1;
-  camera->m_Revision = 217;
+  tCameraSettings s = StatusCamera();
 
   camera->m_TriggerLatch = 1;
   s.TriggerHold = 1;
@@ -126,11 +134,7 @@ TEST_F(ExportTest, CheckStatusHandsOverTheTriggerUnlessHeld) {
 // take: the poll hands each press over once, however many reads see it, and a press after
 // the switch was let go again.
 TEST_F(ExportTest, CheckStatusHandsOverEachPressOnce) {
-  SetCamera(&MakeCamera());
-  tCameraSettings s = DefaultSettings();
-  s.PCIaddress = 0xE000;
-  s.bPCI = 1;
-  camera->m_Revision = 217;
+  tCameraSettings s = StatusCamera();
   // One poll as the program's makes it: the event it hands over, cleared.
   auto poll = [&] {
     KQ_CheckStatus(&s);

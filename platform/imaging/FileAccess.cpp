@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "Faults.h"
 #include "LastError.h"
 #include "WinError.h"
 #include "WinFile.h"
@@ -229,6 +230,8 @@ bool ReplacingFile::WriteAt(uint64_t at, const void* in, size_t n) {
     pos_ += k;
   }
   size_ = std::max(size_, at + n);
+  // A scenario can hold a save here, its new file part written, and end the program then.
+  plat::faults::Pass("imaging.FileWritten");
   return true;
 }
 

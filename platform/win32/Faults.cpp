@@ -1,5 +1,8 @@
 #include "Faults.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
@@ -17,19 +20,29 @@ struct Fault {
   int hits = 0;
   bool armed = false;
   bool held = false;
+  std::string releaseFile;  // a hold ends when this native file exists
 };
 std::mutex g_mutex;
 std::condition_variable g_released;
 
 using FaultTable = std::map<std::string, Fault, std::less<>>;
 
-// "point=error[:skip[:times]]", several separated by ';'; an entry without a point is left out.
+// "point=error[:skip[:times]]" or "point=hold[:file]", several separated by ';'; an entry
+// without a point is left out.
 FaultTable Parse(std::string_view text) {
   FaultTable table;
   std::stringstream all{std::string(text)};
   for (std::string entry; std::getline(all, entry, ';');) {
     const auto equals = entry.find('=');
     if (equals == std::string::npos || equals == 0) continue;
+    const std::string value = entry.substr(equals + 1);
+    if (value == "hold" || value.rfind("hold:", 0) == 0) {
+      Fault held;
+      held.held = true;
+      if (value.size() > 5) held.releaseFile = value.substr(5);
+      table[entry.substr(0, equals)] = held;
+      continue;
+    }
     std::stringstream numbers(entry.substr(equals + 1));
     long values[3] = {0, 0, 1};
     std::string number;
@@ -102,10 +115,17 @@ void Pass(std::string_view point) {
   ++it->second.hits;
   // The entry may go (DisarmAll) while this thread waits: it is looked up again.
   const std::string name(point);
-  g_released.wait(lock, [&] {
+  const auto released = [&] {
     auto now = Table().find(name);
-    return now == Table().end() || !now->second.held;
-  });
+    if (now == Table().end() || !now->second.held) return true;
+    Fault& f = now->second;
+    if (f.releaseFile.empty() || ::access(f.releaseFile.c_str(), F_OK) != 0) return false;
+    f.held = false;  // let go for good: later passes go on
+    return true;
+  };
+  // A hold that another process ends (by making its file) is looked at now and then: the
+  // file stays once made, so no look can miss it.
+  while (!released()) g_released.wait_for(lock, std::chrono::milliseconds(20));
 }
 
 void Hold(std::string_view point) {

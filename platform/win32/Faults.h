@@ -13,8 +13,9 @@ uint32_t Check(std::string_view point);
 // Arms `point` to fail with `error` after `skip` good calls, `times` times (-1: always).
 void Arm(std::string_view point, uint32_t error, int skip = 0, int times = 1);
 // Arms the points of `settings`, written as LUMORA_FAULTS is: "point=error[:skip[:times]]",
-// several separated by ';' (skip 0 and one time when left out). The program starts with
-// the points LUMORA_FAULTS arms.
+// several separated by ';' (skip 0 and one time when left out); "point=hold" holds a place
+// (Hold), so that a scenario can stop a whole program there, and "point=hold:file" holds it
+// until the native `file` exists. The program starts with the points LUMORA_FAULTS arms.
 void ArmAll(std::string_view settings);
 void Disarm(std::string_view point);
 void DisarmAll();

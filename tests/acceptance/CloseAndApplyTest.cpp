@@ -19,6 +19,8 @@ class CloseAndApply : public ProgramOnX {
  protected:
   // Places of the control panel's controls in the main window (its top-left 0, 0).
   static constexpr POINT kSaveTab{757, 532}, kApply{921, 679}, kCapture{749, 470};
+  // Where the imaging control has written a piece of a file it saves.
+  static constexpr char kFileWritten[] = "imaging.FileWritten";
   // The temp files a save writes before they take the picture's name, in `folder`.
   int TempFiles(const std::string& folder) {
     int n = 0;
@@ -27,19 +29,23 @@ class CloseAndApply : public ProgramOnX {
       n += e.path().filename().string().rfind("~lum", 0) == 0 && e.path().extension() == ".tmp";
     return n;
   }
-  // The error log beside the program.
-  std::string ErrorLog() {
-    std::ifstream in(Native("C:\\Lumora\\Lumoraerr.log"));
+  static std::string Slurp(const std::string& nativePath) {
+    std::ifstream in(nativePath);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
+  // The error log beside the program.
+  std::string ErrorLog() { return Slurp(Native("C:\\Lumora\\Lumoraerr.log")); }
 };
 
 // File > Save As of the camera's whole picture as TIFF, and Alt+F4 while the "saving"
 // window shows: the save ends whole, and the program ends after it with its INI written.
+// The save is held half written until the close is pressed, so the window cannot be gone
+// before it is seen.
 TEST_F(CloseAndApply, AltF4DuringALargeSaveEndsTheProgram) {
   fs::create_directories(DriveC() + "/Image");
+  HoldAt(kFileWritten);
   Start();
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
   ASSERT_NO_FATAL_FAILURE(Capture());
@@ -47,7 +53,9 @@ TEST_F(CloseAndApply, AltF4DuringALargeSaveEndsTheProgram) {
   ASSERT_TRUE(saveDialog);
   // The busy window takes the keyboard while the picture is written.
   ASSERT_TRUE(WaitForDialog("the saving window", saveDialog));
+  ASSERT_EQ(TempFiles("C:\\Image"), 1) << "the save under way";
   Press("alt+F4");
+  LetGo(kFileWritten);
   EXPECT_EQ(WaitForExit(120), 0);
   EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\big.tif") + "' 2>&1"), "3840 3072");
   EXPECT_EQ(TempFiles("C:\\Image"), 0);
@@ -55,17 +63,25 @@ TEST_F(CloseAndApply, AltF4DuringALargeSaveEndsTheProgram) {
 }
 
 // The program killed while it saves leaves its temp file in the save folder; the next start
-// removes it, and leaves the picture's earlier file as it was.
+// removes it, and leaves the picture's earlier file as it was. The save is held half written
+// until the kill, however fast the disk.
 TEST_F(CloseAndApply, ATempFileLeftByAKilledSaveGoesAtTheNextStart) {
   fs::create_directories(DriveC() + "/Image");
+  std::ofstream(Native("C:\\Image") + "/cut.tif") << "the earlier cut.tif";
+  HoldAt(kFileWritten);
   Start();
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
   ASSERT_NO_FATAL_FAILURE(Capture());
-  ASSERT_TRUE(TypeSaveName("C:\\Image\\cut.tif"));
+  const auto saveDialog = TypeSaveName("C:\\Image\\cut.tif");
+  ASSERT_TRUE(saveDialog);
+  // Save As asks before it replaces the earlier file.
+  ASSERT_TRUE(WaitForDialog("the question whether to replace cut.tif", saveDialog));
+  Press("Return");
   ASSERT_TRUE(WaitUntil([&] { return TempFiles("C:\\Image") > 0; }, "the save's temp file"));
   KillNow();
   ASSERT_EQ(TempFiles("C:\\Image"), 1);
-  EXPECT_FALSE(fs::exists(Native("C:\\Image\\cut.tif"))) << "no half-written picture under its name";
+  EXPECT_EQ(Slurp(Native("C:\\Image") + "/cut.tif"), "the earlier cut.tif") << "no half-written picture under its name";
+  Set("FAULTS", "");
   Start();
   EXPECT_TRUE(WaitUntil([&] { return TempFiles("C:\\Image") == 0; }, "the temp file gone"));
   Press("alt+F4");

@@ -85,6 +85,13 @@ void ProgramOnX::KeyboardMap(const std::string& layout) {
   ASSERT_TRUE(out.empty()) << cmd << ": " << out;
 }
 
+void ProgramOnX::HoldAt(const std::string& point) {
+  std::string& faults = settings_["FAULTS"];
+  faults += (faults.empty() ? "" : ";") + point + "=hold:" + scratch_ + "/go-" + point;
+}
+
+void ProgramOnX::LetGo(const std::string& point) { std::ofstream(scratch_ + "/go-" + point).put('1'); }
+
 void ProgramOnX::Start(const std::vector<std::string>& args) {
   Launch(args);
   if (HasFatalFailure()) return;

@@ -31,6 +31,10 @@ class ProgramOnX : public testing::Test {
 
   // A stand-in setting for the program (LUMORA_<key>), before Start.
   void Set(const std::string& key, const std::string& value) { settings_[key] = value; }
+  // Before Start: every thread of the program that passes the stand-in's place `point`
+  // stops there until LetGo(point), so that a scenario sees a short state for certain.
+  void HoldAt(const std::string& point);
+  void LetGo(const std::string& point);
   // Starts build/lumora with `args` and waits until its main window shows.
   void Start(const std::vector<std::string>& args = {});
   // Starts it and waits only for its X window: for a start that shows a window of its own

@@ -37,6 +37,27 @@ class ExternalTrigger : public ProgramOnX, public testing::WithParamInterface<Tr
     return Count(p, InMain(RECT{735, 450, 765, 470}),
                  [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 2;
   }
+  // Option > External Trigger, and then its work done. The window is disabled while the
+  // polling starts, and a press meanwhile meets a busy window; live view moving says nothing
+  // (it may not have stopped yet). The Option menu drops only once the window takes input
+  // again, and shows the item checked once the command has run: it is opened until it does.
+  void SwitchTriggerOn() {
+    ASSERT_NO_FATAL_FAILURE(Menu(4, "e"));
+    const POINT title = MenuTitle(4);
+    const RECT under{title.x - 16, title.y + 11, title.x + 100, title.y + 31};
+    const RECT check{title.x - 24, title.y + 15, title.x - 9, title.y + 31};
+    for (int opened = 0; opened < 20; ++opened) {
+      const Picture closed = Shot();
+      ASSERT_TRUE(ClickUntil(title, [&](const Picture& p) { return Changed(closed, p, under) > 200; }, "the Option menu"));
+      const bool checked =
+          Count(Shot(), check, [](uint32_t px) { return Red(px) < 60 && Green(px) < 60 && Blue(px) < 60; }) > 8;
+      Press("Escape");
+      Press("Escape");
+      ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(closed, p, under) < 20; }, "the Option menu closed"));
+      if (checked) return;
+    }
+    FAIL() << "External Trigger never showed checked";
+  }
   // Idle again after picture `n`: saved, the window active, the button's camera out and,
   // unless frozen, live view moving again.
   void WaitForIdle(int n) {
@@ -60,7 +81,7 @@ TEST_P(ExternalTrigger, EveryPressIntoAnIdleWindowTakesItsPicture) {
   fs::create_directories(Native("C:\\Trig"));
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  ASSERT_NO_FATAL_FAILURE(Menu(4, "e"));  // Option > External Trigger
+  ASSERT_NO_FATAL_FAILURE(SwitchTriggerOn());
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
   if (c.frozen) {
     ASSERT_NO_FATAL_FAILURE(Menu(3, "o"));  // Live > On: the live picture stands still

@@ -139,10 +139,16 @@ void DeliverScreenInput(const display::InputEvent& ev) {
       if (TypesText(ev.text)) input::Chars(ev.text);
       break;
     case Kind::WindowRequest: HandleWindowRequest(ev); break;
-    case Kind::Quit:
+    case Kind::Quit: {
+      // The desktop's close is the user's, as a click on the close box is: it keeps its place
+      // among the other input.
+      POINT pt{};
+      GetCursorPos(&pt);
       for (auto& w : AllWindows())
-        if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE)) PostMessageA(w->hwnd, WM_CLOSE, 0, 0);
+        if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE))
+          PostInputToThread(w->threadId, MSG{w->hwnd, WM_CLOSE, 0, 0, GetTickCount(), pt});
       break;
+    }
   }
 }
 

@@ -59,7 +59,7 @@ WPARAM MouseKeys(const BYTE* keys) {
 
 void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt) {
   auto w = FindWindowObject(hwnd);
-  if (w) PostToThread(w->threadId, MSG{hwnd, msg, wParam, lParam, Tick(), pt});
+  if (w) PostInputToThread(w->threadId, MSG{hwnd, msg, wParam, lParam, Tick(), pt});
 }
 
 HWND Target(POINT pt, int* hit) {

@@ -61,13 +61,29 @@ bool IsMouseMessage(UINT m) {
   return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
 }
 
-// Finds a message for the filter, under the kernel lock. Order: posted and input,
-// quit, paint, timers.
+// Finds a message for the filter, under the kernel lock. Order, as on Windows: posted,
+// input, quit, paint, timers. So a command posted as a menu closes is handled before a
+// click the user made after choosing it, which then meets what the command did (a window it
+// disabled takes no click).
 // Raw input the filter may take stops the search: `cook` is set to it, to be made into
 // its message first.
 bool Find(ThreadQueue& q, MSG* out, HWND filter, const std::vector<HWND>& set, UINT first, UINT last,
           bool remove, std::shared_ptr<RawInput>* cook) {
+  const auto take = [&](std::deque<QueuedMessage>::iterator it) {
+    *out = *it;
+    if (remove) {
+      q.posted.erase(it);
+      // Busy from the moment it leaves the queue, so that an idle wait never sees neither.
+      q.handling = true;
+    }
+  };
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+    if (it->input || !Accepts(filter, set, it->hwnd) || !InRange(it->message, first, last)) continue;
+    take(it);
+    return true;
+  }
+  for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+    if (!it->input) continue;
     if (it->raw) {
       if (!it->raw->taken && filter != reinterpret_cast<HWND>(-1) && RawInputMayMatch(*it->raw, first, last)) {
         it->raw->taken = true;
@@ -77,12 +93,7 @@ bool Find(ThreadQueue& q, MSG* out, HWND filter, const std::vector<HWND>& set, U
       continue;
     }
     if (!Accepts(filter, set, it->hwnd) || !InRange(it->message, first, last)) continue;
-    *out = *it;
-    if (remove) {
-      q.posted.erase(it);
-      // Busy from the moment it leaves the queue, so that an idle wait never sees neither.
-      q.handling = true;
-    }
+    take(it);
     return true;
   }
   if (q.quit && !filter && InRange(WM_QUIT, first, last)) {
@@ -143,13 +154,13 @@ void MakeInputMessage(ThreadQueue& q, const std::shared_ptr<RawInput>& raw) {
         elsewhere = owner;
         q.posted.erase(it);
       } else {
-        *it = QueuedMessage(*made);
+        *it = QueuedMessage(*made, true);
       }
     } else {
       q.posted.erase(it);
     }
   }
-  if (elsewhere) PostToThread(elsewhere, *made);
+  if (elsewhere) PostInputToThread(elsewhere, *made);
 }
 
 // One pass (peek) or a wait (get) for a message.

@@ -76,19 +76,27 @@ bool PostToThread(DWORD threadId, bool front, const MSG& msg) {
   return true;
 }
 
-bool PostRawInput(DWORD threadId, const MSG& provisional, std::shared_ptr<RawInput> raw) {
+namespace {
+bool Queue(DWORD threadId, QueuedMessage m) {
   auto q = QueueOf(threadId);
   if (!q) return false;
   {
     std::lock_guard lock(KernelMutex());
     if (!q->alive) return false;
-    QueuedMessage m(provisional);
-    m.raw = std::move(raw);
     q->posted.push_back(std::move(m));
   }
   KernelCondition().notify_all();
   return true;
 }
+}  // namespace
+
+bool PostRawInput(DWORD threadId, const MSG& provisional, std::shared_ptr<RawInput> raw) {
+  QueuedMessage m(provisional, true);
+  m.raw = std::move(raw);
+  return Queue(threadId, std::move(m));
+}
+
+bool PostInputToThread(DWORD threadId, const MSG& msg) { return Queue(threadId, QueuedMessage(msg, true)); }
 
 int ProcessSentMessages() {
   auto q = CurrentQueue();

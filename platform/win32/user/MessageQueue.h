@@ -53,14 +53,17 @@ struct RawInput {
 // A queued message; raw input carries the record it is still to be made from (its message
 // and window then say what it would be if read at once).
 struct QueuedMessage : MSG {
-  QueuedMessage(const MSG& m) : MSG(m) {}  // NOLINT: every posted MSG queues as it is
+  QueuedMessage(const MSG& m, bool fromInput = false) : MSG(m), input(fromInput) {}  // NOLINT: every posted MSG queues as it is
   std::shared_ptr<RawInput> raw;
+  bool input = false;  // made by the user's keys or mouse (raw input is too)
 };
 
 struct ThreadQueue {
   DWORD threadId = 0;
   bool alive = true;
-  std::deque<QueuedMessage> posted;  // posted and input messages, in arrival order
+  // Posted and input messages, in arrival order. They are read as Windows reads them: the
+  // posted ones first, then the input.
+  std::deque<QueuedMessage> posted;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
   bool quit = false;
@@ -85,6 +88,8 @@ bool PostToThread(DWORD threadId, const MSG& msg);
 bool PostToThread(DWORD threadId, bool front, const MSG& msg);
 // Queues raw input on the thread (see RawInput), with the message it would make now.
 bool PostRawInput(DWORD threadId, const MSG& provisional, std::shared_ptr<RawInput> raw);
+// Queues an input message already made (one that reaches another thread's window).
+bool PostInputToThread(DWORD threadId, const MSG& msg);
 
 // Runs the messages other threads have sent to this one; returns how many.
 int ProcessSentMessages();

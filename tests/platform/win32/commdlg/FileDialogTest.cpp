@@ -341,19 +341,25 @@ TEST_F(FileDialogs, StartsInTheFolderOfTheInitialNameWithItsNameFilledIn) {
 }
 
 // The name field has the focus, its name selected, from the moment the dialog shows: a
-// name typed at once replaces it, and Enter takes it. (The cancel posted behind the keys
-// ends a dialog that took them elsewhere.)
+// name typed at once replaces it, and Enter takes it. (A timer, read only once the keys
+// have been, cancels a dialog that took them elsewhere.)
 TEST_F(FileDialogs, ANameTypedAtOnceGoesIntoTheNameField) {
+  static HWND shown = nullptr;
   for (bool save : {false, true}) {
     SCOPED_TRACE(save ? "save" : "open");
     responder::Reset();
-    responder::Push([](const responder::Shown& s) {
+    UINT_PTR timer = 0;
+    responder::Push([&](const responder::Shown& s) {
       plat::user::driver::TypeText("a.jpg\n");
-      PostMessageA(s.hwnd, WM_COMMAND, IDCANCEL, 0);
+      shown = s.hwnd;
+      timer = SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (IsWindow(shown)) PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+      });
       return 0;
     });
     std::strcpy(file_, "b.bmp");
     ASSERT_TRUE(save ? GetSaveFileNameA(&ofn_) : GetOpenFileNameA(&ofn_));
+    KillTimer(nullptr, timer);
     EXPECT_STREQ(file_, "C:\\Pics\\a.jpg");
   }
 }

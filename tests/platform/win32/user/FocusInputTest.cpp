@@ -195,6 +195,44 @@ TEST(Input, DisabledWindowsAndTheirChildrenGetNoInput) {
   EXPECT_EQ(rec.Log({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE}), Log{});
 }
 
+// Posted messages are read before input, whenever each came: a command posted as a menu
+// closes runs before a click the user made after it, and a window it disables takes none.
+TEST(Input, PostedMessagesAreReadBeforeTheInputQueuedAheadOfThem) {
+  Recorder rec;
+  HWND top = rec.Create("top", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  constexpr UINT kDisable = WM_APP + 1, kLater = WM_APP + 2;
+  Log order;
+  const auto note = [&](const char* what) {
+    return [&order, what](HWND, WPARAM, LPARAM) -> LRESULT {
+      order.push_back(what);
+      return 0;
+    };
+  };
+  rec.handlers[kDisable] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+    order.push_back("disable");
+    EnableWindow(h, FALSE);
+    return 0;
+  };
+  rec.handlers[kLater] = note("later");
+  rec.handlers[WM_LBUTTONDOWN] = note("down");
+  rec.handlers[WM_CHAR] = note("char");
+  Pump();
+  driver::Click(50, 50);
+  driver::TypeText("k");
+  PostMessageA(top, kDisable, 0, 0);
+  PostMessageA(top, kLater, 0, 0);
+  Pump();
+  EXPECT_EQ(order, (Log{"disable", "later"}));
+  // Enabled again, the window takes input as it comes, behind what was posted before it.
+  EnableWindow(top, TRUE);
+  SetFocus(top);
+  order.clear();
+  driver::TypeText("k");
+  PostMessageA(top, kLater, 0, 0);
+  Pump();
+  EXPECT_EQ(order, (Log{"later", "char"}));
+}
+
 TEST(Input, ClicksPassThroughTransparentWindowsOfTheirOwnThread) {
   Recorder rec;
   HWND top = rec.Create("top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CameraCtrl.h"
 #include "CameraGeometry.h"
 #include "SettingsBlock.h"
 #include "conio.h"
@@ -111,6 +112,7 @@ DWORD ReadStatus(DWORD base, DWORD offset) {
   // A status that never settles is a board that does not answer.
   if (!settled) s.Camera_Status = -13;
   TrackLineCounter(status, Geometry().LineCount, s.CameraVer);
+  if (CCameraCtrl* camera = Camera()) camera->NoteTriggerInput(status);
   return status;
 }
 

@@ -20,18 +20,21 @@ DWORD CCameraCtrl::ReadCameraStatus() {
   if (s.PCIaddress == kNoBoard) return 0;
   if (s.bISA) return ReadPortB(s.PCIaddress + 384, 0);
   if (!s.bPCI) return 0;
-  DWORD status = ReadStatus(s.PCIaddress, 0);
-  if (m_Revision >= 211 && m_Revision != 225) {
-    // Bit 3 stays on while the switch is held: the read that first sees it latches the
-    // press, so a switch held through the capture it started starts no second one.
-    if (!(status & 8))
-      m_TriggerDown = false;
-    else if (!m_TriggerDown.exchange(true))
-      m_TriggerLatch = 1;
-  } else {
-    m_TriggerLatch = 0;
-  }
+  const DWORD status = ReadStatus(s.PCIaddress, 0);  // which notes the trigger input
+  if (!HasTriggerInput()) m_TriggerLatch = 0;
   return status;
+}
+
+void CCameraCtrl::NoteTriggerInput(DWORD status) {
+  if (!HasTriggerInput()) return;
+  // Bit 3 stays on while the switch is held: the read that first sees it latches the
+  // press, so a switch held through the capture it started starts no second one. Every
+  // status read takes part, a capture's too: a switch let go while the trigger poll waits
+  // for the capture it started is seen as let go, and the next press latches.
+  if (!(status & 8))
+    m_TriggerDown = false;
+  else if (!m_TriggerDown.exchange(true))
+    m_TriggerLatch = 1;
 }
 
 BOOL CCameraCtrl::WaitCameraReady() {

@@ -51,6 +51,10 @@ class CCameraCtrl : public CObject {
   BOOL SendAddrCmmndMACH(WORD reg, BYTE value);
   BOOL WaitHandshake(LPCSTR name);
   DWORD ReadCameraStatus();
+  // Called by every stable read of the status word.
+  void NoteTriggerInput(DWORD status);
+  // Bit 3 of the status is the trigger input (revisions 211 and up but 225).
+  bool HasTriggerInput() const { return m_Revision >= 211 && m_Revision != 225; }
   BOOL WaitCameraReady();
   void WinSet(LONG left, LONG right, LONG top, LONG bottom);
   void PowerOn();

@@ -687,6 +687,9 @@ void CMainFrame::ReportError(SHORT type, SHORT detail) {
 }
 
 void CMainFrame::SetBusy(BOOL busy) {
+  // A trigger pressed while the window was busy is dropped here, as the window becomes idle;
+  // the polling thread then takes a press latched after this moment as a press of its own.
+  if (!busy && m_bBusy && m_trigger.running && m_pCCDInput) m_pCCDInput->CheckStatus();
   m_bBusy = busy ? 1 : 0;
   PostWhatWaited();
 }

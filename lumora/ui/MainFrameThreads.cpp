@@ -2,6 +2,8 @@
 // and the update broadcast.
 #include <afxmt.h>
 
+#include <utility>
+
 #include "MainFrame.h"
 #include "UpdateFlags.h"
 #include "VexBusyDialogs.h"
@@ -377,13 +379,16 @@ UINT CMainFrame::TriggerBody() {
   w.started = 1;
   CVexDoc* doc = Doc();
   doc->SetAbort(0);
+  bool pressed = false;  // a press latched as the last capture ended
   do {
-    if (m_pCCDInput->CheckStatus() == 1) {
+    if (std::exchange(pressed, false) || m_pCCDInput->CheckStatus() == 1) {
       if (!m_bBusy && IsCaptureAllowed() && doc->GetEnableTimeLapse() != 1 && doc->IsFullScreen() == 0 &&
           doc->GetViewState() != 1) {
         if (m_pControlView && m_pControlView->GetSafeHwnd())
           ::SendMessageA(m_pControlView->m_hWnd, WM_COMMAND, kCaptureCommand, 0);
-        m_pCCDInput->CheckStatus();
+        // The presses made during the capture were dropped as it ended (SetBusy); one read
+        // now came after, into the idle window, and is taken.
+        pressed = m_pCCDInput->CheckStatus() == 1;
       } else if (doc->IsFullScreen() == 1 || doc->GetViewState() == 1) {
         PostMessage(kTriggerFocus);
       }

@@ -42,19 +42,23 @@ class ExternalTrigger : public ProgramOnX, public testing::WithParamInterface<Tr
   // (it may not have stopped yet). The Option menu drops only once the window takes input
   // again, and shows the item checked once the command has run: it is opened until it does.
   void SwitchTriggerOn() {
-    ASSERT_NO_FATAL_FAILURE(Menu(4, "e"));
     const POINT title = MenuTitle(4);
     const RECT under{title.x - 16, title.y + 11, title.x + 100, title.y + 31};
     const RECT check{title.x - 24, title.y + 15, title.x - 9, title.y + 31};
+    const Picture closed = Shot();  // no menu open
+    const auto shut = [&](const Picture& p) { return Changed(closed, p, under) < 20; };
+    ASSERT_NO_FATAL_FAILURE(Menu(4, "e"));
     for (int opened = 0; opened < 20; ++opened) {
-      const Picture closed = Shot();
+      ASSERT_TRUE(WaitForScreen(shut, "the Option menu closed"));
       ASSERT_TRUE(ClickUntil(title, [&](const Picture& p) { return Changed(closed, p, under) > 200; }, "the Option menu"));
       const bool checked =
           Count(Shot(), check, [](uint32_t px) { return Red(px) < 60 && Green(px) < 60 && Blue(px) < 60; }) > 8;
       Press("Escape");
       Press("Escape");
-      ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(closed, p, under) < 20; }, "the Option menu closed"));
-      if (checked) return;
+      if (checked) {
+        ASSERT_TRUE(WaitForScreen(shut, "the Option menu closed"));
+        return;
+      }
     }
     FAIL() << "External Trigger never showed checked";
   }

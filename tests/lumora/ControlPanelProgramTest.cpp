@@ -4,7 +4,10 @@
 // trigger; with screenshots of the panel and of the run dialog.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "FileList.h"
 #include "ProgramRig.h"
@@ -248,6 +251,65 @@ TEST_F(ControlPanelProgram, ATriggerPulseTakesOnePictureButNoneInTimeLapseMode) 
   EXPECT_EQ(afterTimeLapse, 1u) << "no picture from the trigger in time-lapse mode";
   EXPECT_EQ(Profile("ExternalTrigger", ini), "1") << "quitting in time-lapse mode keeps the trigger";
   EXPECT_EQ(Profile("EnableTimeLapse", ini), "1");
+}
+
+// A foot switch worked from a thread of its own (neither the program's nor the board's
+// listener): pressed again and again, each time the program is idle, held for different
+// times. Every press takes its picture, and one only.
+TEST_F(ControlPanelProgram, EveryPressFromAnotherThreadTakesItsPicture) {
+  const char* ini = "C:\\Run\\presses.ini";
+  CreateDirectoryA("C:\\Run\\presses", nullptr);
+  WriteUser(ini, {{"FineMode", "0"}, {"FileFormat", "0"}, {"AutoSave", "1"}, {"ExternalTrigger", "1"},
+              {"SaveFolder", "C:\\Run\\presses"}, {"SavePrefix", "p"}, {"SaveBody", "$###"}});
+  constexpr int kPresses = 16;
+  const int64_t holds[] = {kSeenByAPoll, 400000, 1000000, 2500000};
+  // What the program's thread sees at each tick, for the switch's thread to wait on.
+  std::atomic<int> pictures{0};
+  std::atomic<bool> idle{false}, pressing{false};
+  std::atomic<int> pressed{0};
+  std::thread foot;
+  const auto pictureCount = [] { return static_cast<int>(Files("C:\\Run\\presses\\*.jpg").size()); };
+  const int rc = Run(
+      std::string("/i ") + ini,
+      {
+          Ready(),
+          [&] { return Frame()->IsTriggerRunning() == 1; },
+          [&] {
+            pressing = true;
+            foot = std::thread([&] {
+              for (int i = 0; i < kPresses && pressing; ++i) {
+                // Idle, with every picture so far saved, before the switch goes down.
+                while (pressing && !(idle && pictures == i)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (!pressing) return;
+                const int64_t hold = holds[i % 4];
+                plat::board::PulseTrigger(0, hold);
+                pressed = i + 1;
+                // Let go, and up a while before the next press.
+                std::this_thread::sleep_for(std::chrono::microseconds(hold) + std::chrono::milliseconds(300));
+              }
+            });
+            return true;
+          },
+          [&] {
+            pictures = pictureCount();
+            idle = Panel()->IsCaptureRunning() == 0 && Frame()->IsCaptureAllowed() == 1 && Frame()->IsWindowEnabled();
+            return pressed == kPresses && pictures == kPresses && idle;
+          },
+          Wait(1000),  // where a second picture for the last press would show
+          [&] {
+            pressing = false;
+            foot.join();
+            pictures = pictureCount();
+            Frame()->PostMessage(WM_CLOSE);
+            return true;
+          },
+      },
+      240);
+  pressing = false;
+  if (foot.joinable()) foot.join();
+  EXPECT_FALSE(TimedOut()) << StepsDone() << " steps; " << pressed << " presses, " << pictures << " pictures";
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(pictures, kPresses) << "one picture for each press";
 }
 
 // Started in time-lapse mode with the trigger on: the panel suspends polling before the

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoardDevice.h"
 #include "CaptureFormat.h"
 #include "VexcamApi.h"
 #include "VexcamFixture.h"
@@ -150,6 +151,41 @@ TEST_F(ExportTest, CheckStatusHandsOverEachPressOnce) {
   EXPECT_EQ(poll(), 0);
   EXPECT_EQ(poll(), 1) << "pressed again";
   EXPECT_EQ(poll(), 0);
+  SetCamera(nullptr);
+}
+
+// The poll that handed a press over waits for the capture it started, and the switch is let
+// go meanwhile: the capture's own status reads see it let go, so a press right after the
+// capture, before the poll has read the status again, is a press of its own. A press made
+// during the capture latches too (the program drops it, busy).
+TEST_F(ExportTest, ASwitchLetGoDuringTheCaptureMakesTheNextPressCount) {
+  tCameraSettings s = StatusCamera();
+  auto poll = [&] {
+    KQ_CheckStatus(&s);
+    return std::exchange(s.TriggerEvent, 0);
+  };
+  // A status read of the capture, on its own block, as its export makes them.
+  tCameraSettings capture = s;
+  auto captureRead = [&] {
+    UseSettings(&capture);
+    ReadStatus(capture.PCIaddress, 0);
+    UseSettings(nullptr);
+  };
+  plat::board::PulseTrigger(0, 300000);
+  EXPECT_EQ(poll(), 0);
+  EXPECT_EQ(poll(), 1) << "the press";
+  captureRead();
+  plat::clock::Advance(400000);
+  captureRead();  // let go
+  plat::board::PulseTrigger(0, 300000);
+  EXPECT_EQ(poll(), 0);
+  EXPECT_EQ(poll(), 1) << "pressed again as soon as the capture ended";
+  plat::clock::Advance(400000);
+  captureRead();
+  plat::board::PulseTrigger(0, 300000);
+  captureRead();  // pressed during a capture
+  EXPECT_EQ(poll(), 1);
+  EXPECT_EQ(poll(), 0) << "once";
   SetCamera(nullptr);
 }
 

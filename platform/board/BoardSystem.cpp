@@ -100,13 +100,16 @@ BoardSystem& BoardSystem::Get() {
 }
 
 BoardSystem::BoardSystem() {
-  ResetLocked();
+  {
+    CheckedLock lock(mutex_);
+    ResetLocked();
+  }
   FollowTriggerInput();
 }
 
 void BoardSystem::Reset() {
   {
-    std::lock_guard lock(mutex_);
+    CheckedLock lock(mutex_);
     ResetLocked();
   }
   FollowTriggerInput();
@@ -114,7 +117,7 @@ void BoardSystem::Reset() {
 
 void BoardSystem::FollowTriggerInput() {
   // Outside the boards' lock: a listener that is stopped may be pulsing just now.
-  std::lock_guard lock(inputMutex_);
+  CheckedLock lock(inputMutex_);
   const std::string path = config::Get("BOARD_TRIGGER", "");
   if (path == inputPath_) return;
   triggerInput_.reset();
@@ -128,7 +131,7 @@ void BoardSystem::ResetLocked() {
   stalls_ = false;
   pci_.clear(), ports_.clear();
   configAddress_ = 0;
-  portMicros_ = std::max(0L, config::GetInt("BOARD_PORT_MICROS", 2));
+  portMicros_ = std::max<int64_t>(0, config::GetInt("BOARD_PORT_MICROS", 2));
 
   BoardOptions options;
   options.revision = int(config::GetInt("BOARD_REVISION", 217));
@@ -169,12 +172,13 @@ OsFamily BoardSystem::Os() const {
 void BoardSystem::ChargePort() const {
   // A port access costs bus time; without it the library's start-up calibration of
   // "reads per half second" would spin far too long.
-  if (portMicros_ <= 0) return;
+  const int64_t micros = portMicros_;
+  if (micros <= 0) return;
   if (clock::IsVirtual()) {
-    clock::Advance(portMicros_);
+    clock::Advance(micros);
     return;
   }
-  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(portMicros_);
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
   while (std::chrono::steady_clock::now() < until) {
   }
 }
@@ -183,7 +187,7 @@ void BoardSystem::Stall() {
   if (!stalls_.load(std::memory_order_relaxed)) return;
   int64_t micros = 0;
   {
-    std::lock_guard lock(mutex_);
+    CheckedLock lock(mutex_);
     const FaultSet& f = shared_.faults;
     if (f.stallEvery <= 0 || f.stallMicros <= 0) return;
     stallState_ = stallState_ * 6364136223846793005ull + 1442695040888963407ull;
@@ -263,7 +267,7 @@ uint32_t BoardSystem::ReadPort(uint32_t port, int bytes) {
   ChargePort();
   Stall();
   int64_t now = clock::NowMicros();
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   return ReadLocked(port, bytes, now);
 }
 
@@ -271,7 +275,7 @@ void BoardSystem::WritePort(uint32_t port, int bytes, uint32_t value) {
   ChargePort();
   Stall();
   int64_t now = clock::NowMicros();
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   WriteLocked(port, bytes, value, now);
 }
 
@@ -279,12 +283,12 @@ void BoardSystem::ReadBlock(uint32_t port, uint32_t* out, size_t count) {
   ChargePort();
   Stall();
   int64_t now = clock::NowMicros();
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   for (size_t i = 0; i < count; ++i) out[i] = ReadLocked(port, 4, now);
 }
 
 std::vector<BoardRecord> BoardSystem::Records() const {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   std::vector<BoardRecord> records;
   if (shared_.faults.noBoard) return records;
   for (size_t i = 0; i < pci_.size(); ++i) {
@@ -299,25 +303,25 @@ std::vector<BoardRecord> BoardSystem::Records() const {
 }
 
 bool BoardSystem::HasBoard(int board) const {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   return board >= 0 && board < int(pci_.size());
 }
 
 double BoardSystem::FramePeriodUs(int board) const {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   return board >= 0 && board < int(pci_.size()) ? pci_[board].board->FramePeriodUs() : 0;
 }
 
 bool BoardSystem::ReadLine(int board, uint8_t* dst, uint32_t size, uint32_t* done) {
   Stall();
   int64_t now = clock::NowMicros();
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   if (board < 0 || board >= int(pci_.size()) || shared_.faults.noBoard) return false;
   return pci_[board].board->ReadLine(dst, size, done, now);
 }
 
 void BoardSystem::SetFaults(const FaultSet& faults) {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   shared_.faults = faults;
   stalls_ = faults.stallEvery > 0 && faults.stallMicros > 0;
   for (PciSlot& s : pci_) s.board->FaultsChanged();
@@ -325,35 +329,35 @@ void BoardSystem::SetFaults(const FaultSet& faults) {
 }
 
 FaultSet BoardSystem::Faults() const {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   return shared_.faults;
 }
 
 void BoardSystem::PulseTrigger(int board, int64_t holdMicros) {
   int64_t now = clock::NowMicros();
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   if (board >= 0 && board < int(pci_.size())) pci_[board].board->PulseTrigger(now, holdMicros);
 }
 
 void BoardSystem::ShowScene(std::shared_ptr<const Scene> scene) {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   for (PciSlot& s : pci_) s.board->ShowScene(scene);
   for (PortSlot& s : ports_) s.board->ShowScene(scene);
 }
 
 void BoardSystem::MoveScene(double pixels) {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   for (PciSlot& s : pci_) s.board->MoveScene(pixels);
   for (PortSlot& s : ports_) s.board->MoveScene(pixels);
 }
 
 std::vector<LogEntry> BoardSystem::Log() const {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   return {shared_.log.begin(), shared_.log.end()};
 }
 
 void BoardSystem::ClearLog() {
-  std::lock_guard lock(mutex_);
+  CheckedLock lock(mutex_);
   shared_.log.clear();
 }
 

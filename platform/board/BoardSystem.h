@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Board.h"
+#include "CheckedMutex.h"
 #include "TriggerInput.h"
 
 namespace plat::board {
@@ -51,15 +52,15 @@ class BoardSystem {
 
  private:
   BoardSystem();
-  void ResetLocked();
+  void ResetLocked() REQUIRES(mutex_);
   // Listens on the pipe LUMORA_BOARD_TRIGGER names, when it names another than before.
   void FollowTriggerInput();
   void ChargePort() const;
   // Holds the caller up as the injected scheduling delays say.
   void Stall();
-  uint32_t ReadLocked(uint32_t port, int bytes, int64_t now);
-  void WriteLocked(uint32_t port, int bytes, uint32_t value, int64_t now);
-  uint32_t ConfigRead() const;
+  uint32_t ReadLocked(uint32_t port, int bytes, int64_t now) REQUIRES(mutex_);
+  void WriteLocked(uint32_t port, int bytes, uint32_t value, int64_t now) REQUIRES(mutex_);
+  uint32_t ConfigRead() const REQUIRES(mutex_);
 
   struct PciSlot {
     std::unique_ptr<Board> board;
@@ -71,18 +72,20 @@ class BoardSystem {
     int slot;  // j: ports 0x180 + 16 j
   };
 
-  mutable std::mutex mutex_;
-  BoardShared shared_;
-  std::vector<PciSlot> pci_;
-  std::vector<PortSlot> ports_;
-  uint32_t configAddress_ = 0;
-  uint64_t stallState_ = 1;
+  // Every thread that works the boards (the camera library's callers, the trigger listener,
+  // tests) goes through this one lock: the boards, their faults and log, the port space.
+  mutable CheckedMutex mutex_;
+  BoardShared shared_ GUARDED_BY(mutex_);
+  std::vector<PciSlot> pci_ GUARDED_BY(mutex_);
+  std::vector<PortSlot> ports_ GUARDED_BY(mutex_);
+  uint32_t configAddress_ GUARDED_BY(mutex_) = 0;
+  uint64_t stallState_ GUARDED_BY(mutex_) = 1;
   std::atomic<bool> stalls_{false};  // any scheduling delays injected
-  int64_t portMicros_ = 2;
+  std::atomic<int64_t> portMicros_{2};
   // Last, so that it stops before the boards it pulses go.
-  std::mutex inputMutex_;
-  std::string inputPath_;
-  std::unique_ptr<TriggerInput> triggerInput_;
+  CheckedMutex inputMutex_;
+  std::string inputPath_ GUARDED_BY(inputMutex_);
+  std::unique_ptr<TriggerInput> triggerInput_ GUARDED_BY(inputMutex_);
 };
 
 }  // namespace plat::board

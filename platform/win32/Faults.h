@@ -15,6 +15,13 @@ void Arm(std::string_view point, uint32_t error, int skip = 0, int times = 1);
 // Arms the points of `settings`, written as LUMORA_FAULTS is: "point=error[:skip[:times]]",
 // several separated by ';' (skip 0 and one time when left out). The program starts with
 // the points LUMORA_FAULTS arms.
+//
+// "point=hold[:skip[:times]]" holds the passes (Check or Pass) it fires on, so that a test
+// outside the process can order the program against itself: the n-th held pass of a point
+// shows itself as the named pipe "<point>.<n>" in the folder LUMORA_FAULT_HOLDS and waits
+// until a writer has opened and closed it. A non-blocking open for writing succeeds only
+// while the pass waits there; keeping it open keeps the pass held. Without that folder a
+// hold is left out, with a note.
 void ArmAll(std::string_view settings);
 void Disarm(std::string_view point);
 void DisarmAll();

@@ -19,14 +19,6 @@ class CloseAndApply : public ProgramOnX {
  protected:
   // Places of the control panel's controls in the main window (its top-left 0, 0).
   static constexpr POINT kSaveTab{757, 532}, kApply{921, 679}, kCapture{749, 470};
-  // The temp files a save writes before they take the picture's name, in `folder`.
-  int TempFiles(const std::string& folder) {
-    int n = 0;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(Native(folder), ec))
-      n += e.path().filename().string().rfind("~lum", 0) == 0 && e.path().extension() == ".tmp";
-    return n;
-  }
   // The error log beside the program.
   std::string ErrorLog() {
     std::ifstream in(Native("C:\\Lumora\\Lumoraerr.log"));

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "../KernelObject.h"
+#include "EndSignals.h"
 #include "ForeignWindows.h"
 #include "Input.h"
 #include "Window.h"
@@ -139,21 +140,26 @@ void DeliverScreenInput(const display::InputEvent& ev) {
       if (TypesText(ev.text)) input::Chars(ev.text);
       break;
     case Kind::WindowRequest: HandleWindowRequest(ev); break;
-    case Kind::Quit:
-      for (auto& w : AllWindows())
-        if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE)) PostMessageA(w->hwnd, WM_CLOSE, 0, 0);
-      break;
+    case Kind::Quit: CloseTopLevelWindows(); break;
   }
 }
 
+int CloseTopLevelWindows() {
+  int asked = 0;
+  for (auto& w : AllWindows())
+    if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE)) asked += PostMessageA(w->hwnd, WM_CLOSE, 0, 0) ? 1 : 0;
+  return asked;
+}
+
 void PumpScreenInput() {
+  DeliverEndRequest();
   if (!g_screenUsed) return;
   auto& screen = display::Screen::Get();
   display::InputEvent ev;
   while (screen.PopInput(ev)) DeliverScreenInput(ev);
 }
 
-bool ScreenInputWaiting() { return g_screenUsed && display::Screen::Get().HasInput(); }
+bool ScreenInputWaiting() { return EndRequestWaiting() || (g_screenUsed && display::Screen::Get().HasInput()); }
 
 bool ScreenWasUsed() { return g_screenUsed; }
 

@@ -25,9 +25,10 @@ void PresentScreen();
 // Noted by everything that draws on the screen for windows.
 void ScreenInUse();
 // Feeds what the screen's back end received (mouse, keys, text) into the window manager's
-// input; the back end wakes waiting message loops when something arrives.
+// input, and a close asked for by a signal (EndSignals.h); the back end wakes waiting
+// message loops when something arrives.
 void PumpScreenInput();
-// True while the back end holds input not yet pumped. A loop checks it with the kernel
+// True while the back end holds input not yet pumped (or a signal's close request). A loop checks it with the kernel
 // lock held before it sleeps: input that came after its pump must not wait for the next
 // wake-up.
 bool ScreenInputWaiting();
@@ -36,5 +37,7 @@ bool ScreenInputWaiting();
 // goes this way too.
 void DeliverScreenInput(const display::InputEvent& ev);
 bool ScreenWasUsed();
+// The desktop's close: WM_CLOSE posted to every visible top-level window; how many.
+int CloseTopLevelWindows();
 
 }  // namespace plat::user

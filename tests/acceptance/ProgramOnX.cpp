@@ -145,8 +145,8 @@ pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string&
   fs::create_directories(Holds());
   const pid_t pid = fork();
   if (pid == 0) {
-    // Ends with the test process, however that ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Ends with the test process, however that ends (SIGTERM only asks it to close).
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (int ignored : ignored_) signal(ignored, SIG_IGN);
     // The test process's own stand-in settings are not the program's.
     std::vector<std::string> drop;

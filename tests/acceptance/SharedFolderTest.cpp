@@ -4,6 +4,7 @@
 // so every round both choose the same one: eight rounds give sixteen pictures, each whole,
 // each with its thumbnail, and nothing in either error log.
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -56,6 +57,16 @@ TEST_F(SharedFolder, PicturesSavedAtTheSameMomentNeverReplaceEachOther) {
                                         {"DISPLAY", "headless"},
                                         {"BOARD_TRIGGER", otherTrigger},
                                         {"FAULT_HOLDS", otherHolds}});
+  // A scenario that fails on the way leaves no program held at its point behind.
+  struct EndsWithTheScenario {
+    pid_t pid;
+    ~EndsWithTheScenario() {
+      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } otherEnds{other};
 
   const int rounds = 8;
   for (int round = 1; round <= rounds; ++round) {
@@ -102,8 +113,9 @@ TEST_F(SharedFolder, PicturesSavedAtTheSameMomentNeverReplaceEachOther) {
 
   Press("alt+F4");
   EXPECT_EQ(WaitForExit(120), 0);
-  kill(other, SIGTERM);
+  kill(other, SIGTERM);  // as the other operator's logout
   EXPECT_EQ(WaitForExitOf(other, 120), 0);
+  otherEnds.pid = -1;
 }
 
 }  // namespace

@@ -140,15 +140,11 @@ void DeliverScreenInput(const display::InputEvent& ev) {
       if (TypesText(ev.text)) input::Chars(ev.text);
       break;
     case Kind::WindowRequest: HandleWindowRequest(ev); break;
-    case Kind::Quit: CloseTopLevelWindows(); break;
+    case Kind::Quit:
+      for (auto& w : AllWindows())
+        if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE)) PostMessageA(w->hwnd, WM_CLOSE, 0, 0);
+      break;
   }
-}
-
-int CloseTopLevelWindows() {
-  int asked = 0;
-  for (auto& w : AllWindows())
-    if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE)) asked += PostMessageA(w->hwnd, WM_CLOSE, 0, 0) ? 1 : 0;
-  return asked;
 }
 
 void PumpScreenInput() {

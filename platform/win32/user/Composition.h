@@ -28,16 +28,14 @@ void ScreenInUse();
 // input, and a close asked for by a signal (EndSignals.h); the back end wakes waiting
 // message loops when something arrives.
 void PumpScreenInput();
-// True while the back end holds input not yet pumped (or a signal's close request). A loop checks it with the kernel
-// lock held before it sleeps: input that came after its pump must not wait for the next
-// wake-up.
+// True while the back end holds input not yet pumped, or a signal's close is not yet looked
+// at. A loop checks it with the kernel lock held before it sleeps: input that came after
+// its pump must not wait for the next wake-up.
 bool ScreenInputWaiting();
 // One event of the back end's input into the window manager: keys through the key
 // table, text through the filter that keeps what typing makes. The test driver's input
 // goes this way too.
 void DeliverScreenInput(const display::InputEvent& ev);
 bool ScreenWasUsed();
-// The desktop's close: WM_CLOSE posted to every visible top-level window; how many.
-int CloseTopLevelWindows();
 
 }  // namespace plat::user

@@ -13,13 +13,14 @@
 namespace {
 
 int g_closes = 0;
+HWND g_main = nullptr;  // when set, only its end ends the loop
 LRESULT CALLBACK CloseCounter(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_CLOSE) {
     ++g_closes;
     DestroyWindow(h);
     return 0;
   }
-  if (m == WM_DESTROY) PostQuitMessage(7);
+  if (m == WM_DESTROY && (!g_main || h == g_main)) PostQuitMessage(7);
   return DefWindowProcA(h, m, w, l);
 }
 
@@ -72,6 +73,27 @@ TEST_P(EndSignals, BeforeAnyWindowTheCloseWaitsForOne) {
         raise(GetParam());
         ShowWindowToClose();
         std::exit(RunUntilQuit() == 7 && g_closes == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// While the program starts, its main window is made hidden and shown later, after other
+// windows (a splash, a message box). The close asks the windows shown, each once, and is
+// done only once the main window has had it.
+TEST_P(EndSignals, TheMainWindowHasTheCloseWhenItShows) {
+  EXPECT_EXIT(
+      {
+        plat::user::CloseOnEndSignals([] { return g_main; });
+        const HWND splash = ShowWindowToClose();
+        g_main = CreateWindowExA(0, "EndSignalSink", "", WS_POPUP, 50, 50, 120, 80, nullptr, nullptr, nullptr, nullptr);
+        raise(GetParam());
+        MSG msg;
+        // The splash goes (its close ends it); the main window is not shown yet.
+        while (IsWindow(splash) && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        const int beforeShown = g_closes;
+        ShowWindow(g_main, SW_SHOW);
+        const int code = RunUntilQuit();
+        std::exit(beforeShown == 1 && code == 7 && g_closes == 2 ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

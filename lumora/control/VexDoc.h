@@ -342,6 +342,13 @@ class CVexDoc : public CDocument {
   void PrepareSaveFolder();
   void SetSavePath(const CString& path, LONG format, LONG bits, LONG quality);
   const CString& GetSavePath() const { return m_strNextSavePath; }
+  // Only a name the operator chose or confirmed replaces a file. An automatic or
+  // time-lapse name finds a picture there only when another program, saving into the same
+  // folder, took it after it was chosen: the save then moves on to the next free name.
+  BOOL SaveMayReplace() const { return m_nSaveNameKind == kChosenName; }
+  // That next free name of the same kind, made the save path (format and quality kept);
+  // empty, and nothing changed, for a name the operator chose.
+  CString TakeNextFreeSaveName();
   LONG GetSaveFormat() const { return m_nSaveFormat; }
   LONG GetSaveQuality() const { return m_nSaveQuality; }
   LONG GetSaveBits() const { return 24; }
@@ -432,6 +439,8 @@ class CVexDoc : public CDocument {
   LONG m_nAnnotationsDrawn = 0, m_nScaleDrawn = 0, m_nOverlayChoice = 0;
 
   CString m_strSaveBaseName = "Timer";
+  enum SaveNameKind { kChosenName, kAutomaticName, kTimeLapseName };
+  SaveNameKind m_nSaveNameKind = kChosenName;
   CString m_strSaveFolderPath, m_strThumbnailFolder;
   LONG m_nFileOutputState = 0;
 

@@ -95,6 +95,7 @@ CString CVexDoc::MakeAutoSaveName() {
     m_strSaveBaseName = FreeName(name, extension);
   }
   m_strNextSavePath = m_strSaveBaseName + extension;
+  m_nSaveNameKind = kAutomaticName;
   return m_strNextSavePath;
 }
 
@@ -106,7 +107,19 @@ CString CVexDoc::MakeTimeLapseName() {
   name.Replace("$C", GetResolutionLabel());
   // Two shots within one second would share a name.
   m_strNextSavePath = FreeName(name, extension) + extension;
+  m_nSaveNameKind = kTimeLapseName;
   return m_strNextSavePath;
+}
+
+CString CVexDoc::TakeNextFreeSaveName() {
+  if (m_nSaveNameKind == kChosenName) return CString();
+  // The folder now holds the other program's picture, so the name made again is the next
+  // free one. A File > Save of the automatic name keeps the quality asked for then.
+  const int format = m_nSaveFormat, quality = m_nSaveQuality;
+  const CString next = m_nSaveNameKind == kAutomaticName ? MakeAutoSaveName() : MakeTimeLapseName();
+  m_nSaveFormat = format;
+  m_nSaveQuality = quality;
+  return next;
 }
 
 void CVexDoc::PrepareSaveFolder() {
@@ -119,6 +132,9 @@ void CVexDoc::PrepareSaveFolder() {
 }
 
 void CVexDoc::SetSavePath(const CString& path, LONG format, LONG bits, LONG quality) {
+  // The automatic name handed on to a file that is still missing stays automatic: the
+  // operator confirmed no overwrite. Any other name is the operator's.
+  if (path.CompareNoCase(m_strNextSavePath) != 0 || FileExists(path)) m_nSaveNameKind = kChosenName;
   m_strNextSavePath = path;
   m_nSaveFormat = format;
   m_nSaveBits = bits;

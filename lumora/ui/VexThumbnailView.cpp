@@ -226,7 +226,10 @@ int CVexThumbnailView::Refresh() {
     if (!FileExists(path)) return 0;
     doc.SetLoadPath(path);
     doc.ClearLastError();
-    if (CMainFrame* frame = Frame()) frame->MakeThumbnail(slot);
+    // A thumbnail that cannot be opened (a pipe or a device in its place, a file without
+    // read rights) records nothing: its slot shows no picture, not one of an earlier page.
+    CMainFrame* frame = Frame();
+    if (!frame || !frame->MakeThumbnail(slot)) Blank(slot);
     if (doc.GetLastErrorValue() == 1) {
       if (m_pErrorControl) m_pErrorControl->ReportError(600, 1);
       return 0;

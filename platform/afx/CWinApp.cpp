@@ -9,6 +9,7 @@
 #include "CCommandLineInfo.h"
 #include "CWnd.h"
 #include "rc/ResourceRegistry.h"
+#include "user/EndSignals.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -36,6 +37,13 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     hook = g_boxHook;
   }
   return hook ? hook(owner, text, caption, type) : ::MessageBoxA(owner, text, caption, type);
+}
+
+void CloseMainWindowOnEndSignals() {
+  plat::user::CloseOnEndSignals([] {
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetSafeHwnd() : nullptr;
+  });
 }
 
 ModuleState& Module() {

@@ -146,4 +146,7 @@ namespace plat::afx {
 using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void SetMessageBoxHook(MessageBoxHook hook);
 int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// SIGTERM, SIGHUP and SIGINT close the application's main window as the desktop's close
+// does (see user/EndSignals.h); called on the user-interface thread as the program starts.
+void CloseMainWindowOnEndSignals();
 }  // namespace plat::afx

@@ -235,15 +235,18 @@ bool ReplacingFile::WriteAt(uint64_t at, const void* in, size_t n) {
   return true;
 }
 
-Status ReplacingFile::Commit() {
+Status ReplacingFile::Commit(bool keepExisting) {
   if (!Valid(h_)) return status::kFileError;
   // The data must be on the disk before the new file takes the old one's name.
   bool ok = !failed_ && FlushFileBuffers(h_);
   ok = CloseHandle(std::exchange(h_, nullptr)) && ok;
-  ok = ok && MoveFileExA(temp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  const DWORD replace = keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING;
+  ok = ok && MoveFileExA(temp_.c_str(), path_.c_str(), replace | MOVEFILE_WRITE_THROUGH);
   if (!ok) {
+    const DWORD error = GetLastError();
+    const bool taken = keepExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
     DeleteFileA(temp_.c_str());
-    return status::kFileError;
+    return taken ? status::kFileExists : status::kFileError;
   }
   return status::kOk;
 }
@@ -281,7 +284,7 @@ int RemoveStaleTemps(const std::string& folder) {
   return removed;
 }
 
-Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces) {
+Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces, bool keepExisting) {
   ReplacingFile f;
   if (Status st = f.Create(path)) return st;
   uint64_t at = 0;
@@ -289,11 +292,11 @@ Status WriteReplacing(const std::string& path, std::initializer_list<Piece> piec
     if (!f.WriteAt(at, piece.data, piece.size)) break;
     at += piece.size;
   }
-  return f.Commit();
+  return f.Commit(keepExisting);
 }
 
-Status WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return WriteReplacing(path, {Piece{bytes.data(), bytes.size()}});
+Status WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes, bool keepExisting) {
+  return WriteReplacing(path, {Piece{bytes.data(), bytes.size()}}, keepExisting);
 }
 
 }  // namespace plat::imaging::files

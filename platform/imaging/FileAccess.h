@@ -100,7 +100,9 @@ class ReplacingFile : public RandomAccess {
   bool WriteAt(uint64_t at, const void* in, size_t n) override;
   bool WriteFailed() const override { return failed_; }
   // 20009 when a write failed (a full disk) or the file could not be put in place.
-  Status Commit();
+  // `keepExisting`: a file of the name, there already or made meanwhile, is never
+  // replaced; 20012 then, and the new file is dropped.
+  Status Commit(bool keepExisting = false);
 
  private:
   void Drop();
@@ -134,7 +136,7 @@ struct Piece {
   const uint8_t* data;
   size_t size;
 };
-Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces);
-Status WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces, bool keepExisting = false);
+Status WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes, bool keepExisting = false);
 
 }  // namespace plat::imaging::files

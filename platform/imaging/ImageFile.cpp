@@ -120,7 +120,8 @@ Status EncodeInto(const Dib& in, int format, int bits, int quality, const FileFi
   return status::kOk;
 }
 
-Status Save(const std::string& path, const Dib& in, int format, int bits, int quality, const FileFields& fields) {
+Status Save(const std::string& path, const Dib& in, int format, int bits, int quality, const FileFields& fields,
+            bool keepExisting) {
   Dib converted;
   const Dib* src = nullptr;
   if (Status st = Prepare(in, format, bits, quality, &converted, &src)) return st;
@@ -129,18 +130,19 @@ Status Save(const std::string& path, const Dib& in, int format, int bits, int qu
     std::vector<uint8_t> head;
     uint64_t total = 0;
     if (Status st = bmp::Header(*src, &head, &total)) return st;
-    return files::WriteReplacing(path, {files::Piece{head.data(), head.size()}, files::Piece{src->Bits0(), src->ByteSize()}});
+    return files::WriteReplacing(path, {files::Piece{head.data(), head.size()}, files::Piece{src->Bits0(), src->ByteSize()}},
+                                 keepExisting);
   }
   if (format == kFormatTiff) {
     // Written straight into the new file.
     files::ReplacingFile file;
     if (Status st = file.Create(path)) return st;
     if (Status st = tiff::Encode(*src, fields, file)) return st;
-    return file.Commit();
+    return file.Commit(keepExisting);
   }
   std::vector<uint8_t> bytes;
   if (Status st = Encode(*src, format, 0, quality, fields, &bytes)) return st;
-  return files::WriteReplacing(path, bytes);
+  return files::WriteReplacing(path, bytes, keepExisting);
 }
 
 }  // namespace plat::imaging::imagefile

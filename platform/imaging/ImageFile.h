@@ -28,8 +28,9 @@ Status Encode(const Dib& in, int format, int bits, int quality, const FileFields
 Status EncodeInto(const Dib& in, int format, int bits, int quality, const FileFields& fields, uint8_t* block,
                   size_t capacity, uint64_t* size);
 // Encodes and writes; the previous file of that name stays intact unless the new
-// one was written completely.
+// one was written completely. `keepExisting`: never replaces a file of the name, there
+// already or made meanwhile by another program (20012).
 Status Save(const std::string& path, const Dib& in, int format, int bits, int quality,
-            const FileFields& fields);
+            const FileFields& fields, bool keepExisting = false);
 
 }  // namespace plat::imaging::imagefile

@@ -300,7 +300,7 @@ Status ImagingCore::SaveFile(const std::string& path, short format, short bits, 
   if (Status st = Fault("imaging.SaveFile")) return st;
   std::shared_ptr<const Dib> in = held_.Picture();
   if (!in) return status::kNoImage;
-  return imagefile::Save(path, *in, format, bits, quality, fields_);
+  return imagefile::Save(path, *in, format, bits, quality, fields_, (options & kSaveKeepExisting) != 0);
 }
 
 Status ImagingCore::SaveToMemory(void* block, size_t capacity, short format, short bits, short quality, LONG* size) {

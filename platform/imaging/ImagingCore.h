@@ -79,6 +79,9 @@ class ImagingCore {
   Status ReadFileInfo(const std::string& path, short page);
   const FileInfo& LastFileInfo() const { return info_; }
   Status LoadFile(const std::string& path, short bits, short page, short count);
+  // `options` bit kSaveKeepExisting: a file of the name, there already or made meanwhile by
+  // another program, is never replaced (20012); other bits are ignored.
+  static constexpr short kSaveKeepExisting = 0x0001;
   Status SaveFile(const std::string& path, short format, short bits, short quality, short options);
   // Encodes into the caller's block of `capacity` bytes; `*size` gets the encoded
   // size. Nothing is written when it does not fit (20001).

@@ -14,6 +14,7 @@ inline constexpr Status kNoImage = 20002;         // the control holds no pictur
 inline constexpr Status kInvalidArgument = 20005; // a value the operation cannot take
 inline constexpr Status kCannotOpen = 20008;      // the file cannot be opened or created
 inline constexpr Status kFileError = 20009;       // read or write failed, or the data is damaged
+inline constexpr Status kFileExists = 20012;      // a save asked to keep an existing file found one
 inline constexpr Status kUnknownFormat = 20014;   // not a picture file the control knows
 inline constexpr Status kUnsupported = 20015;     // a known format using what the control cannot read
 }  // namespace status

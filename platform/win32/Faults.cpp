@@ -1,9 +1,13 @@
 #include "Faults.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -19,38 +23,77 @@ struct Fault {
   int times = 0;
   int hits = 0;
   bool armed = false;
-  bool held = false;
-  std::string releaseFile;  // a hold ends when this native file exists
+  bool held = false;     // in this process, until Release
+  bool outside = false;  // "hold": the passes it fires on wait for a test outside
+  int holds = 0;         // passes held from outside so far
 };
 std::mutex g_mutex;
 std::condition_variable g_released;
 
 using FaultTable = std::map<std::string, Fault, std::less<>>;
 
-// "point=error[:skip[:times]]" or "point=hold[:file]", several separated by ';'; an entry
-// without a point is left out.
+// "point=error[:skip[:times]]" or "point=hold[:skip[:times]]", several separated by ';';
+// an entry without a point is left out.
 FaultTable Parse(std::string_view text) {
   FaultTable table;
   std::stringstream all{std::string(text)};
   for (std::string entry; std::getline(all, entry, ';');) {
     const auto equals = entry.find('=');
     if (equals == std::string::npos || equals == 0) continue;
-    const std::string value = entry.substr(equals + 1);
-    if (value == "hold" || value.rfind("hold:", 0) == 0) {
-      Fault held;
-      held.held = true;
-      if (value.size() > 5) held.releaseFile = value.substr(5);
-      table[entry.substr(0, equals)] = held;
-      continue;
-    }
     std::stringstream numbers(entry.substr(equals + 1));
     long values[3] = {0, 0, 1};
+    bool hold = false;
     std::string number;
-    for (int i = 0; i < 3 && std::getline(numbers, number, ':'); ++i) values[i] = std::strtol(number.c_str(), nullptr, 0);
-    table[entry.substr(0, equals)] =
-        Fault{static_cast<uint32_t>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]), 0, true};
+    for (int i = 0; i < 3 && std::getline(numbers, number, ':'); ++i) {
+      if (i == 0 && number == "hold") hold = true;
+      else values[i] = std::strtol(number.c_str(), nullptr, 0);
+    }
+    Fault f{static_cast<uint32_t>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]), 0, true};
+    f.outside = hold;
+    table[entry.substr(0, equals)] = f;
   }
   return table;
+}
+
+// Uses up one shot of an armed point: false while it skips, or once its times are spent.
+bool Fire(Fault& f) {
+  if (!f.armed) return false;
+  if (f.skip > 0) {
+    --f.skip;
+    return false;
+  }
+  if (f.times == 0) return false;
+  if (f.times > 0) --f.times;
+  return true;
+}
+
+// The wait of a pass held from outside, on its own named pipe (see ArmAll).
+void WaitOutside(std::string_view point, int pass) {
+  const std::string folder = config::Get("FAULT_HOLDS", "");
+  if (folder.empty()) {
+    std::fprintf(stderr, "lumora: LUMORA_FAULTS holds %.*s, but LUMORA_FAULT_HOLDS names no folder; not held\n",
+                 static_cast<int>(point.size()), point.data());
+    return;
+  }
+  const std::string pipe = folder + "/" + std::string(point) + "." + std::to_string(pass);
+  const int fd = mkfifo(pipe.c_str(), 0600) == 0 || errno == EEXIST ? open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    std::fprintf(stderr, "lumora: cannot hold %s at %s\n", std::string(point).c_str(), pipe.c_str());
+    return;
+  }
+  // A reader that never had a writer sees nothing; once one came, it sees what it wrote
+  // and, when it has gone, the end of the pipe.
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, -1) < 0 && errno != EINTR) break;
+    char drain[64];
+    ssize_t n;
+    while ((n = ::read(fd, drain, sizeof drain)) > 0) {
+    }
+    if (n == 0) break;
+  }
+  ::close(fd);
+  ::unlink(pipe.c_str());
 }
 
 // The faults a whole program starts with come from LUMORA_FAULTS, so that a scenario that
@@ -62,20 +105,20 @@ FaultTable& Table() {
 }  // namespace
 
 uint32_t Check(std::string_view point) {
-  std::lock_guard lock(g_mutex);
+  std::unique_lock lock(g_mutex);
   auto& t = Table();
   if (t.empty()) return 0;
   auto it = t.find(point);
   if (it == t.end()) return 0;
   Fault& f = it->second;
   ++f.hits;
-  if (!f.armed) return 0;
-  if (f.skip > 0) {
-    --f.skip;
+  if (!Fire(f)) return 0;
+  if (f.outside) {
+    const int pass = ++f.holds;
+    lock.unlock();
+    WaitOutside(point, pass);
     return 0;
   }
-  if (f.times == 0) return 0;
-  if (f.times > 0) --f.times;
   return f.error;
 }
 
@@ -112,20 +155,17 @@ void Pass(std::string_view point) {
   if (t.empty()) return;
   auto it = t.find(point);
   if (it == t.end()) return;
-  ++it->second.hits;
+  Fault& f = it->second;
+  ++f.hits;
+  const int outsidePass = f.outside && Fire(f) ? ++f.holds : 0;
   // The entry may go (DisarmAll) while this thread waits: it is looked up again.
   const std::string name(point);
-  const auto released = [&] {
+  g_released.wait(lock, [&] {
     auto now = Table().find(name);
-    if (now == Table().end() || !now->second.held) return true;
-    Fault& f = now->second;
-    if (f.releaseFile.empty() || ::access(f.releaseFile.c_str(), F_OK) != 0) return false;
-    f.held = false;  // let go for good: later passes go on
-    return true;
-  };
-  // A hold that another process ends (by making its file) is looked at now and then: the
-  // file stays once made, so no look can miss it.
-  while (!released()) g_released.wait_for(lock, std::chrono::milliseconds(20));
+    return now == Table().end() || !now->second.held;
+  });
+  lock.unlock();
+  if (outsidePass) WaitOutside(point, outsidePass);
 }
 
 void Hold(std::string_view point) {

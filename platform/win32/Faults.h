@@ -13,9 +13,15 @@ uint32_t Check(std::string_view point);
 // Arms `point` to fail with `error` after `skip` good calls, `times` times (-1: always).
 void Arm(std::string_view point, uint32_t error, int skip = 0, int times = 1);
 // Arms the points of `settings`, written as LUMORA_FAULTS is: "point=error[:skip[:times]]",
-// several separated by ';' (skip 0 and one time when left out); "point=hold" holds a place
-// (Hold), so that a scenario can stop a whole program there, and "point=hold:file" holds it
-// until the native `file` exists. The program starts with the points LUMORA_FAULTS arms.
+// several separated by ';' (skip 0 and one time when left out). The program starts with
+// the points LUMORA_FAULTS arms.
+//
+// "point=hold[:skip[:times]]" holds the passes (Check or Pass) it fires on, so that a test
+// outside the process can order the program against itself: the n-th held pass of a point
+// shows itself as the named pipe "<point>.<n>" in the folder LUMORA_FAULT_HOLDS and waits
+// until a writer has opened and closed it. A non-blocking open for writing succeeds only
+// while the pass waits there; keeping it open keeps the pass held. Without that folder a
+// hold is left out, with a note.
 void ArmAll(std::string_view settings);
 void Disarm(std::string_view point);
 void DisarmAll();

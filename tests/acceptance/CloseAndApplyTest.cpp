@@ -19,16 +19,9 @@ class CloseAndApply : public ProgramOnX {
  protected:
   // Places of the control panel's controls in the main window (its top-left 0, 0).
   static constexpr POINT kSaveTab{757, 532}, kApply{921, 679}, kCapture{749, 470};
-  // Where the imaging control has written a piece of a file it saves.
+  // Where the imaging control has written a piece of a file it saves: a save held there
+  // stays half written, however fast the disk.
   static constexpr char kFileWritten[] = "imaging.FileWritten";
-  // The temp files a save writes before they take the picture's name, in `folder`.
-  int TempFiles(const std::string& folder) {
-    int n = 0;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(Native(folder), ec))
-      n += e.path().filename().string().rfind("~lum", 0) == 0 && e.path().extension() == ".tmp";
-    return n;
-  }
   static std::string Slurp(const std::string& nativePath) {
     std::ifstream in(nativePath);
     std::stringstream s;
@@ -45,17 +38,18 @@ class CloseAndApply : public ProgramOnX {
 // before it is seen.
 TEST_F(CloseAndApply, AltF4DuringALargeSaveEndsTheProgram) {
   fs::create_directories(DriveC() + "/Image");
-  HoldAt(kFileWritten);
+  Set("FAULTS", std::string(kFileWritten) + "=hold");
   Start();
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
   ASSERT_NO_FATAL_FAILURE(Capture());
   const auto saveDialog = TypeSaveName("C:\\Image\\big.tif");
   ASSERT_TRUE(saveDialog);
+  const int save = CatchHeld(kFileWritten, 1);
+  ASSERT_GE(save, 0);
   // The busy window takes the keyboard while the picture is written.
   ASSERT_TRUE(WaitForDialog("the saving window", saveDialog));
-  ASSERT_EQ(TempFiles("C:\\Image"), 1) << "the save under way";
   Press("alt+F4");
-  LetGo(kFileWritten);
+  LetGo(save);
   EXPECT_EQ(WaitForExit(120), 0);
   EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\big.tif") + "' 2>&1"), "3840 3072");
   EXPECT_EQ(TempFiles("C:\\Image"), 0);
@@ -63,12 +57,12 @@ TEST_F(CloseAndApply, AltF4DuringALargeSaveEndsTheProgram) {
 }
 
 // The program killed while it saves leaves its temp file in the save folder; the next start
-// removes it, and leaves the picture's earlier file as it was. The save is held half written
-// until the kill, however fast the disk.
+// removes it, and leaves the picture's earlier file as it was. The save is held half
+// written until the kill.
 TEST_F(CloseAndApply, ATempFileLeftByAKilledSaveGoesAtTheNextStart) {
   fs::create_directories(DriveC() + "/Image");
   std::ofstream(Native("C:\\Image") + "/cut.tif") << "the earlier cut.tif";
-  HoldAt(kFileWritten);
+  Set("FAULTS", std::string(kFileWritten) + "=hold");
   Start();
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
   ASSERT_NO_FATAL_FAILURE(Capture());
@@ -77,13 +71,16 @@ TEST_F(CloseAndApply, ATempFileLeftByAKilledSaveGoesAtTheNextStart) {
   // Save As asks before it replaces the earlier file.
   ASSERT_TRUE(WaitForDialog("the question whether to replace cut.tif", saveDialog));
   Press("Return");
-  ASSERT_TRUE(WaitUntil([&] { return TempFiles("C:\\Image") > 0; }, "the save's temp file"));
+  const int save = CatchHeld(kFileWritten, 1);
+  ASSERT_GE(save, 0);
   KillNow();
+  LetGo(save);
   ASSERT_EQ(TempFiles("C:\\Image"), 1);
   EXPECT_EQ(Slurp(Native("C:\\Image") + "/cut.tif"), "the earlier cut.tif") << "no half-written picture under its name";
   Set("FAULTS", "");
   Start();
   EXPECT_TRUE(WaitUntil([&] { return TempFiles("C:\\Image") == 0; }, "the temp file gone"));
+  EXPECT_EQ(Slurp(Native("C:\\Image") + "/cut.tif"), "the earlier cut.tif");
   Press("alt+F4");
   EXPECT_EQ(WaitForExit(120), 0);
 }

@@ -85,13 +85,6 @@ void ProgramOnX::KeyboardMap(const std::string& layout) {
   ASSERT_TRUE(out.empty()) << cmd << ": " << out;
 }
 
-void ProgramOnX::HoldAt(const std::string& point) {
-  std::string& faults = settings_["FAULTS"];
-  faults += (faults.empty() ? "" : ";") + point + "=hold:" + scratch_ + "/go-" + point;
-}
-
-void ProgramOnX::LetGo(const std::string& point) { std::ofstream(scratch_ + "/go-" + point).put('1'); }
-
 void ProgramOnX::Start(const std::vector<std::string>& args) {
   Launch(args);
   if (HasFatalFailure()) return;
@@ -146,12 +139,15 @@ bool ProgramOnX::WaitForSplashToGo() {
       "the splash to close");
 }
 
-pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string& log) {
+pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string& log,
+                        const std::map<std::string, std::string>& settings) {
   const std::string program = testenv::BinaryDir() + "/lumora";
+  fs::create_directories(Holds());
   const pid_t pid = fork();
   if (pid == 0) {
-    // Ends with the test process, however that ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Ends with the test process, however that ends (SIGTERM only asks it to close).
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (int ignored : ignored_) signal(ignored, SIG_IGN);
     // The test process's own stand-in settings are not the program's.
     std::vector<std::string> drop;
     for (char** e = environ; *e; ++e)
@@ -166,7 +162,9 @@ pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string&
     setenv("LUMORA_DRIVE_C", driveC_.c_str(), 1);
     setenv("LUMORA_PRINT_CUPS", "0", 1);
     setenv("LUMORA_OPENER", "none", 1);
+    setenv("LUMORA_FAULT_HOLDS", Holds().c_str(), 1);
     for (const auto& [k, v] : settings_) setenv(("LUMORA_" + k).c_str(), v.c_str(), 1);
+    for (const auto& [k, v] : settings) setenv(("LUMORA_" + k).c_str(), v.c_str(), 1);
     FILE* out = std::fopen(log.c_str(), "w");
     if (out) {
       dup2(fileno(out), 1);
@@ -181,8 +179,8 @@ pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string&
   return pid;
 }
 
-pid_t ProgramOnX::StartAnother(const std::vector<std::string>& args) {
-  const pid_t pid = Spawn(args, scratch_ + "/another.log");
+pid_t ProgramOnX::StartAnother(const std::vector<std::string>& args, const std::map<std::string, std::string>& settings) {
+  const pid_t pid = Spawn(args, scratch_ + "/another.log", settings);
   EXPECT_GT(pid, 0);
   return pid;
 }
@@ -227,6 +225,43 @@ void ProgramOnX::KillNow() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+void ProgramOnX::Signal(int signal) {
+  ASSERT_TRUE(Running()) << "no program to signal";
+  kill(pid_, signal);
+}
+
+int ProgramOnX::CatchHeld(const std::string& point, int pass, const std::string& holds,
+                          const std::function<void()>& act, int every) {
+  // Opening for writing without waiting succeeds only while the pass waits at the other end.
+  const std::string pipe = (holds.empty() ? Holds() : holds) + "/" + point + "." + std::to_string(pass);
+  int caught = -1;
+  auto acted = Clock::now();
+  WaitUntil(
+      [&] {
+        caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (caught >= 0) return true;
+        if (act && Clock::now() - acted > std::chrono::seconds(every)) {
+          act();
+          acted = Clock::now();
+        }
+        return false;
+      },
+      "the program held at " + point + " (pass " + std::to_string(pass) + ")", 120);
+  return caught;
+}
+
+int ProgramOnX::TempFiles(const std::string& folder) const {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(Native(folder), ec))
+    n += e.path().filename().string().rfind("~lum", 0) == 0 && e.path().extension() == ".tmp";
+  return n;
+}
+
+void ProgramOnX::LetGo(int caught) {
+  if (caught >= 0) close(caught);
 }
 
 void ProgramOnX::Kill() {
@@ -567,9 +602,9 @@ void ProgramOnX::WriteIni(const std::string& text) {
   std::ofstream(Native("C:\\Lumora") + "/Lumora.ini") << text;
 }
 
-bool ProgramOnX::PulseTrigger(int holdMs) {
+bool ProgramOnX::PulseTrigger(int holdMs, const std::string& pipe) {
   // The program's board has the pipe open while it runs; a write never waits for it.
-  const int fd = open(TriggerPipe().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = open((pipe.empty() ? TriggerPipe() : pipe).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   const std::string line = std::to_string(holdMs) + "\n";
   const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());

@@ -31,10 +31,9 @@ class ProgramOnX : public testing::Test {
 
   // A stand-in setting for the program (LUMORA_<key>), before Start.
   void Set(const std::string& key, const std::string& value) { settings_[key] = value; }
-  // Before Start: every thread of the program that passes the stand-in's place `point`
-  // stops there until LetGo(point), so that a scenario sees a short state for certain.
-  void HoldAt(const std::string& point);
-  void LetGo(const std::string& point);
+  // The program starts with `signal` ignored, as under nohup; before Start.
+  void StartIgnoring(int signal) { ignored_.push_back(signal); }
+  pid_t Pid() const { return pid_; }
   // Starts build/lumora with `args` and waits until its main window shows.
   void Start(const std::vector<std::string>& args = {});
   // Starts it and waits only for its X window: for a start that shows a window of its own
@@ -47,12 +46,28 @@ class ProgramOnX : public testing::Test {
   bool Running();
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
   int WaitForExit(int seconds = 60);
-  // Starts one more copy of the program, as Start does, without waiting for any window.
-  pid_t StartAnother(const std::vector<std::string>& args = {});
+  // Starts one more copy of the program, as Start does, without waiting for any window;
+  // `settings` (LUMORA_<key>) replace the scenario's own for that copy: a drive C: of its
+  // own makes it a second operator's program.
+  pid_t StartAnother(const std::vector<std::string>& args = {}, const std::map<std::string, std::string>& settings = {});
   // Waits for that copy to end; its exit status, or -1 when it did not end in time.
   int WaitForExitOf(pid_t pid, int seconds = 60);
   // Ends the program at once, as a kill does (it cleans up nothing).
   void KillNow();
+  // Sends the program a signal (SIGTERM as a logout does, SIGHUP, SIGINT as Ctrl+C does).
+  void Signal(int signal);
+  // A point the program holds (LUMORA_FAULTS "point=hold"): waits until its `pass`-th held
+  // pass waits in `holds` (the program's LUMORA_FAULT_HOLDS, Holds() unless another copy's)
+  // and keeps it there; `act` is done again every `every` seconds meanwhile. The descriptor
+  // whose LetGo lets the pass go, or -1 when the pass did not come.
+  int CatchHeld(const std::string& point, int pass, const std::string& holds = "",
+                const std::function<void()>& act = nullptr, int every = 10);
+  static void LetGo(int caught);
+  std::string Holds() const { return scratch_ + "/holds"; }
+  // The temp files a save writes before they take the picture's name, in `folder`.
+  int TempFiles(const std::string& folder) const;
+  // The scenario's own folder, for the files of other copies of the program.
+  const std::string& Scratch() const { return scratch_; }
 
   // The X server's keyboard map ("us", "jp"), as setxkbmap sets it; before typing.
   void KeyboardMap(const std::string& layout);
@@ -103,7 +118,8 @@ class ProgramOnX : public testing::Test {
   void CloseByWindowManager();
   // The board's external trigger (a foot switch) held down for `holdMs`. The program
   // listens for it when the scenario has set LUMORA_BOARD_TRIGGER to TriggerPipe().
-  bool PulseTrigger(int holdMs);
+  // `pipe`: another copy's trigger pipe (its LUMORA_BOARD_TRIGGER).
+  bool PulseTrigger(int holdMs, const std::string& pipe = "");
   std::string TriggerPipe() const { return scratch_ + "/trigger"; }
 
   // ---- the program's own steps, as the user takes them
@@ -162,12 +178,14 @@ class ProgramOnX : public testing::Test {
  private:
   std::string Name() const;
   void Kill();
-  pid_t Spawn(const std::vector<std::string>& args, const std::string& log);
+  pid_t Spawn(const std::vector<std::string>& args, const std::string& log,
+              const std::map<std::string, std::string>& settings = {});
 
   std::unique_ptr<testenv::Xvfb> xvfb_;
   std::unique_ptr<XDisplay> x_;
   std::string scratch_, driveC_, home_, log_;
   std::map<std::string, std::string> settings_;
+  std::vector<int> ignored_;
   pid_t pid_ = -1;
   int status_ = -1;
   POINT origin_{0, 0};

@@ -3,6 +3,8 @@
 // close ends the program cleanly with its settings written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ProgramRig.h"
 #include "binding/CLead.h"
 
@@ -187,12 +189,14 @@ TEST_F(Program, WithoutACameraTheWindowComesUpAndExitEndsIt) {
 namespace {
 
 // The program itself, as `make run` starts it, on the sdl screen of a private X server:
-// it comes up with its window on the desktop and keeps running until it is stopped.
+// it comes up with its window on the desktop and keeps running until it is stopped. A
+// SIGTERM closes it as the desktop's close does: its settings are written and it ends with 0.
 TEST(ProgramOnX, TheProgramShowsItsWindowOnTheDesktop) {
   testenv::Xvfb x;
   if (x.Display().empty()) GTEST_SKIP() << "Xvfb is not available";
   if (access("/usr/bin/xwininfo", X_OK) != 0) GTEST_SKIP() << "xwininfo is not available";
   const std::string program = testenv::BinaryDir() + "/lumora";
+  std::filesystem::create_directories(testenv::DriveC() + "/Run");  // the INI's folder
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("DISPLAY", x.Display().c_str(), 1);
@@ -216,6 +220,8 @@ TEST(ProgramOnX, TheProgramShowsItsWindowOnTheDesktop) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(running);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_TRUE(std::filesystem::exists(testenv::DriveC() + "/Run/x.ini"));
 }
 
 }  // namespace

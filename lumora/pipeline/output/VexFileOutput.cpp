@@ -86,18 +86,7 @@ int CVexFileOutput::SavePicture() {
   if (!lead) return 0;
   if (m_strSavePath.GetLength() > kLongestPath) return Fail(1);
 
-  const SHORT state = doc->GetImageState();
-  if (state >= 1 && state <= 4) {
-    const CString name = SECFileSystem().GetFileName(m_strSavePath);
-    const LONG width = static_cast<LONG>(lead->GetImageWidth());
-    const LONG height = static_cast<LONG>(lead->GetImageHeight());
-    // The state word records that a fresh shot has been written.
-    if (state == 1) doc->SetFileOutputState(1);
-    doc->SetImageSizeText(width, height);
-    if (state <= 2) doc->BuildImageComment(name);
-    else doc->BuildShortImageComment(name);
-    WriteComments();
-  }
+  NameInComments();
   doc->SetSaveWorkName(SECFileSystem().GetPath(m_strSavePath));
   doc->ClearLastError();
 
@@ -126,6 +115,15 @@ int CVexFileOutput::SavePicture() {
       if (encoded < available) result = static_cast<short>(WriteFile());
     }
   }
+  // Another program saving into this folder took the automatic name since it was chosen:
+  // the picture goes under the next free name, which its comments carry.
+  for (int tries = 0; result == kNameTaken && tries < kMostNames; ++tries) {
+    const CString next = doc->TakeNextFreeSaveName();
+    if (next.IsEmpty() || next.GetLength() > kLongestPath) break;
+    m_strSavePath = next;
+    NameInComments();
+    result = static_cast<short>(WriteFile());
+  }
   if (result == 0) return 1;
   switch (result) {
     case 20008: return Fail(1);
@@ -137,6 +135,22 @@ int CVexFileOutput::SavePicture() {
   }
 }
 
+void CVexFileOutput::NameInComments() {
+  CVexDoc* doc = GetDocument();
+  CLead* lead = m_control.Lead();
+  const SHORT state = doc->GetImageState();
+  if (state < 1 || state > 4) return;
+  const CString name = SECFileSystem().GetFileName(m_strSavePath);
+  const LONG width = static_cast<LONG>(lead->GetImageWidth());
+  const LONG height = static_cast<LONG>(lead->GetImageHeight());
+  // The state word records that a fresh shot has been written.
+  if (state == 1) doc->SetFileOutputState(1);
+  doc->SetImageSizeText(width, height);
+  if (state <= 2) doc->BuildImageComment(name);
+  else doc->BuildShortImageComment(name);
+  WriteComments();
+}
+
 int CVexFileOutput::WriteFile() {
   CLead* lead = m_control.Lead();
   short bits = static_cast<short>(m_nSaveBits);
@@ -144,7 +158,10 @@ int CVexFileOutput::WriteFile() {
     lead->Grayscale(8);
     bits = 8;
   }
-  return lead->SaveFile(m_strSavePath, static_cast<short>(m_nSaveFormat), bits, static_cast<short>(m_nSaveQuality), 0);
+  // Only a name the operator chose or confirmed replaces a file.
+  const short options = GetDocument()->SaveMayReplace() ? 0 : kKeepExisting;
+  return lead->SaveFile(m_strSavePath, static_cast<short>(m_nSaveFormat), bits, static_cast<short>(m_nSaveQuality),
+                        options);
 }
 
 // The control draws its picture, 1:1, into a strip of rows at a time, so the check reads

@@ -26,6 +26,9 @@ class CVexFileOutput : public CVexImageOutput {
   static constexpr ULONGLONG kRoomyDisk = 40000000;
   // The result of a save that found too little room (or could not learn how much).
   enum : short { kNoRoom = 20114 };
+  // The control's save option that never replaces a file of the name, and its answer
+  // when it found one; how many next names a save tries before it gives up.
+  enum : short { kKeepExisting = 1, kNameTaken = 20012, kMostNames = 100 };
   // A report made on another thread, posted to this view: wParam type, lParam detail.
   enum : UINT { kReportLater = WM_USER + 420 };
 
@@ -71,6 +74,8 @@ class CVexFileOutput : public CVexImageOutput {
   void Report(int type, int detail);
   void BurnOverlays();
   int Fail(LONG detail);
+  // The comment fields that name the picture, by the document's image state.
+  void NameInComments();
   int WriteFile();
   // The rebuild's half of the lock: it keeps the window answering while a save finishes.
   std::unique_lock<std::mutex> LockForUi();

@@ -1,6 +1,7 @@
 // Handle-based file services: opening, reading, writing, device requests.
 #include "WinFile.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,8 +93,16 @@ HANDLE OpenFile(LPCSTR name, DWORD access, DWORD share, DWORD disposition, DWORD
     created = true;
     plat::file::StoreCreationTime(fd, plat::file::Now());
   } else {
-    fd = open(native->c_str(), mode | O_CLOEXEC);
-    if (fd < 0) return FailHandle(plat::file::ErrorFromErrno(errno, *native));
+    // Never waits: a named pipe opened for reading would wait for a writer. Only a plain
+    // file opens; a pipe, socket or device lying among files is refused, as a folder is.
+    fd = open(native->c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return FailHandle(errno == ENXIO ? ERROR_ACCESS_DENIED : plat::file::ErrorFromErrno(errno, *native));
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      close(fd);
+      return FailHandle(ERROR_ACCESS_DENIED);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   auto object = std::make_shared<FileObject>(fd, *native, read, write, share, flags & FILE_FLAG_OVERLAPPED);
   if (DWORD e = object->Register()) return FailHandle(e);

@@ -56,15 +56,21 @@ bool SameFile(const std::string& a, const std::string& b) {
 DWORD CopyNative(const std::string& from, const std::string& to, bool failIfExists) {
   struct stat src;
   if (stat(from.c_str(), &src) != 0) return plat::file::ErrorFromErrno(errno, from);
-  if (S_ISDIR(src.st_mode)) return ERROR_ACCESS_DENIED;
+  if (!S_ISREG(src.st_mode)) return ERROR_ACCESS_DENIED;  // a folder, pipe or device
   struct stat dst;
   if (stat(to.c_str(), &dst) == 0) {
     if (failIfExists) return ERROR_FILE_EXISTS;
     if (S_ISDIR(dst.st_mode) || !(dst.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
     if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return ERROR_SHARING_VIOLATION;
   }
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits on a pipe put in the file's place since.
+  int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return plat::file::ErrorFromErrno(errno, from);
+  struct stat opened;
+  if (fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(in);
+    return ERROR_ACCESS_DENIED;
+  }
   plat::file::TempFile out(to);
   DWORD error = out.Error();
   char buffer[65536];
@@ -107,7 +113,13 @@ BOOL Move(LPCSTR from, LPCSTR to, DWORD flags) {
   }
   int rc = replace ? rename(src->c_str(), dst->c_str())
                    : renameat2(AT_FDCWD, src->c_str(), AT_FDCWD, dst->c_str(), RENAME_NOREPLACE);
-  if (rc != 0 && !replace && errno == EINVAL) rc = rename(src->c_str(), dst->c_str());
+  if (rc != 0 && !replace && errno == EINVAL) {
+    // A file system without the no-replace rename: a link fails on a name taken meanwhile.
+    // Without links (or for a folder), the check above is all it allows.
+    rc = S_ISDIR(st.st_mode) ? -1 : link(src->c_str(), dst->c_str());
+    if (rc == 0) unlink(src->c_str());
+    else if (S_ISDIR(st.st_mode) || errno == EPERM || errno == EOPNOTSUPP) rc = rename(src->c_str(), dst->c_str());
+  }
   if (rc == 0) return TRUE;
   if (errno == EXDEV && !S_ISDIR(st.st_mode) && (flags & MOVEFILE_COPY_ALLOWED)) {
     // Between drives on different file systems a file moves by copy and delete.

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "../KernelObject.h"
+#include "EndSignals.h"
 #include "ForeignWindows.h"
 #include "Input.h"
 #include "Window.h"
@@ -153,13 +154,14 @@ void DeliverScreenInput(const display::InputEvent& ev) {
 }
 
 void PumpScreenInput() {
+  DeliverEndRequest();
   if (!g_screenUsed) return;
   auto& screen = display::Screen::Get();
   display::InputEvent ev;
   while (screen.PopInput(ev)) DeliverScreenInput(ev);
 }
 
-bool ScreenInputWaiting() { return g_screenUsed && display::Screen::Get().HasInput(); }
+bool ScreenInputWaiting() { return EndRequestWaiting() || (g_screenUsed && display::Screen::Get().HasInput()); }
 
 bool ScreenWasUsed() { return g_screenUsed; }
 

@@ -25,11 +25,12 @@ void PresentScreen();
 // Noted by everything that draws on the screen for windows.
 void ScreenInUse();
 // Feeds what the screen's back end received (mouse, keys, text) into the window manager's
-// input; the back end wakes waiting message loops when something arrives.
+// input, and a close asked for by a signal (EndSignals.h); the back end wakes waiting
+// message loops when something arrives.
 void PumpScreenInput();
-// True while the back end holds input not yet pumped. A loop checks it with the kernel
-// lock held before it sleeps: input that came after its pump must not wait for the next
-// wake-up.
+// True while the back end holds input not yet pumped, or a signal's close is not yet looked
+// at. A loop checks it with the kernel lock held before it sleeps: input that came after
+// its pump must not wait for the next wake-up.
 bool ScreenInputWaiting();
 // One event of the back end's input into the window manager: keys through the key
 // table, text through the filter that keeps what typing makes. The test driver's input

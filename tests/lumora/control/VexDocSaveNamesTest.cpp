@@ -115,6 +115,47 @@ TEST_F(VexDocSaveNames, TimeLapseNameFollowsTheLastAutomaticName) {
   EXPECT_STREQ(doc.MakeTimeLapseName(), "C:\\Image\\Img_001!260305140709_2.tif");
 }
 
+// Another program saving into the same folder can take an automatic or time-lapse name
+// after it was chosen: only those names move on to the next free one, and only a name the
+// operator chose or confirmed may replace a file.
+TEST_F(VexDocSaveNames, ATakenAutomaticNameMovesOnToTheNextFreeOne) {
+  const CString first = doc.MakeAutoSaveName();
+  EXPECT_FALSE(doc.SaveMayReplace());
+  Touch(first);  // the other program's picture
+  EXPECT_STREQ(doc.TakeNextFreeSaveName(), "C:\\Image\\Img_002.jpg");
+  EXPECT_STREQ(doc.GetSavePath(), "C:\\Image\\Img_002.jpg");
+  EXPECT_FALSE(doc.SaveMayReplace());
+
+  doc.MakeAutoSaveName();
+  EXPECT_STREQ(doc.MakeTimeLapseName(), "C:\\Image\\Img_002!260305140709.jpg");
+  EXPECT_FALSE(doc.SaveMayReplace());
+  Touch("C:\\Image\\Img_002!260305140709.jpg");
+  EXPECT_STREQ(doc.TakeNextFreeSaveName(), "C:\\Image\\Img_002!260305140709_2.jpg");
+
+  // File > Save hands the automatic name on with the quality asked for then.
+  const CString automatic = doc.MakeAutoSaveName();
+  EXPECT_STREQ(automatic, "C:\\Image\\Img_003.jpg");
+  doc.SetSavePath(automatic, 98, 24, 35);
+  EXPECT_FALSE(doc.SaveMayReplace()) << "nothing was confirmed";
+  Touch(automatic);
+  EXPECT_STREQ(doc.TakeNextFreeSaveName(), "C:\\Image\\Img_004.jpg");
+  EXPECT_EQ(doc.GetSaveQuality(), 35);
+  EXPECT_EQ(doc.GetSaveFormat(), 98);
+
+  // The operator's names: one typed, and the automatic one when its file is there (the
+  // overwrite was asked and confirmed).
+  for (bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "confirmed");
+    const CString automatic = doc.MakeAutoSaveName();
+    const CString chosen = typed ? CString("C:\\Image\\mine.tif") : automatic;
+    if (!typed) Touch(automatic);
+    doc.SetSavePath(chosen, 3, 24, 0);
+    EXPECT_TRUE(doc.SaveMayReplace());
+    EXPECT_STREQ(doc.TakeNextFreeSaveName(), "");
+    EXPECT_STREQ(doc.GetSavePath(), chosen);
+  }
+}
+
 TEST_F(VexDocSaveNames, PictureLandsInTheFolderOfItsThumbnails) {
   CreateDirectoryA("C:\\Pics", nullptr);
   const struct {

@@ -3,15 +3,19 @@
 // a thumbnail stands for, the comment under it, a vanished thumbnail, and opening a
 // picture by a double click.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <afxdisp.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FrameRig.h"
+#include "TestEnv.h"
 #include "binding/CLead.h"
 #include "control/VexErrorControl.h"
 #include "display/Png.h"
@@ -354,6 +358,28 @@ TEST_F(Strip, AVanishedThumbnailRebuildsTheListOnce) {
   EXPECT_EQ(view->GetCount(), 6);
   EXPECT_EQ(Status(), "  2-  6 /   6  Check:  0");
   for (int slot = 0; slot < 5; ++slot) EXPECT_NE(Title(slot), "Img_0004") << slot;
+  EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// A named pipe in place of a thumbnail is a thumbnail that cannot be read: its slot stays
+// blank, on every page it comes to, and the strip goes on with the others.
+TEST_F(Strip, ANamedPipeForAThumbnailLeavesItsSlotBlank) {
+  const CString folder = MakeFolder("Piped", 7);
+  const std::string pipe = testenv::DriveC() + "/Piped/s/Img_0004j.jpg";
+  ASSERT_EQ(std::remove(pipe.c_str()), 0);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const timespec times[2] = {{1700000004, 0}, {1700000004, 0}};  // the thumbnail's place in the list
+  ASSERT_EQ(utimensat(AT_FDCWD, pipe.c_str(), times, 0), 0);
+  Show(folder);
+  EXPECT_EQ(Title(1), "Img_0006");
+  EXPECT_NE(Picture(1), 0);
+  EXPECT_EQ(Title(3), "Img_0004") << "its picture is still named";
+  EXPECT_EQ(Picture(3), 0);
+  // A page on: the pipe's entry comes to slot 1, which showed Img_0006 before.
+  view->SendMessage(WM_COMMAND, 1117);
+  EXPECT_EQ(Title(1), "Img_0004");
+  EXPECT_EQ(Picture(1), 0) << "no picture of the page before";
+  for (int slot : {0, 2, 3, 4}) EXPECT_NE(Picture(slot), 0) << slot;
   EXPECT_TRUE(frame->IsWindowEnabled());
 }
 

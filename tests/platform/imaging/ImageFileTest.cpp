@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Faults.h"
 #include "WinError.h"
@@ -439,6 +440,23 @@ TEST(ImageFileLoad, MissingAndUnopenableFiles) {
   }
 }
 
+// A named pipe or a device where a picture is looked for never waits for a writer: it is
+// a file that cannot be opened, whichever way the control reaches it.
+TEST(ImageFileLoad, PipesAndDevicesCannotBeOpenedAndNeverWait) {
+  fs::create_directories(Native("odd"));
+  ASSERT_EQ(::mkfifo(Native("odd/pipe.jpg").c_str(), 0600), 0);
+  const std::string names[] = {"C:\\odd\\pipe.jpg", "Z:\\dev\\null"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    Dib out;
+    FileInfo info;
+    FileFields fields;
+    EXPECT_EQ(imagefile::Load(name, &out, nullptr), status::kCannotOpen);
+    EXPECT_EQ(imagefile::ReadInfo(name, &info), status::kCannotOpen);
+    EXPECT_EQ(imagefile::ReadFields(name, &fields), status::kCannotOpen);
+  }
+}
+
 TEST(ImageFileLoad, HostileBmpPaletteCountIsRefusedBeforeUse) {
   std::vector<uint8_t> b = Encoded(Flat(4, 4, 8, 1), kFormatBmp);
   b[46] = 0x00;
@@ -634,6 +652,55 @@ TEST(ImageFileSave, FailureClassesHaveDistinctStatuses) {
             status::kCannotOpen);
   fs::create_directories(Native("dir.jpg"));
   EXPECT_EQ(imagefile::Save("C:\\dir.jpg", in, kFormatJpeg, 24, 2, FileFields()), status::kCannotOpen);
+}
+
+// A save that keeps existing files never replaces one, in each format: it answers 20012,
+// leaves the file and no temp beside it, and writes where the name is free.
+TEST(ImageFileSave, KeepingExistingFilesNeverReplacesOne) {
+  fs::remove_all(Native("keepold"));
+  fs::create_directories(Native("keepold"));
+  for (short format : {kFormatBmp, kFormatJpeg, kFormatTiff}) {
+    SCOPED_TRACE(format);
+    const std::string name = "C:\\keepold\\p" + std::to_string(format);
+    ASSERT_EQ(imagefile::Save(name, Noise(10, 10, 24, 1), format, 24, 0, FileFields()), status::kOk);
+    const auto before = ReadNative(Native("keepold/p" + std::to_string(format)));
+    EXPECT_EQ(imagefile::Save(name, Noise(30, 30, 24, 2), format, 24, 0, FileFields(), true), status::kFileExists);
+    EXPECT_EQ(ReadNative(Native("keepold/p" + std::to_string(format))), before);
+    // The name is matched as the drive matches names, without regard to case.
+    EXPECT_EQ(imagefile::Save("C:\\KEEPOLD\\P" + std::to_string(format), Noise(30, 30, 24, 2), format, 24, 0,
+                              FileFields(), true),
+              status::kFileExists);
+    EXPECT_EQ(imagefile::Save(name + "new", Noise(30, 30, 24, 2), format, 24, 0, FileFields(), true), status::kOk);
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(Native("keepold"))) ++entries;
+  EXPECT_EQ(entries, 6);
+}
+
+// Two saves of one name that keep existing files, at the same moment: one of them writes
+// it, the other finds it taken, whichever comes first.
+TEST(ImageFileSave, OfTwoSavesKeepingExistingFilesOneTakesTheName) {
+  fs::remove_all(Native("race"));
+  fs::create_directories(Native("race"));
+  for (int round = 0; round < 20; ++round) {
+    const std::string name = "C:\\race\\r" + std::to_string(round) + ".tif";
+    Status results[2] = {};
+    const Dib pictures[2] = {Noise(300, 200, 24, 1), Noise(300, 200, 24, 2)};
+    std::thread saves[2];
+    for (int i = 0; i < 2; ++i)
+      saves[i] = std::thread([&, i] { results[i] = imagefile::Save(name, pictures[i], kFormatTiff, 24, 0, FileFields(), true); });
+    for (auto& t : saves) t.join();
+    SCOPED_TRACE(round);
+    ASSERT_EQ((results[0] == status::kOk) + (results[1] == status::kOk), 1);
+    EXPECT_EQ(results[results[0] == status::kOk ? 1 : 0], status::kFileExists);
+    Dib out;
+    ASSERT_EQ(imagefile::Load(name, &out, nullptr), status::kOk);
+    EXPECT_EQ(std::memcmp(out.Bits0(), pictures[results[0] == status::kOk ? 0 : 1].Bits0(), out.ByteSize()), 0)
+        << "the file is the winner's, whole";
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(Native("race"))) ++entries;
+  EXPECT_EQ(entries, 20) << "no temp file is left";
 }
 
 // Each format, the disk filling at the first write and part-way (TIFF files are written

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
-#include <fstream>
-#include <string>
 #include <thread>
 
 #include "Clock.h"
@@ -107,46 +102,6 @@ TEST(Faults, ArmedFromTheirSettingsText) {
   EXPECT_EQ(b, (std::vector<uint32_t>{0, 0x70, 0x70, 0}));
   EXPECT_EQ(plat::faults::Check("core.c"), 0u);
   EXPECT_EQ(plat::faults::Check(""), 0u);
-  plat::faults::DisarmAll();
-}
-
-// "point=hold" holds the place from the start: a thread passing it waits there until it is
-// let go, and the hold leaves the point's errors alone.
-TEST(Faults, HeldFromTheirSettingsText) {
-  plat::faults::ArmAll("core.held=hold;core.d=7");
-  std::atomic<bool> passed{false};
-  std::thread passer([&] {
-    plat::faults::Pass("core.held");
-    passed = true;
-  });
-  while (plat::faults::Hits("core.held") == 0) std::this_thread::yield();
-  EXPECT_FALSE(passed.load());
-  EXPECT_EQ(plat::faults::Check("core.held"), 0u);
-  EXPECT_EQ(plat::faults::Check("core.d"), 7u);
-  plat::faults::Release("core.held");
-  passer.join();
-  EXPECT_TRUE(passed.load());
-  plat::faults::DisarmAll();
-}
-
-// "point=hold:file" holds until another process makes the file, and for good no more.
-TEST(Faults, HeldUntilTheirFileIsMade) {
-  const std::string file = testing::TempDir() + "core-release-" + std::to_string(::getpid());
-  std::remove(file.c_str());
-  plat::faults::ArmAll("core.until=hold:" + file);
-  std::atomic<bool> passed{false};
-  std::thread passer([&] {
-    plat::faults::Pass("core.until");
-    passed = true;
-  });
-  while (plat::faults::Hits("core.until") == 0) std::this_thread::yield();
-  EXPECT_FALSE(passed.load());
-  std::ofstream(file).put('1');
-  passer.join();
-  EXPECT_TRUE(passed.load());
-  plat::faults::Pass("core.until");  // let go: a later pass goes on at once
-  EXPECT_EQ(plat::faults::Hits("core.until"), 2);
-  std::remove(file.c_str());
   plat::faults::DisarmAll();
 }
 

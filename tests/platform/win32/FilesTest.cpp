@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -230,6 +233,37 @@ TEST_F(Files, FoldersAndTheNulDevice) {
   EXPECT_TRUE(DeleteFileA("C:\\T\\New\\F.TXT"));
   EXPECT_TRUE(RemoveDirectoryA("C:\\T\\New"));
   EXPECT_FALSE(fs::exists(OnDisk("T/New")));
+}
+
+// A named pipe, a socket or a device lying among files opens at once and is refused, as a
+// folder is: a pipe opened for reading would wait for a writer that never comes.
+TEST_F(Files, PipesSocketsAndDevicesAreRefusedAtOnce) {
+  ASSERT_EQ(mkfifo(OnDisk("T/pipe.jpg").c_str(), 0600), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  const std::string sockPath = OnDisk("T/sock.jpg");
+  ASSERT_LT(sockPath.size(), sizeof at.sun_path);
+  std::strcpy(at.sun_path, sockPath.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  struct Case {
+    const char* name;
+    DWORD access, disposition;
+  } cases[] = {
+      {"C:\\T\\pipe.jpg", GENERIC_READ, OPEN_EXISTING},     {"C:\\T\\pipe.jpg", GENERIC_WRITE, OPEN_EXISTING},
+      {"C:\\T\\pipe.jpg", GENERIC_WRITE, CREATE_ALWAYS},    {"C:\\T\\PIPE.JPG", GENERIC_READ, OPEN_ALWAYS},
+      {"C:\\T\\sock.jpg", GENERIC_READ, OPEN_EXISTING},     {"Z:\\dev\\null", GENERIC_READ, OPEN_EXISTING},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " access " << c.access << " disposition " << c.disposition);
+    EXPECT_EQ(CreateFileA(c.name, c.access, FILE_SHARE_READ, nullptr, c.disposition, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  }
+  // Nor is one copied.
+  EXPECT_FALSE(CopyFileA("C:\\T\\pipe.jpg", "C:\\T\\copy.jpg", FALSE));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(fs::exists(OnDisk("T/copy.jpg")));
+  close(sock);
 }
 
 TEST_F(Files, MoveAndCopy) {

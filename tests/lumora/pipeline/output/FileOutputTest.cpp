@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "Clock.h"
 #include "FileOutputRig.h"
 #include "PdfPages.h"
 #include "Faults.h"
@@ -336,6 +337,62 @@ TEST_F(FileOutput, ThumbnailCarriesThePicturesCommentsAndTimes) {
   ASSERT_TRUE(CFile::GetStatus(thumb, thumbnail));
   EXPECT_EQ(thumbnail.m_ctime, picture.m_ctime);
   EXPECT_EQ(thumbnail.m_mtime, picture.m_mtime);
+}
+
+// Another program saving into the same folder took the automatic or time-lapse name after
+// it was chosen: the picture goes under the next free name, with its own thumbnail and the
+// name in its comments, and the other program's files stay as they were. A name the
+// operator chose or confirmed replaces the file, as always.
+TEST_F(FileOutput, ANameTakenMeanwhileIsKeptAndThePictureTakesTheNextFree) {
+  struct Case {
+    const char* name;
+    std::function<CString()> makeName;
+    const char* saved;  // where the picture lands; empty: over the other file
+  } cases[] = {
+      {"automatic", [this] { return doc->MakeAutoSaveName(); }, "C:\\shared\\p002.jpg"},
+      {"time-lapse", [this] { return doc->MakeTimeLapseName(); }, nullptr},
+      {"chosen", [this] {
+         doc->SetSavePath("C:\\shared\\mine.jpg", 98, 24, 2);
+         return CString("C:\\shared\\mine.jpg");
+       }, ""},
+  };
+  doc->SetSaveFolder("C:\\shared").SetSavePrefix("p").SetSaveBody("$###").SetFileFormat(0);
+  doc->UpdateImageStatus(1, 0);
+  // The time-lapse name carries the second: it stands still while the picture is saved.
+  plat::clock::PinWall(CTime(2026, 3, 5, 14, 7, 9).GetTime() * 1000000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Native("C:\\shared"));
+    fs::create_directories(Native("C:\\shared\\s"));
+    const CString taken = c.makeName();
+    // The other program's picture and thumbnail, written after the name was chosen.
+    const std::string other = Native(std::string(taken));
+    const std::string otherThumb = Native(std::string(output->ThumbnailPath(taken)));
+    std::ofstream(other, std::ios::binary) << "the other program's picture";
+    std::ofstream(otherThumb, std::ios::binary) << "its thumbnail";
+    const std::string expected = c.saved ? c.saved : std::string(taken.Left(taken.GetLength() - 4)) + "_2.jpg";
+    const bool replaces = expected.empty();
+
+    PutPicture(0, 160, 120, [](int x, int y, BYTE* p) { p[0] = BYTE(x), p[1] = BYTE(y), p[2] = BYTE(x + y); });
+    buffers->SetSecondBitmap(buffers->GetBuffer(0));
+    ASSERT_EQ(output->Output(0), 1);
+    EXPECT_EQ(Latched(), std::make_pair(LONG(0), LONG(0)));
+    const std::string landed = replaces ? std::string(taken) : expected;
+    EXPECT_EQ(std::string(doc->GetSavePath()), landed);
+    const auto picture = fileoutputrig::DecodeJpeg(landed);
+    EXPECT_TRUE(picture.ok && picture.width == 160 && picture.height == 120) << landed;
+    const std::string name = landed.substr(landed.rfind('\\') + 1);
+    EXPECT_EQ(TitleField(landed.c_str()).find("[" + name + "]"), 0u) << "its comments name it";
+    const std::string thumbnail(output->GetThumbnailPath());
+    EXPECT_TRUE(fileoutputrig::DecodeJpeg(thumbnail).ok) << thumbnail;
+    if (!replaces) {
+      EXPECT_EQ(Bytes(std::string(taken)), "the other program's picture");
+      EXPECT_NE(Native(thumbnail), otherThumb);
+      std::ifstream thumb(otherThumb, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thumb), {}), "its thumbnail");
+    }
+  }
+  plat::clock::PinWall(std::nullopt);
 }
 
 // A write that fails at any point leaves the old picture and the old thumbnail byte for

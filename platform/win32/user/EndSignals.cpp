@@ -1,0 +1,100 @@
+#include "EndSignals.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "../KernelObject.h"
+#include "../WinSync.h"
+#include "Window.h"
+
+namespace plat::user {
+namespace {
+
+int g_pipe[2] = {-1, -1};
+// Set once, before the signals are taken; read on the user-interface thread only.
+DWORD g_uiThread = 0;
+std::function<HWND()> g_mainWindow;
+// Signals taken, the count the last pass looked at, and the count whose close is done.
+std::atomic<unsigned> g_signals{0}, g_seen{0};
+unsigned g_done = 0;
+// The windows the close under way has asked (user-interface thread only).
+std::vector<HWND> g_asked;
+
+// Only what is safe in a handler: a write that cannot block, errno kept.
+void OnSignal(int signal) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+void Watch() {
+  for (;;) {
+    unsigned char bytes[16];
+    const ssize_t n = ::read(g_pipe[0], bytes, sizeof bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    g_signals.fetch_add(static_cast<unsigned>(n));
+    NotifyWaiters();  // the user-interface thread's loop, asleep, looks again
+  }
+}
+
+}  // namespace
+
+void CloseOnEndSignals(std::function<HWND()> mainWindow) {
+  static std::once_flag once;
+  std::call_once(once, [&] {
+    if (::pipe2(g_pipe, O_CLOEXEC) != 0) {
+      std::perror("lumora: end signals");
+      return;
+    }
+    ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    g_uiThread = GetCurrentThreadId();
+    g_mainWindow = std::move(mainWindow);
+    // Outlives everything: the process may end while it waits.
+    std::thread(Watch).detach();
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      struct sigaction old{};
+      if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;  // nohup and the like
+      struct sigaction take{};
+      take.sa_handler = OnSignal;
+      take.sa_flags = SA_RESTART;
+      sigemptyset(&take.sa_mask);
+      ::sigaction(signal, &take, nullptr);
+    }
+  });
+}
+
+void DeliverEndRequest() {
+  if (g_uiThread == 0 || GetCurrentThreadId() != g_uiThread) return;
+  const unsigned signals = g_signals.load();
+  g_seen = signals;
+  if (signals == g_done) return;
+  const HWND main = g_mainWindow ? g_mainWindow() : nullptr;
+  bool mainAsked = false;
+  for (const auto& w : AllWindows()) {
+    if (w->parent != DesktopHwnd() || !(w->style & WS_VISIBLE)) continue;
+    if (std::find(g_asked.begin(), g_asked.end(), w->hwnd) == g_asked.end() && PostMessageA(w->hwnd, WM_CLOSE, 0, 0))
+      g_asked.push_back(w->hwnd);
+    mainAsked = mainAsked || w->hwnd == main;
+  }
+  if (g_mainWindow ? mainAsked : !g_asked.empty()) {
+    g_done = signals;
+    g_asked.clear();
+  }
+}
+
+bool EndRequestWaiting() {
+  return g_uiThread != 0 && GetCurrentThreadId() == g_uiThread && g_signals.load() != g_seen.load();
+}
+
+}  // namespace plat::user

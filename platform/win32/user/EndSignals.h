@@ -1,0 +1,28 @@
+// The signals that ask a Linux program to end (SIGTERM from a logout or a shutdown, SIGHUP
+// from a closed terminal, SIGINT from Ctrl+C) reach the program as the desktop's close of
+// its windows, so the program's own rules of a close apply: a save under way finishes,
+// modal windows end, settings are written, and it ends with status 0.
+#pragma once
+#include <functional>
+
+#include "../WinTypes.h"
+
+namespace plat::user {
+
+// Takes the three signals from now on; one the process inherited as ignored stays
+// ignored. The handler only writes to a pipe; a thread of its own wakes the message loop
+// of the calling thread (the user-interface thread), whose next pass hands the close to
+// the windows. `mainWindow` names the program's main window (null while there is none):
+// the close is not done until that window has had it, so one asked for while the program
+// starts reaches it once it shows. Once per process; later calls do nothing.
+void CloseOnEndSignals(std::function<HWND()> mainWindow = nullptr);
+
+// For the message loops, on the user-interface thread: posts WM_CLOSE to each visible
+// top-level window not yet asked by this close (the desktop's close), until the main
+// window (or, without one, any window) has been asked.
+void DeliverEndRequest();
+// True on the user-interface thread while a signal came that no pass has looked at yet;
+// checked before a loop sleeps.
+bool EndRequestWaiting();
+
+}  // namespace plat::user

@@ -1,0 +1,108 @@
+// The signals that ask a program to end, on the real program: SIGTERM (a logout or a
+// shutdown), SIGHUP (its terminal closed) and SIGINT (Ctrl+C in the terminal of make run)
+// close it as the desktop's close does. While idle, while a Fine TIFF picture is being
+// saved (the save held at the imaging control until the signal has come) and with a
+// dialog open, it ends with status 0, the picture whole and its settings written; a
+// signal it was started with ignored stays ignored.
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+
+std::string SignalName(int signal) { return signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT"; }
+
+class CloseAndSignal : public ProgramOnX, public testing::WithParamInterface<int> {
+ protected:
+  // Ends by itself with status 0 after the signal, its settings written as it ends.
+  void ExpectCleanEnd() {
+    EXPECT_EQ(WaitForExit(120), 0);
+    EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\") << "the INI is written at the end";
+  }
+};
+
+TEST_P(CloseAndSignal, WhileIdleEndsTheProgram) {
+  fs::create_directories(DriveC() + "/Image");
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+  Signal(GetParam());
+  ExpectCleanEnd();
+}
+
+TEST_P(CloseAndSignal, WithTheSaveDialogOpenEndsTheProgram) {
+  fs::create_directories(DriveC() + "/Image");
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  ASSERT_NO_FATAL_FAILURE(Menu(0, "a"));  // File > Save As
+  ASSERT_TRUE(WaitForDialog("the Save As dialog"));
+  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+  Signal(GetParam());
+  ExpectCleanEnd();
+  EXPECT_TRUE(fs::is_empty(DriveC() + "/Image")) << "the dialog ended without a save";
+}
+
+INSTANTIATE_TEST_SUITE_P(, CloseAndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) { return SignalName(info.param); });
+
+// The camera's whole Fine picture saved as TIFF, held at the imaging control's save until
+// the signal has come: the save then finishes whole, and the program ends after it.
+class CloseAndSignalDuringASave : public CloseAndSignal {};
+
+TEST_P(CloseAndSignalDuringASave, TheSaveFinishesAndTheProgramEnds) {
+  fs::create_directories(DriveC() + "/Image");
+  WriteIni("[USER]\r\nFineMode=1\r\n");
+  Set("FAULTS", "imaging.SaveFile=hold");
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  ASSERT_TRUE(TypeSaveName("C:\\Image\\big.tif"));
+  const int save = CatchHeld("imaging.SaveFile", 1);
+  ASSERT_GE(save, 0);
+  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+  Signal(GetParam());
+  LetGo(save);
+  ExpectCleanEnd();
+  EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\big.tif") + "' 2>&1"), "3840 3072");
+  EXPECT_TRUE(fs::exists(Native("C:\\Image\\s\\bigt.jpg"))) << "and its thumbnail";
+  EXPECT_EQ(TempFiles("C:\\Image"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CloseAndSignalDuringASave, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) { return SignalName(info.param); });
+
+// Started under nohup: the hangup stays ignored by the program (the kernel drops it), the
+// other two are its own.
+class CloseAndSignalIgnored : public ProgramOnX {};
+
+TEST_F(CloseAndSignalIgnored, AHangupIgnoredAtStartStaysIgnored) {
+  StartIgnoring(SIGHUP);
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  std::ifstream status("/proc/" + std::to_string(Pid()) + "/status");
+  std::map<std::string, unsigned long long> masks;
+  for (std::string line; std::getline(status, line);) {
+    const auto colon = line.find(':');
+    if (colon != std::string::npos && (line.rfind("SigIgn", 0) == 0 || line.rfind("SigCgt", 0) == 0))
+      masks[line.substr(0, colon)] = std::stoull(line.substr(colon + 1), nullptr, 16);
+  }
+  auto bit = [](int signal) { return 1ull << (signal - 1); };
+  EXPECT_TRUE(masks["SigIgn"] & bit(SIGHUP)) << "SIGHUP ignored";
+  EXPECT_FALSE(masks["SigCgt"] & bit(SIGHUP));
+  EXPECT_TRUE(masks["SigCgt"] & bit(SIGTERM)) << "SIGTERM taken";
+  EXPECT_TRUE(masks["SigCgt"] & bit(SIGINT)) << "SIGINT taken";
+  Signal(SIGHUP);
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
+}
+
+}  // namespace
+}  // namespace acceptance

@@ -59,10 +59,15 @@ BOOL CVexApp::InitInstance() {
   src.resetRequested = cmdInfo.IsResetRequested();
 
   if (!ProcessShellCommand(cmdInfo)) return FALSE;
+  auto* frame = static_cast<CMainFrame*>(m_pMainWnd);
+  auto* doc = dynamic_cast<CVexDoc*>(frame->GetActiveDocument());
+  // The setting file named on the command line could not be read: said before the main
+  // window shows, as the other errors met while starting are, so that the operator knows
+  // the settings in force are the INI file's.
+  if (doc && doc->IsSettingFileUnread()) frame->ReportError(5, 1);
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
-  auto* frame = static_cast<CMainFrame*>(m_pMainWnd);
-  if (auto* doc = dynamic_cast<CVexDoc*>(frame->GetActiveDocument())) {
+  if (doc) {
     // The save folder is there before the first save makes it, so that the file dialogs
     // and the folder browser open in it (one that cannot be made fails the first save).
     CVexFileOutput::MakeFolders(doc->GetSaveFolderPath());

@@ -84,6 +84,8 @@ class CVexDoc : public CDocument {
   void CheckUserValues(bool settingFileBounds);
 
   const CString& GetCurrentSettingFile() const { return m_strSettingFile; }
+  // 1 when the setting file named at start could not be read (USER came from the INI file).
+  int IsSettingFileUnread() const { return m_bSettingFileUnread; }
   const CString& GetCompanionPath() const { return m_strCompanionPath; }
   int IsLoadingSettingFile() const { return m_bLoadingSettingFile; }
 
@@ -726,5 +728,6 @@ class CVexDoc : public CDocument {
   CString m_strSettingFile;
   CString m_strCompanionPath;
   int m_bLoadingSettingFile = 0;
+  int m_bSettingFileUnread = 0;
   int m_bSavedAtClose = 0;
 };

@@ -17,6 +17,7 @@ constexpr char kCamera[] = "CAMERA";
 // A bare profile name that is never expected to exist: every key reads its default.
 constexpr char kNoFile[] = "Nothing";
 constexpr DWORD kTextBuffer = 255;
+constexpr char kSaveFolderDefault[] = "C:\\Image";
 
 const char kFontDefault[] = "ffffffc0,0,0,0,190,0,0,0,80,3,2,1,32,0,ffff00,1e0,1,FONT=ＭＳ Ｐゴシック";
 
@@ -44,6 +45,24 @@ const SettingRange kRanges[] = {
     {&CVexDoc::m_nLevelOffset, 0, 15, 0},      {&CVexDoc::m_nColorMode, 0, 2, 0},
     {&CVexDoc::m_bAutoNoiseReduction, 0, 1, 0},
 };
+
+// The profile functions read a number's leading digits ("12abc" is 12) and make 0 of a
+// value that has none; such a value is no number, and its key takes its default instead.
+bool StartsWithNumber(const char* text) {
+  if (*text == '-' || *text == '+') ++text;
+  return *text >= '0' && *text <= '9';
+}
+
+// A file the profile functions can read settings from: there, not a folder, open to reading.
+bool IsReadableFile(const CString& path) {
+  const DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
 
 }  // namespace
 
@@ -94,7 +113,7 @@ void CVexDoc::InitCameraSettings() {
 
 void CVexDoc::BuildUserTable() {
   m_userStrings = {
-      Str("SaveFolder", "C:\\Image", m_szSaveFolder, 4, sizeof m_szSaveFolder),
+      Str("SaveFolder", kSaveFolderDefault, m_szSaveFolder, 4, sizeof m_szSaveFolder),
       Str("SavePrefix", "Img_", m_szSavePrefix, 4, sizeof m_szSavePrefix),
       Str("SaveBody", "$###", m_szSaveBody, 4, sizeof m_szSaveBody),
   };
@@ -270,7 +289,10 @@ void CVexDoc::BuildCameraTable() {
 }
 
 void CVexDoc::ReadNumericEntry(LPCSTR section, const IniNumericEntry& e, LPCSTR path) {
-  UINT v = GetPrivateProfileIntA(section, e.name.c_str(), e.defaultValue, path);
+  char text[kTextBuffer + 1] = {};
+  GetPrivateProfileStringA(section, e.name.c_str(), "", text, kTextBuffer, path);
+  const UINT v = StartsWithNumber(text) ? GetPrivateProfileIntA(section, e.name.c_str(), e.defaultValue, path)
+                                        : static_cast<UINT>(e.defaultValue);
   switch (e.kind) {
     case 0: case 2: case 3: case 9:
       // All four widths are 32 bits; stored whole, as the trigger polling may read one meanwhile.
@@ -418,6 +440,8 @@ BOOL CVexDoc::WriteAllSections(LPCSTR path) {
 }
 
 void CVexDoc::CheckUserValues(bool settingFileBounds) {
+  // An empty folder names no place to save: it is the default folder, as a missing key is.
+  if (m_szSaveFolder[0] == '\0') std::snprintf(m_szSaveFolder, sizeof m_szSaveFolder, "%s", kSaveFolderDefault);
   for (const SettingRange& r : kRanges) {
     DWORD& v = this->*r.value;
     if (v < r.minimum || v > r.maximum) std::atomic_ref<DWORD>(v).store(r.fallback);
@@ -459,22 +483,27 @@ CString CVexDoc::MakeCompanionPath(const CString& iniPath) {
 
 void CVexDoc::LoadSettings() {
   const VexSettingSources& src = TheSettingSources();
-  CString ini = src.hasIniFile == 1 ? src.iniFilePath : GetDefaultIniPath();
+  const CString ini = src.hasIniFile == 1 ? src.iniFilePath : GetDefaultIniPath();
   m_strCompanionPath = MakeCompanionPath(ini);
-  CString user = ini;
-  if (src.hasSettingFile == 1) {
-    user = src.settingFilePath;
-    m_strSettingFile = src.settingFilePath;
+  const bool reset = src.resetRequested == 1;
+  const bool iniThere = !ini.IsEmpty() && GetFileAttributesA(ini) != INVALID_FILE_ATTRIBUTES;
+  const CString stored = !reset && iniThere ? ini : CString(kNoFile);
+  // A setting file named at start gives USER whether or not the INI file exists yet. One
+  // that cannot be read is reported once the window can say so, and USER then comes from
+  // the INI file as on any start: the operator's settings are not replaced by defaults.
+  CString user = stored;
+  m_bSettingFileUnread = 0;
+  if (src.hasSettingFile == 1 && !reset) {
+    if (IsReadableFile(src.settingFilePath)) {
+      user = src.settingFilePath;
+      m_strSettingFile = src.settingFilePath;
+    } else {
+      m_bSettingFileUnread = 1;
+    }
   }
-  if (src.resetRequested != 1 && !ini.IsEmpty() && GetFileAttributesA(ini) != INVALID_FILE_ATTRIBUTES) {
-    ReadUserSection(user);
-    ReadSystemSection(ini);
-    ReadCameraSection(ini);
-  } else {
-    ReadUserSection(kNoFile);
-    ReadSystemSection(kNoFile);
-    ReadCameraSection(kNoFile);
-  }
+  ReadUserSection(user);
+  ReadSystemSection(stored);
+  ReadCameraSection(stored);
   CheckUserValues(false);
 }
 

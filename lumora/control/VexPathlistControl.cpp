@@ -89,8 +89,10 @@ int CVexPathlistControl::Refresh() {
     Reserve(m_nCount + 1);
     m_entries[m_nCount++] = Entry{name, 0, 0, time, 0};
   });
+  // An entry goes with its thumbnail or with its picture (deleted or renamed meanwhile):
+  // the list holds what the scan would find.
   for (int i = m_nCount - 1; i >= 0; --i)
-    if (!IsFile(m_strFolder + "\\" + m_entries[i].name)) Remove(i);
+    if (!IsFile(m_strFolder + "\\" + m_entries[i].name) || HasPicture(m_entries[i].name) != 1) Remove(i);
   return Settle();
 }
 

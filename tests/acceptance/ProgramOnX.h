@@ -88,6 +88,10 @@ class ProgramOnX : public testing::Test {
   // The large picture pane (640 x 512) and the small one (320 x 256) above the control panel.
   RECT LargePane() const { return InMain(RECT{7, 78, 7 + 640, 78 + 512}); }
   RECT SmallPane() const { return InMain(RECT{654, 78, 654 + 320, 78 + 256}); }
+  // The thumbnail strip under the large pane, and the thumbnail of its slot at `place` from the
+  // left (0 to 4, 110 pixels apart; the newest picture of a page rightmost).
+  RECT Strip() const { return InMain(RECT{7, 592, 647, 704}); }
+  RECT StripThumbnail(int place) const { return InMain(RECT{62 + 110 * place, 620, 150 + 110 * place, 688}); }
   // The active window's caption bar and the top-left of its client area below it (for a
   // dialog, whose controls lie at their template's dialog units from there).
   std::optional<RECT> ActiveCaption() { return acceptance::ActiveCaption(Shot()); }

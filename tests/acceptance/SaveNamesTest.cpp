@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 class SaveNames : public ProgramOnX {
  protected:
-  // The thumbnail strip under the large pane, and the thumbnail of its leftmost slot (the
-  // first picture of a list of one).
-  static constexpr RECT kStrip{7, 592, 647, 704};
-  static constexpr RECT kLeftmostThumbnail{62, 620, 150, 688};
-
   // The pictures in the save folder C:\Image (file names).
   std::vector<std::string> Pictures() const {
     std::vector<std::string> names;
@@ -57,8 +52,9 @@ class SaveNames : public ProgramOnX {
     ASSERT_TRUE(WaitForMainWindowActive("the save dialog cancelled"));
   }
 
-  // The strip's leftmost slot shows a picture (not the blank control).
-  bool ShowsThumbnail(const Picture& p) const { return Distinct(p, InMain(kLeftmostThumbnail)) > 20; }
+  // The strip's leftmost slot (the first picture of a list of one) shows a picture (not the
+  // blank control).
+  bool ShowsThumbnail(const Picture& p) const { return Distinct(p, StripThumbnail(0)) > 20; }
 };
 
 // On a fresh drive the save folder C:\Image is made when the program starts: Save As opens
@@ -119,7 +115,7 @@ TEST_F(SaveNames, TheStripsCaptionsShowNamesWhole) {
     ASSERT_NO_FATAL_FAILURE(SaveAs(name));
     last = std::time(nullptr);
   }
-  ExpectShows(InMain(kStrip), "names-strip.png");
+  ExpectShows(Strip(), "names-strip.png");
 }
 
 }  // namespace

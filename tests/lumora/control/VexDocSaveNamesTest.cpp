@@ -180,6 +180,8 @@ TEST_F(VexDocSaveNames, PictureLandsInTheFolderOfItsThumbnails) {
 }
 
 TEST_F(VexDocSaveNames, SettingNameComesFromTheSettingFile) {
+  CreateDirectoryA("C:\\Sets", nullptr);
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "SaveBody", "x", "C:\\Sets\\Lab A.vex"));
   TheSettingSources().hasSettingFile = 1;
   TheSettingSources().settingFilePath = "C:\\Sets\\Lab A.vex";
   CVexDoc withSet;

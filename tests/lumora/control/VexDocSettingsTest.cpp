@@ -243,6 +243,10 @@ long long ValueOf(const CVexDoc& d, const std::string& key) {
   if (key == "InterPolationMethod") return d.m_camera.InterPolationMethod;
   if (key == "zoom") return static_cast<long long>(d.m_camera.zoom * 10);
   if (key == "GainLevel") return d.m_nGainLevel;
+  if (key == "FineMode") return d.m_nFineMode;
+  if (key == "SaveQuality") return d.m_nSaveQuality;
+  if (key == "LiveBufferSize") return d.m_nLiveBufferSize;
+  if (key == "Camera_Ctrl") return d.m_camera.Camera_Ctrl;
   ADD_FAILURE() << "no accessor for " << key;
   return 0;
 }
@@ -254,7 +258,22 @@ TEST_F(VexDocSettings, LoadedValuesAreCheckedOrReplaced) {
       {"USER", "ExposureTime", "-1", 27},
       {"USER", "ExposureTime", "33", 27},
       {"USER", "ExposureTime", "32", 32},
-      {"USER", "ExposureTime", "abc", 0},  // not a number reads as 0, which is in range
+      // A value that is no number takes the key's default, of every kind; leading digits
+      // are the number ("12abc" is 12), as the profile functions read them.
+      {"USER", "ExposureTime", "abc", 27},
+      {"USER", "ExposureTime", "12abc", 12},
+      {"USER", "ExposureTime", "+5", 5},
+      {"USER", "ExposureTime", "-", 27},
+      {"USER", "ExposureTime", "", 27},
+      {"USER", "FineMode", "on", 1},
+      {"USER", "ImageProfilePosition", "abc", 50},
+      {"SYSTEM", "SaveQuality", "high", 6},
+      {"SYSTEM", "LiveBufferSize", "x", 14},
+      {"SYSTEM", "GainLevel", "2x", 2},
+      {"CAMERA", "zoom", "abc", 10},
+      {"CAMERA", "InterPolationMethod", "?", 1},
+      {"CAMERA", "PCIaddress", "none", 4294967295LL},
+      {"CAMERA", "Camera_Ctrl", "x128", 128},
       {"USER", "IntervalMin", "60", 0},
       {"USER", "IntervalHour", "100", 0},
       {"USER", "IntervalHour", "99", 99},
@@ -345,6 +364,83 @@ TEST_F(VexDocSettings, SettingFileGivesUserButExitWritesTheIni) {
   EXPECT_EQ(GetFileAttributesA(kDefaultIni), INVALID_FILE_ATTRIBUTES);
 }
 
+// A setting file named at start that cannot be read loses nothing: USER comes from the
+// INI file, the file is marked for the report, and no setting file is current.
+TEST_F(VexDocSettings, UnreadableSettingFileLeavesUserToTheIni) {
+  CreateDirectoryA("C:\\Lumora\\Folder.vex", nullptr);
+  for (const char* named : {"C:\\Lumora\\NoSuch.vex", "C:\\Lumora\\Folder.vex", ""}) {
+    SCOPED_TRACE(named);
+    DeleteFileA(kDefaultIni);
+    Write("USER", "SavePrefix", "Mine_");
+    Write("USER", "SaveBody", "$##");
+    Write("USER", "FileFormat", "0");
+    Write("USER", "LongExposureTime", "100");
+    Write("SYSTEM", "SaveQuality", "3");
+    auto& src = TheSettingSources();
+    src.hasSettingFile = 1;
+    src.settingFilePath = named;
+    {
+      CVexDoc doc;
+      EXPECT_EQ(doc.IsSettingFileUnread(), 1);
+      EXPECT_TRUE(doc.GetCurrentSettingFile().IsEmpty());
+      EXPECT_STREQ(doc.m_szSavePrefix, "Mine_");
+      EXPECT_EQ(doc.m_nLongExposureTime, 100u);
+      EXPECT_EQ(doc.m_nSaveQuality, 3);
+    }
+    // What the INI file held is what the close writes back.
+    EXPECT_EQ(Read("USER", "SavePrefix"), "Mine_");
+    EXPECT_EQ(Read("USER", "SaveBody"), "$##");
+    EXPECT_EQ(Read("USER", "FileFormat"), "0");
+    EXPECT_EQ(Read("USER", "LongExposureTime"), "100");
+    EXPECT_EQ(GetFileAttributesA("C:\\Lumora\\NoSuch.vex"), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
+// On a first start (no INI file yet) a setting file named at start is applied all the same,
+// and the close writes what it gave into the new INI file.
+TEST_F(VexDocSettings, SettingFileIsAppliedOnAFirstStart) {
+  const char kSet[] = "C:\\Lumora\\MySet.vex";
+  DeleteFileA(kDefaultIni);
+  Write("USER", "AutoSave", "1", kSet);
+  Write("USER", "FineMode", "0", kSet);
+  Write("USER", "QuickPhotoMode", "11", kSet);
+  Write("USER", "FileFormat", "0", kSet);
+  Write("USER", "SaveFolder", "C:\\Pics", kSet);
+  auto& src = TheSettingSources();
+  src.hasSettingFile = 1;
+  src.settingFilePath = kSet;
+  {
+    CVexDoc doc;
+    EXPECT_EQ(doc.IsSettingFileUnread(), 0);
+    EXPECT_EQ(doc.GetCurrentSettingFile(), CString(kSet));
+    EXPECT_EQ(doc.m_bAutoSave, 1u);
+    EXPECT_EQ(doc.m_nFineMode, 0u);
+    EXPECT_EQ(doc.m_nQuickPhotoMode, 11u);
+    EXPECT_EQ(doc.m_nFileFormat, 0u);
+    EXPECT_STREQ(doc.m_szSaveFolder, "C:\\Pics");
+    EXPECT_EQ(doc.m_nSaveQuality, 6);  // SYSTEM: the defaults
+  }
+  EXPECT_EQ(Read("USER", "AutoSave"), "1");
+  EXPECT_EQ(Read("USER", "SaveFolder"), "C:\\Pics");
+  EXPECT_EQ(Read("SYSTEM", "SaveQuality"), "6");
+  EXPECT_EQ(Read("SYSTEM", "SaveQuality", kSet), "<missing>");
+}
+
+// An empty save folder names no place to save: it reads as the default folder, from the INI
+// file and from a setting file alike.
+TEST_F(VexDocSettings, EmptySaveFolderIsTheDefaultFolder) {
+  Write("USER", "SaveFolder", "");
+  Write("USER", "SavePrefix", "");
+  const char kSet[] = "C:\\Lumora\\Empty.vex";
+  Write("USER", "SaveFolder", "   ", kSet);
+  CVexDoc doc;
+  EXPECT_STREQ(doc.m_szSaveFolder, "C:\\Image");
+  EXPECT_STREQ(doc.m_szSavePrefix, "");  // an empty prefix is a prefix
+  std::snprintf(doc.m_szSaveFolder, sizeof doc.m_szSaveFolder, "C:\\Data");
+  doc.LoadSettingFile(kSet);
+  EXPECT_STREQ(doc.m_szSaveFolder, "C:\\Image");
+}
+
 TEST_F(VexDocSettings, ResetStartsFromDefaultsAndSavesToTheDefaultIni) {
   const char kIni[] = "C:\\Lumora\\.ini";  // what /r alone makes of the program folder
   Write("USER", "ExposureTime", "5", kIni);
@@ -359,6 +455,15 @@ TEST_F(VexDocSettings, ResetStartsFromDefaultsAndSavesToTheDefaultIni) {
   }
   EXPECT_EQ(Read("USER", "ExposureTime"), "30");
   EXPECT_EQ(Read("USER", "ExposureTime", kIni), "5");
+  // A setting file before the /r is not applied either, and so is not the current one.
+  const char kSet[] = "C:\\Lumora\\MySet.vex";
+  Write("USER", "ExposureTime", "9", kSet);
+  src.hasSettingFile = 1;
+  src.settingFilePath = kSet;
+  CVexDoc doc;
+  EXPECT_EQ(doc.m_nExposureTime, 27u);
+  EXPECT_TRUE(doc.GetCurrentSettingFile().IsEmpty());
+  EXPECT_EQ(doc.IsSettingFileUnread(), 0);
 }
 
 TEST_F(VexDocSettings, SettingFileHoldsUserAloneAndKeepsFocusFurtherIn) {

@@ -230,6 +230,26 @@ TEST_F(VexPathlistControl, RefreshKeepsMarksAddsNewAndForgetsRemovedThumbnails) 
   EXPECT_EQ(list.GetSelected(0, 1), 0);
 }
 
+// Pictures deleted or renamed behind the program's back leave their thumbnails; the refresh
+// lists what a scan would, keeping the marks of the entries that stay.
+TEST_F(VexPathlistControl, RefreshForgetsEntriesWhosePictureHasGone) {
+  for (int i = 1; i <= 6; ++i) AddPicture("P" + CString(std::to_string(i).c_str()) + ".jpg", 1000 + i);
+  ASSERT_EQ(list.Scan(), 6);
+  list.SetSelected(1, 5, 1);  // P1
+  DeleteFileA("C:\\Pics\\P5.jpg");
+  MoveFileA("C:\\Pics\\P6.jpg", "C:\\Pics\\Q6.jpg");
+  EXPECT_EQ(list.Refresh(), 4);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"P4j.jpg", "P3j.jpg", "P2j.jpg", "P1j.jpg"}));
+  EXPECT_EQ(list.GetSelected(3, 1), 1);
+  EXPECT_STREQ(list.GetThumbnailPath(0, 0), "C:\\Pics\\s\\P4j.jpg");
+  EXPECT_EQ(list.Scan(), 4);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"P4j.jpg", "P3j.jpg", "P2j.jpg", "P1j.jpg"}));
+  // Every picture gone: nothing is listed, as the scan finds nothing.
+  for (int i = 1; i <= 4; ++i) DeleteFileA(("C:\\Pics\\P" + std::to_string(i) + ".jpg").c_str());
+  EXPECT_EQ(list.Refresh(), -1);
+  EXPECT_EQ(list.GetFirstIndex(), -1);
+}
+
 TEST_F(VexPathlistControl, SavedPictureJoinsOnlyTheListOfItsFolder) {
   CVexDoc doc;
   doc.SetListFolder("C:\\Pics\\s\\");

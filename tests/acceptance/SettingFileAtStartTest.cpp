@@ -1,0 +1,125 @@
+// A setting file named on the command line (/c): one that is not there loses none of the
+// operator's settings, and one that is there is applied also on the very first start, when
+// no INI file exists yet. Judged by the screen (the error dialog, the main window's title,
+// the Photo page), the pictures a capture saves, the error log and the INI file the close
+// writes.
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingFileAtStart : public ProgramOnX {
+ protected:
+  // The settings page area under the tab strip, with the Photo page in front at start.
+  static constexpr RECT kPageArea{650, 545, 930, 690};
+
+  // The main window's caption bar, once the window is active: its title.
+  void ExpectTitle(const std::string& reference) {
+    ASSERT_TRUE(WaitForMainWindowActive("the main window active"));
+    const auto caption = ActiveCaption();
+    ASSERT_TRUE(caption);
+    ExpectShows(*caption, reference);
+  }
+  std::string FileText(const std::string& windowsPath) const {
+    std::ifstream in(Native(windowsPath), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The lines of the error log beside the program.
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& name : FilesIn("C:\\Lumora")) {
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (lower.size() < 7 || lower.substr(lower.size() - 7) != "err.log") continue;
+      std::ifstream in(Native("C:\\Lumora\\" + name));
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    return lines;
+  }
+  std::vector<std::string> FilesIn(const std::string& windowsFolder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Native(windowsFolder), ec))
+      if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    return names;
+  }
+};
+
+// The INI file holds the operator's settings (prefix Mine_, body $##, JPEG, a long exposure
+// of 100 s); the start names a setting file that does not exist. The error dialog says the
+// settings file could not be read, and the program runs on the INI file's settings: the
+// title names no setting file, the Photo page shows JPEG, and the close writes the
+// operator's settings back as they were.
+TEST_F(SettingFileAtStart, ANamedFileThatIsNotThereLosesNothing) {
+  WriteIni(
+      "[USER]\nSavePrefix=Mine_\nSaveBody=$##\nFileFormat=1\nLongExposureMode=1\nLongExposureTime=100\n");
+  ASSERT_NO_FATAL_FAILURE(Launch({"/cNoSuch"}));
+  const auto dialog = WaitForDialog("the error dialog");
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(WaitForSplashToGo());
+  ExpectShows(DialogWindow(*dialog, 220, 80), "start-error-setting-file.png");
+  Press("Return");
+  ASSERT_NO_FATAL_FAILURE(WaitForMainWindow());
+  ASSERT_NO_FATAL_FAILURE(ExpectTitle("start-title-plain.png"));
+  ExpectShows(InMain(kPageArea), "start-ini-photo-page.png");
+
+  CloseByWindowManager();
+  ASSERT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(Ini("USER", "SavePrefix"), "Mine_");
+  EXPECT_EQ(Ini("USER", "SaveBody"), "$##");
+  EXPECT_EQ(Ini("USER", "FileFormat"), "1");
+  EXPECT_EQ(Ini("USER", "LongExposureMode"), "1");
+  EXPECT_EQ(Ini("USER", "LongExposureTime"), "100");
+  EXPECT_FALSE(fs::exists(Native("C:\\Lumora\\NoSuch.vex")));
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("005:0001 ", 0), 0u) << lines[0];
+}
+
+// No INI file yet; the setting file MySet.vex beside the program turns Auto Save on and
+// chooses Quick, JPEG and the folder C:\Pics. The start with /cMySet applies it: the title
+// names it, the Photo page shows its choices, a capture is saved as a JPEG picture in
+// C:\Pics, and the close writes its settings into the new INI file (the setting file stays
+// as it was).
+TEST_F(SettingFileAtStart, ANamedFileIsAppliedOnTheFirstStart) {
+  fs::create_directories(Native("C:\\Lumora"));
+  const std::string set = "[USER]\nAutoSave=1\nFineMode=0\nFileFormat=1\nSaveFolder=C:\\Pics\n";
+  std::ofstream(Native("C:\\Lumora") + "/MySet.vex") << set;
+  ASSERT_FALSE(fs::exists(Native("C:\\Lumora\\Lumora.ini")));
+  ASSERT_NO_FATAL_FAILURE(Start({"/cMySet"}));
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  ASSERT_NO_FATAL_FAILURE(ExpectTitle("start-title-setting-file.png"));
+  ExpectShows(InMain(kPageArea), "start-setting-file-photo-page.png");
+
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  std::string saved;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const std::string& name : FilesIn("C:\\Pics"))
+          if (name.size() > 4 && name.substr(name.size() - 4) == ".jpg") saved = name;
+        return !saved.empty();
+      },
+      "a JPEG picture in C:\\Pics", 120));
+  ASSERT_TRUE(WaitForFile("C:\\Pics\\" + saved, 120));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the save"));
+
+  CloseByWindowManager();
+  ASSERT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(Ini("USER", "AutoSave"), "1");
+  EXPECT_EQ(Ini("USER", "FineMode"), "0");
+  EXPECT_EQ(Ini("USER", "FileFormat"), "1");
+  EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Pics\\");  // as the Save page writes it
+  EXPECT_EQ(FileText("C:\\Lumora\\MySet.vex"), set);
+}
+
+}  // namespace
+}  // namespace acceptance

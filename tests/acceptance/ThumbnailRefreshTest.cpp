@@ -1,0 +1,79 @@
+// View > Refresh Thumbnail after pictures of the save folder were deleted and renamed outside
+// the program: the strip lists only pictures that exist, each under its name, and a double
+// click on one opens it. Judged by the screen.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ThumbnailRefresh : public ProgramOnX {
+ protected:
+  // The pictures' colours.
+  struct Colour {
+    const char* name;  // as ImageMagick names it
+    uint32_t rgb;
+  };
+  static constexpr Colour kRed{"red", 0xFF0000}, kGreen{"lime", 0x00FF00}, kBlue{"blue", 0x0000FF},
+      kYellow{"yellow", 0xFFFF00}, kMagenta{"magenta", 0xFF00FF}, kCyan{"cyan", 0x00FFFF};
+
+  // The picture C:\Image\<name>.jpg of one colour, written `age` minutes ago.
+  void MakePicture(const std::string& name, const Colour& colour, int age) {
+    const std::string path = Native("C:\\Image") + "/" + name + ".jpg";
+    ASSERT_EQ(Shell(std::string("convert -size 640x512 xc:") + colour.name + " '" + path + "' && echo ok"), "ok\n");
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(age));
+  }
+  // Near `rgb` over the middle of `area`.
+  static bool Shows(const Picture& p, const RECT& area, uint32_t rgb) {
+    const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+    const auto mean = Mean(p, RECT{cx - 15, cy - 10, cx + 15, cy + 10});
+    return std::abs(mean[0] - Red(rgb)) < 40 && std::abs(mean[1] - Green(rgb)) < 40 &&
+           std::abs(mean[2] - Blue(rgb)) < 40;
+  }
+  // The strip shows these colours from its leftmost slot on.
+  bool StripShows(const Picture& p, const std::vector<Colour>& colours) const {
+    for (size_t i = 0; i < colours.size(); ++i)
+      if (!Shows(p, StripThumbnail(static_cast<int>(i)), colours[i].rgb)) return false;
+    return true;
+  }
+  // View > Refresh Thumbnail, then the strip showing `colours` and the main window active.
+  void RefreshUntilStripShows(const std::vector<Colour>& colours, const std::string& what) {
+    ASSERT_NO_FATAL_FAILURE(Menu(2, "t"));
+    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return StripShows(p, colours); }, what, 120));
+    ASSERT_TRUE(WaitForMainWindowActive("the end of the refresh"));
+  }
+};
+
+// Six pictures P1 (oldest) to P6; the first refresh makes their thumbnails, and the strip
+// shows the newest five. P5 is deleted and P6 renamed Q6 outside the program: the next
+// refresh lists Q6 and P4 to P1, each with its picture and name, and P5 and P6 are gone.
+TEST_F(ThumbnailRefresh, DeletedAndRenamedPicturesLeaveTheStrip) {
+  Set("BOARD_NOISE", "0");
+  fs::create_directories(Native("C:\\Image"));
+  const Colour colours[] = {kRed, kGreen, kBlue, kYellow, kMagenta, kCyan};
+  for (int i = 0; i < 6; ++i) ASSERT_NO_FATAL_FAILURE(MakePicture("P" + std::to_string(i + 1), colours[i], 10 - i));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(RefreshUntilStripShows({kGreen, kBlue, kYellow, kMagenta, kCyan}, "P2 to P6 in the strip"));
+
+  fs::remove(Native("C:\\Image\\P5.jpg"));
+  fs::rename(Native("C:\\Image\\P6.jpg"), Native("C:\\Image") + "/Q6.jpg");
+  ASSERT_NO_FATAL_FAILURE(
+      RefreshUntilStripShows({kRed, kGreen, kBlue, kYellow, kCyan}, "P1 to P4 and Q6 in the strip"));
+  ExpectShows(Strip(), "refresh-strip.png");
+
+  // Q6, rightmost, opens in the large pane.
+  const RECT q6 = StripThumbnail(4);
+  DoubleClick(POINT{(q6.left + q6.right) / 2, (q6.top + q6.bottom) / 2});
+  EXPECT_TRUE(
+      WaitForScreen([&](const Picture& p) { return Shows(p, LargePane(), kCyan.rgb); }, "Q6 in the large pane"));
+}
+
+}  // namespace
+}  // namespace acceptance

@@ -177,14 +177,16 @@ class Tracker {
       x = wr.left + it.rect.left;
       y = wr.top + it.rect.bottom + 1;
       exclude = RECT{wr.left + it.rect.left, wr.top + it.rect.top, wr.left + it.rect.right, wr.top + it.rect.bottom};
-      Repaint(level);
     } else {
       RECT pr;
       GetWindowRect(l.wnd, &pr);
       x = pr.right - 3;
       y = pr.top + it.rect.top - 3;
     }
-    OpenPopup(it.sub, x, y, l.wnd ? nullptr : &exclude, static_cast<UINT>(l.sel));
+    const bool fromBar = !l.wnd;
+    OpenPopup(it.sub, x, y, fromBar ? &exclude : nullptr, static_cast<UINT>(l.sel));
+    // The bar's item is drawn pushed while its menu is open (opening moved the levels).
+    if (fromBar) Repaint(level);
     if (selectFirst) Step(levels_.size() - 1, +1);
   }
 

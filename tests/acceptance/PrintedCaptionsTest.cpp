@@ -15,15 +15,7 @@ namespace fs = std::filesystem;
 
 class PrintedCaptions : public ProgramOnX {
  protected:
-  static constexpr const char* kPrinted = "C:\\Lumora\\Printed";
-
-  std::vector<std::string> Pdfs() const {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(Native(kPrinted), ec))
-      if (e.path().extension() == ".pdf") found.push_back(e.path().string());
-    return found;
-  }
+  std::vector<std::string> Pdfs() const { return printing::PdfsIn(Native("C:\\Lumora\\Printed")); }
 };
 
 // A light picture p1.jpg (no dark pixel of its own) ticked in the strip and printed one a page
@@ -73,14 +65,7 @@ TEST_F(PrintedCaptions, ACaptionPrintsAtTheStatedSize) {
   ASSERT_TRUE(WaitForMainWindowActive("the end of the print"));
   const printing::PagePicture page = printing::RenderPdfPage(pdf, 1, 300);
   ASSERT_GT(page.width, 0);
-  int top = -1, bottom = -1;
-  for (int y = 0; y < page.height; ++y)
-    for (int x = 0; x < page.width; ++x)
-      if (page.Dark(x, y)) {
-        if (top < 0) top = y;
-        bottom = y;
-        break;
-      }
+  const auto [top, bottom] = page.DarkRows();
   ASSERT_GE(top, 0) << "a caption printed";
   const double em = 48 * 300.0 / 72.0;
   EXPECT_GT(bottom - top + 1, 0.65 * em) << "from " << top << " to " << bottom;

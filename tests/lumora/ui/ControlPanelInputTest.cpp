@@ -181,13 +181,7 @@ TEST_F(ControlPanelInput, ATimeLapseWhoseShotNamesWouldBeTooLongIsRefusedAtItsSt
     EXPECT_EQ(shown[0].messageBox, c.refused);
     if (c.refused) EXPECT_EQ(shown[0].text, "ファイル名が長すぎます\n保存設定を確認してください");
     else EXPECT_EQ(shown[0].caption, "Lumora タイムラプス撮影中");
-    EXPECT_EQ(doc->GetAutoSave(), autoSave);
-    EXPECT_EQ(doc->GetAutoPrint(), autoPrint);
-    EXPECT_EQ(doc->IsDirectMode(), 0);
-    EXPECT_EQ(panel->IsCaptureRunning(), 0);
-    EXPECT_FALSE(frame->IsBusy());
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(frame->IsLiveRunning(), 1);
+    ExpectReadyAfterARun(autoSave, autoPrint);
   }
   EXPECT_EQ(::GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "no shot was written";
 }

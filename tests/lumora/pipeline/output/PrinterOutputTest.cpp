@@ -191,20 +191,6 @@ TEST_F(PrinterOutput, CaptionLines) {
   }
 }
 
-// The rows of a page picture that hold dark pixels: the first and the last. The pictures
-// listed here are flat and light, so only caption text is dark.
-std::pair<int, int> DarkRows(const printing::PagePicture& page) {
-  int first = -1, last = -1;
-  for (int y = 0; y < page.height; ++y)
-    for (int x = 0; x < page.width; ++x)
-      if (page.Dark(x, y)) {
-        if (first < 0) first = y;
-        last = y;
-        break;
-      }
-  return {first, last};
-}
-
 // A caption prints at the size the print-type dialog states: the chooser's height, held in
 // the screen's pixels (96 to the inch), is taken in the printer's 300. From the top of
 // "pic0.jpg" to the foot of its "p" and "j" is most of the em. The stored font keeps
@@ -233,7 +219,8 @@ TEST_F(PrinterOutput, CaptionsPrintAtTheStatedPointSize) {
     printer->Print(CVexPrinterOutput::kPrintList);
     const std::string pdf = PrintedPdf();
     ASSERT_NE(pdf, before);
-    const auto [top, bottom] = DarkRows(printing::RenderPdfPage(pdf, 1, 300));
+    // The pictures listed here are flat and light: only the caption's text is dark.
+    const auto [top, bottom] = printing::RenderPdfPage(pdf, 1, 300).DarkRows();
     ASSERT_GE(top, 0) << "a caption printed";
     const double em = c.points * 300.0 / 72.0;
     EXPECT_GT(bottom - top + 1, 0.65 * em);

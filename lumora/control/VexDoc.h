@@ -341,6 +341,12 @@ class CVexDoc : public CDocument {
   // format, quality and bits the file output writes with.
   CString MakeAutoSaveName();
   CString MakeTimeLapseName();
+  // Whether the names a save derives from `name` (the picture, its thumbnail "s\...js.jpg"
+  // at most) stay below 256 characters.
+  static BOOL SaveNameFits(const CString& name);
+  // Whether the time-lapse shots' names, the last automatic name and 13 characters more,
+  // fit as SaveNameFits has it.
+  BOOL TimeLapseNameFits() const;
   void PrepareSaveFolder();
   void SetSavePath(const CString& path, LONG format, LONG bits, LONG quality);
   const CString& GetSavePath() const { return m_strNextSavePath; }
@@ -700,6 +706,8 @@ class CVexDoc : public CDocument {
  private:
   CString JoinSaveTemplate() const;
   CString SettingFileName() const;
+  // The next time-lapse shot's name without its extension (before a free one is looked for).
+  CString TimeLapseBaseName() const;
   // Sets the format code and quality from FileFormat and answers the extension.
   LPCSTR ApplyFileFormat();
   void ChangePointerMode(SHORT mode);

@@ -99,14 +99,18 @@ CString CVexDoc::MakeAutoSaveName() {
   return m_strNextSavePath;
 }
 
-CString CVexDoc::MakeTimeLapseName() {
-  LPCSTR extension = ApplyFileFormat();
+CString CVexDoc::TimeLapseBaseName() const {
   CString name;
   name.Format("%s!$YY$MM$DD$HH$mm$ss", (LPCSTR)m_strSaveBaseName);
   CVexCreateFileName().Expand(name, 0, SettingFileName());
   name.Replace("$C", GetResolutionLabel());
+  return name;
+}
+
+CString CVexDoc::MakeTimeLapseName() {
+  LPCSTR extension = ApplyFileFormat();
   // Two shots within one second would share a name.
-  m_strNextSavePath = FreeName(name, extension) + extension;
+  m_strNextSavePath = FreeName(TimeLapseBaseName(), extension) + extension;
   m_nSaveNameKind = kTimeLapseName;
   return m_strNextSavePath;
 }
@@ -120,6 +124,16 @@ CString CVexDoc::TakeNextFreeSaveName() {
   m_nSaveFormat = format;
   m_nSaveQuality = quality;
   return next;
+}
+
+BOOL CVexDoc::SaveNameFits(const CString& name) {
+  SECFileSystem fs;
+  const CString longest = fs.GetPath(name) + fs.GetBaseFileName(name) + "js" + ".jpg";
+  return longest.GetLength() < 256;
+}
+
+BOOL CVexDoc::TimeLapseNameFits() const {
+  return SaveNameFits(TimeLapseBaseName() + KindOfFileFormat(m_nFileFormat).extension);
 }
 
 void CVexDoc::PrepareSaveFolder() {

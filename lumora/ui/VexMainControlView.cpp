@@ -33,6 +33,8 @@ const int CVexMainControlView::kShutter[33] = {12000, 6000, 4000, 3000, 2500, 20
 
 namespace {
 enum : UINT { kCaptureBitmap = 202, kCaptureBusyBitmap = 160, kTimeLapseBitmap = 158 };
+// "ファイル名が長すぎます\n保存設定を確認してください"
+constexpr UINT kNameTooLong = 62551;
 enum : UINT { kUpBitmap = 225, kUpBusyBitmap = 221, kDownBitmap = 226, kDownBusyBitmap = 223 };
 
 // The focus meter's state: there is one panel.
@@ -603,6 +605,8 @@ void CVexMainControlView::RunTimeLapse() {
     AfxMessageBox(62524, MB_OK);
   } else if (m_nTotalShots == 0) {
     AfxMessageBox(62499, MB_OK);
+  } else if (!TimeLapseNamesFit()) {
+    AfxMessageBox(kNameTooLong, MB_OK);
   } else {
     doc->SetDirectMode(1);
     CVexTimerRunDlg dialog;
@@ -612,7 +616,6 @@ void CVexMainControlView::RunTimeLapse() {
     dialog.SetDocument(doc);
     dialog.SetErrorControl(m_pErrorControl);
     dialog.SetCaptureSeconds(EstimateCaptureSeconds());
-    doc->MakeAutoSaveName();
     m_nRunSavedAutoSave = static_cast<int>(doc->GetAutoSave());
     m_nRunSavedAutoPrint = static_cast<int>(doc->GetAutoPrint());
     m_bRunSettingsForced = 1;
@@ -626,6 +629,14 @@ void CVexMainControlView::RunTimeLapse() {
   frame->SetBusy(0);
   m_bCaptureRunning = 0;
   frame->EnableFrame(1);
+}
+
+// The shots are named after the automatic name, made here, with 13 characters more: a name
+// too long for a file is said before the run, not by the first shot's failed write.
+BOOL CVexMainControlView::TimeLapseNamesFit() {
+  CVexDoc* doc = GetDocument();
+  doc->MakeAutoSaveName();
+  return doc->TimeLapseNameFits();
 }
 
 void CVexMainControlView::RestoreRunSettings() {

@@ -216,6 +216,7 @@ class CVexMainControlView : public CFormView, public CVexStageLinks {
   void ReportLastError();
   void RunSingleCapture();
   void RunTimeLapse();
+  BOOL TimeLapseNamesFit();
   void ShowException(CException* e);
   void RestoreAfterException(int timeLapse);
   void RestoreRunSettings();

@@ -1,5 +1,8 @@
 #include "VexPropertyPage.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "VexMainControlView.h"
 
 namespace {
@@ -25,11 +28,24 @@ void CVexPropertyPage::PublishPanel() { g_panel = m_pPanel; }
 
 bool CVexPropertyPage::Initialising() { return !g_panel || g_panel->IsInitialising(); }
 
-bool CVexPropertyPage::RefillEmpty(int id, int value) {
-  CWnd* edit = GetDlgItem(id);
-  if (!edit || edit->GetWindowTextLength() != 0) return false;
+bool CVexPropertyPage::TypedNumber(int id, int& value) const {
   CString text;
-  text.Format("%d", value);
-  edit->SetWindowText(text);
+  GetDlgItemText(id, text);
+  text.TrimLeft();
+  text.TrimRight();
+  if (text.IsEmpty()) return false;
+  char* end = nullptr;
+  // strtol saturates: a very long number is held at a bound like any other beyond the range.
+  const long number = std::strtol(text, &end, 10);
+  if (end == static_cast<LPCSTR>(text) || *end) return false;
+  // Far beyond every edit's range; the caller clamps it to its own.
+  value = static_cast<int>(std::clamp(number, -1000000L, 1000000L));
   return true;
+}
+
+void CVexPropertyPage::ShowNumber(int id, int value) {
+  CString text, shown;
+  text.Format("%d", value);
+  GetDlgItemText(id, shown);
+  if (shown != text) SetDlgItemText(id, text);
 }

@@ -22,8 +22,12 @@ class CVexPropertyPage : public CPropertyPage {
   void PublishPanel();
   // Handlers ignore the notifications that the page's own filling causes.
   static bool Initialising();
-  // An empty numeric edit is refilled with `value`; answers whether it was empty.
-  bool RefillEmpty(int id, int value);
+  // The whole number a numeric edit holds as the user types it; false while it holds none
+  // (emptied, a lone minus sign): the value in force stays and the text stands as typed.
+  bool TypedNumber(int id, int& value) const;
+  // Writes `value` into a numeric edit unless it reads so already, so that a text left
+  // alone keeps its caret. Used for a clamped value and when the focus leaves the edit.
+  void ShowNumber(int id, int value);
 
   CVexMainControlView* m_pPanel = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "VexMainControlView.h"
 #include "control/VexCreateFileName.h"
 #include "control/VexErrorControl.h"
-#include "controls/SECFileSystem.h"
+#include "control/VexDoc.h"
 
 BEGIN_MESSAGE_MAP(CVexPropertyPage2, CPropertyPage)
 ON_BN_CLICKED(CVexPropertyPage2::kDefault, OnDefault)
@@ -91,10 +91,7 @@ void CVexPropertyPage2::UpdateExample() {
   }
   CString name = folder + prefix + body + extension;
   CVexCreateFileName().Expand(name, 1, "VEX");
-  // The longest name a save derives from this one.
-  SECFileSystem fs;
-  const CString longest = fs.GetPath(name) + fs.GetBaseFileName(name) + "js" + ".jpg";
-  if (longest.GetLength() >= 256) {
+  if (!CVexDoc::SaveNameFits(name)) {
     AfxMessageBox(kTooLong, MB_OK);
     return;
   }

@@ -14,6 +14,7 @@ ON_CONTROL_RANGE(BN_CLICKED, CVexPropertyPage3::kDirection0, CVexPropertyPage3::
 ON_CONTROL_RANGE(BN_CLICKED, CVexPropertyPage3::kPoint, CVexPropertyPage3::kRectangle, OnSampleShape)
 ON_CONTROL_RANGE(BN_CLICKED, CVexPropertyPage3::kStart, CVexPropertyPage3::kStartSpare, OnStartSpare)
 ON_CONTROL_RANGE(EN_CHANGE, CVexPropertyPage3::kRed, CVexPropertyPage3::kBlue, OnColorChange)
+ON_CONTROL_RANGE(EN_KILLFOCUS, CVexPropertyPage3::kRed, CVexPropertyPage3::kBlue, OnColorLeft)
 END_MESSAGE_MAP()
 
 namespace {
@@ -129,18 +130,19 @@ void CVexPropertyPage3::OnColorBalance() {
   Panel()->SetRGBOption(IsDlgButtonChecked(kColorBalance) ? 1 : 0);
 }
 
+int* CVexPropertyPage3::ColorValue(UINT nID) { return nID == kRed ? &m_nRed : nID == kGreen ? &m_nGreen : &m_nBlue; }
+
+// An emptied step, or a lone minus sign, waits for its digits: the value in force stays,
+// and comes back into the edit when the focus leaves it without a number.
 void CVexPropertyPage3::OnColorChange(UINT nID) {
   if (Initialising() || !AfxGetMainWnd()) return;
-  int* value = nID == kRed ? &m_nRed : nID == kGreen ? &m_nGreen : &m_nBlue;
-  CString text;
-  GetDlgItemText(nID, text);
-  // A lone minus sign waits for its digits.
-  if (text == "-") return;
-  RefillEmpty(nID, *value);
+  int typed = 0;
+  if (!TypedNumber(static_cast<int>(nID), typed)) return;
   // B's own range check may prompt; the value read is clamped all the same.
   UpdateData(TRUE);
-  *value = std::clamp(*value, kColorMin, kColorMax);
-  UpdateData(FALSE);
+  int* value = ColorValue(nID);
+  *value = std::clamp(typed, kColorMin, kColorMax);
+  if (*value != typed) ShowNumber(static_cast<int>(nID), *value);
   CVexMainControlView* panel = Panel();
   const auto v = static_cast<SHORT>(*value);
   if (nID == kRed)
@@ -149,4 +151,9 @@ void CVexPropertyPage3::OnColorChange(UINT nID) {
     panel->SetRGBGreen(v);
   else
     panel->SetRGBBlue(v);
+}
+
+void CVexPropertyPage3::OnColorLeft(UINT nID) {
+  if (Initialising()) return;
+  ShowNumber(static_cast<int>(nID), *ColorValue(nID));
 }

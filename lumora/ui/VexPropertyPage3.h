@@ -48,10 +48,13 @@ class CVexPropertyPage3 : public CVexPropertyPage {
   afx_msg void OnSampleShape(UINT nID);
   afx_msg void OnStartSpare(UINT nID);
   afx_msg void OnColorChange(UINT nID);
+  afx_msg void OnColorLeft(UINT nID);
   DECLARE_MESSAGE_MAP()
 
  private:
   void ShowValues();
+  // The page's copy of R, G or B, by the edit's id.
+  int* ColorValue(UINT nID);
 
   CLabel m_wndRed, m_wndGreen, m_wndBlue;
   CSpinButtonCtrl m_wndRedSpin, m_wndGreenSpin, m_wndBlueSpin;

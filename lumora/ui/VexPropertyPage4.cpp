@@ -1,7 +1,7 @@
 #include "VexPropertyPage4.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 #include "VexMainControlView.h"
 
@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(CVexPropertyPage4, CPropertyPage)
 ON_BN_CLICKED(CVexPropertyPage4::kEnableTimer, OnEnableTimer)
 ON_CONTROL(EN_CHANGE, CVexPropertyPage4::kInterval, OnIntervalChange)
 ON_EN_CHANGE(CVexPropertyPage4::kShots, OnShotsChange)
+ON_EN_KILLFOCUS(CVexPropertyPage4::kShots, OnShotsLeft)
 ON_WM_PAINT()
 ON_CONTROL(EN_KILLFOCUS, CVexPropertyPage4::kInterval, OnIntervalChange)
 END_MESSAGE_MAP()
@@ -105,32 +106,36 @@ void CVexPropertyPage4::OnShotsChange() {
   ShotsChanged();
 }
 
-BOOL CVexPropertyPage4::ReadShots(int& shots) const {
-  CString text;
-  GetDlgItemText(kShots, text);
-  text.TrimLeft();
-  text.TrimRight();
-  if (text.IsEmpty()) return FALSE;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (!end || *end) return FALSE;
-  shots = static_cast<int>(std::clamp(value, 0L, static_cast<long>(kMaxShots)));
-  return TRUE;
+// An emptied count stays empty while the user types: the count in force stays until a
+// number is typed, and comes back into the edit when the focus leaves it empty.
+void CVexPropertyPage4::OnShotsLeft() {
+  if (Initialising()) return;
+  ShowNumber(kShots, m_nShots);
 }
 
 void CVexPropertyPage4::ShotsChanged() {
-  // An emptied count is refilled with the current one.
-  if (RefillEmpty(kShots, m_nShots)) return;
-  ReadShots(m_nShots);
-  m_nShots = std::clamp(m_nShots, 0, static_cast<int>(kMaxShots));
+  int typed = 0;
+  if (TypedNumber(kShots, typed)) {
+    m_nShots = std::clamp(typed, 0, static_cast<int>(kMaxShots));
+    if (m_nShots != typed) ShowNumber(kShots, m_nShots);
+  }
+  ShowTotals();
+}
+
+void CVexPropertyPage4::ShowTotals() {
   UpdateTotals();
-  UpdateData(FALSE);
+  // Written only when they change: the repaint that calls this must not start another.
+  for (const auto& [id, text] : {std::pair<int, const CString*>{kTotalTime, &m_strTotalTime}, {kTotalSize, &m_strTotalSize}}) {
+    CString shown;
+    GetDlgItemText(id, shown);
+    if (shown != *text) SetDlgItemText(id, *text);
+  }
 }
 
 void CVexPropertyPage4::OnPaint() {
   CPaintDC dc(this);
-  // Read quietly: a half-typed count must not raise a prompt in the middle of painting.
-  ReadShots(m_nShots);
-  UpdateTotals();
-  UpdateData(FALSE);
+  // The count as typed, read quietly; the shot edit is left as the user has it.
+  int typed = 0;
+  if (TypedNumber(kShots, typed)) m_nShots = std::clamp(typed, 0, static_cast<int>(kMaxShots));
+  ShowTotals();
 }

@@ -26,6 +26,8 @@ class CVexPropertyPage4 : public CVexPropertyPage {
   void Refresh() override;
   // Recomputes the total time and size from the interval, the shots and the exposure.
   void UpdateTotals();
+  // The same, and the totals shown; the shot edit stays as it is.
+  void ShowTotals();
   CVexCustumSec& IntervalControl() { return m_wndInterval; }
 
  protected:
@@ -34,14 +36,13 @@ class CVexPropertyPage4 : public CVexPropertyPage {
   afx_msg void OnEnableTimer();
   afx_msg void OnIntervalChange();
   afx_msg void OnShotsChange();
+  afx_msg void OnShotsLeft();
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
   void ShowInterval();
   void ShotsChanged();
-  // The shot edit's number, or FALSE when it holds none.
-  BOOL ReadShots(int& shots) const;
 
   SECBitmapButton m_btnEnable;
   CVexCustumSec m_wndInterval;

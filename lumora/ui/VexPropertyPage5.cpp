@@ -12,10 +12,12 @@ ON_CBN_SELCHANGE(CVexPropertyPage5::kReduceSize, OnSelchangeReduceSize)
 ON_BN_CLICKED(CVexPropertyPage5::kNoiseReduction, OnNoiseReduction)
 ON_BN_CLICKED(CVexPropertyPage5::kShading, OnShading)
 ON_EN_CHANGE(CVexPropertyPage5::kShadingLevel, OnShadingLevelChange)
+ON_EN_KILLFOCUS(CVexPropertyPage5::kShadingLevel, OnShadingLevelLeft)
 ON_BN_CLICKED(CVexPropertyPage5::kShadingLive, OnShadingLive)
 ON_BN_CLICKED(CVexPropertyPage5::kEnhanceLive, OnEnhanceLive)
 ON_CONTROL_RANGE(BN_CLICKED, CVexPropertyPage5::kColor, CVexPropertyPage5::kNegative, OnColorMode)
 ON_CONTROL_RANGE(EN_CHANGE, CVexPropertyPage5::kContrast, CVexPropertyPage5::kSharpness, OnOffsetChange)
+ON_CONTROL_RANGE(EN_KILLFOCUS, CVexPropertyPage5::kContrast, CVexPropertyPage5::kSharpness, OnOffsetLeft)
 END_MESSAGE_MAP()
 
 void CVexPropertyPage5::DoDataExchange(CDataExchange* pDX) {
@@ -120,24 +122,35 @@ void CVexPropertyPage5::OnEnhanceLive() {
   Panel()->SetAutoEnhanceLive(IsDlgButtonChecked(kEnhanceLive) ? 1 : 0);
 }
 
+int* CVexPropertyPage5::NumberValue(UINT nID) {
+  switch (nID) {
+    case kContrast: return &m_nContrast;
+    case kLevel: return &m_nLevel;
+    case kSharpness: return &m_nSharpness;
+    default: return &m_nShadingLevel;
+  }
+}
+
+// An emptied edit waits for its digits: the value in force stays, and comes back into the
+// edit when the focus leaves it without a number.
 void CVexPropertyPage5::OnShadingLevelChange() {
   if (Initialising() || !AfxGetMainWnd()) return;
-  RefillEmpty(kShadingLevel, m_nShadingLevel);
-  UpdateData(TRUE);
+  int typed = 0;
+  if (!TypedNumber(kShadingLevel, typed)) return;
   // Kept to the spin's range, as typed values beyond it would reach the shading tables.
-  m_nShadingLevel = std::clamp(m_nShadingLevel, 0, static_cast<int>(kShadingMax));
-  UpdateData(FALSE);
+  m_nShadingLevel = std::clamp(typed, 0, static_cast<int>(kShadingMax));
+  if (m_nShadingLevel != typed) ShowNumber(kShadingLevel, m_nShadingLevel);
   Panel()->SetShadingLevel(m_nShadingLevel);
 }
 
 void CVexPropertyPage5::OnOffsetChange(UINT nID) {
   if (Initialising() || !AfxGetMainWnd()) return;
-  int* value = nID == kContrast ? &m_nContrast : nID == kLevel ? &m_nLevel : &m_nSharpness;
-  RefillEmpty(static_cast<int>(nID), *value);
-  UpdateData(TRUE);
+  int typed = 0;
+  if (!TypedNumber(static_cast<int>(nID), typed)) return;
+  int* value = NumberValue(nID);
   // Kept to the spin's range both ways.
-  *value = std::clamp(*value, 0, static_cast<int>(kOffsetMax));
-  UpdateData(FALSE);
+  *value = std::clamp(typed, 0, static_cast<int>(kOffsetMax));
+  if (*value != typed) ShowNumber(static_cast<int>(nID), *value);
   CVexMainControlView* panel = Panel();
   if (nID == kContrast)
     panel->SetContrastOffset(*value);
@@ -146,3 +159,10 @@ void CVexPropertyPage5::OnOffsetChange(UINT nID) {
   else
     panel->SetSharpnessOffset(*value);
 }
+
+void CVexPropertyPage5::OnOffsetLeft(UINT nID) {
+  if (Initialising()) return;
+  ShowNumber(static_cast<int>(nID), *NumberValue(nID));
+}
+
+void CVexPropertyPage5::OnShadingLevelLeft() { OnOffsetLeft(kShadingLevel); }

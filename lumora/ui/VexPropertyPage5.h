@@ -51,10 +51,14 @@ class CVexPropertyPage5 : public CVexPropertyPage {
   afx_msg void OnEnhanceLive();
   afx_msg void OnColorMode(UINT nID);
   afx_msg void OnOffsetChange(UINT nID);
+  afx_msg void OnOffsetLeft(UINT nID);
+  afx_msg void OnShadingLevelLeft();
   DECLARE_MESSAGE_MAP()
 
  private:
   void ShowValues();
+  // The page's copy of an offset or of the shading level, by the edit's id.
+  int* NumberValue(UINT nID);
 
   CSpinButtonCtrl m_wndContrastSpin, m_wndLevelSpin, m_wndSharpnessSpin, m_wndShadingSpin;
   CComboBox m_wndReduceSize;

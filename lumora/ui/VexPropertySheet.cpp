@@ -36,8 +36,7 @@ class SettingsSheet : public CVexSettingsPages {
   }
   void UpdateTotals() override {
     if (!m_sheet.m_page4.GetSafeHwnd()) return;
-    m_sheet.m_page4.UpdateTotals();
-    m_sheet.m_page4.UpdateData(FALSE);
+    m_sheet.m_page4.ShowTotals();
   }
   void RefreshPages() override {
     for (int i = 0; i < m_sheet.GetPageCount(); ++i)

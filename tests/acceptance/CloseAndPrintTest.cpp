@@ -57,13 +57,7 @@ class CloseAndPrint : public ProgramOnX, public testing::WithParamInterface<Clos
     else
       Press("alt+F4");
   }
-  std::vector<std::string> Pdfs() const {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(Native(kPrinted), ec))
-      if (e.path().extension() == ".pdf") found.push_back(e.path().string());
-    return found;
-  }
+  std::vector<std::string> Pdfs() const { return printing::PdfsIn(Native(kPrinted)); }
   // The program ends by itself with status 0 and has written its INI as it ended.
   void ExpectCleanEnd() {
     EXPECT_EQ(WaitForExit(120), 0);

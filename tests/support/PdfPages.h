@@ -2,8 +2,10 @@
 #pragma once
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestEnv.h"
@@ -35,7 +37,28 @@ struct PagePicture {
     const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return p[0] < 60 && p[1] < 60 && p[2] < 60;
   }
+  // The first and the last row that hold a dark pixel; -1 and -1 when none does.
+  std::pair<int, int> DarkRows() const {
+    int first = -1, last = -1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (Dark(x, y)) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    return {first, last};
+  }
 };
+
+// The PDF files in a native folder (none when it does not exist).
+inline std::vector<std::string> PdfsIn(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().extension() == ".pdf") found.push_back(e.path().string());
+  return found;
+}
 
 // Page `page` (1-based) at `dpi` dots per inch.
 inline PagePicture RenderPdfPage(const std::string& pdf, int page, int dpi) {

@@ -54,7 +54,9 @@ int FormattedOutput(HDC hdc, char* writable, LPCSTR text, int count, LPRECT rect
       plat::text::PaintRequest req;
       req.origin = dc->ToDevice(box.left + line.x, box.top + laid.top + line.y);
       req.clip = clip;
-      req.background = state.bkMode == OPAQUE && !line.run.chars.empty();
+      // DT_PREFIXONLY draws the prefix underlines alone: no characters, no background.
+      req.underlinesOnly = (format & DT_PREFIXONLY) != 0;
+      req.background = state.bkMode == OPAQUE && !line.run.chars.empty() && !req.underlinesOnly;
       req.underlines = line.underlines;
       plat::text::PaintRun(*dc, *font, line.run, req);
     }

@@ -131,9 +131,16 @@ POINT PaintRun(gdi::DeviceContext& dc, FontObject& font, const TextRun& run, con
     baseline = -fm.descent;
   const RECT cell{x0, baseline - fm.ascent, x0 + w, baseline + fm.descent};
 
-  // The ink box: the cell and whatever glyphs reach outside it (italics, bearings).
+  // The ink box: the cell and whatever glyphs reach outside it (italics, bearings); drawn
+  // alone, the extra underlines wherever they fall, below a shallow cell too.
   RECT ink = cell;
-  for (size_t i = 0; i < run.chars.size(); ++i) {
+  if (req.underlinesOnly)
+    for (auto [from, to] : req.underlines) {
+      ink.left = std::min<LONG>(ink.left, x0 + from);
+      ink.right = std::max<LONG>(ink.right, x0 + to);
+      ink.bottom = std::max<LONG>(ink.bottom, baseline + fm.underlineOffset + fm.underlineThickness);
+    }
+  for (size_t i = 0; i < run.chars.size() && !req.underlinesOnly; ++i) {
     const Glyph& g = rf.GlyphOf(run.chars[i]);
     if (g.coverage.empty()) continue;
     int gx = x0 + run.pens[i] + g.left, gy = baseline - g.top;
@@ -174,7 +181,7 @@ POINT PaintRun(gdi::DeviceContext& dc, FontObject& font, const TextRun& run, con
   text.left = ink.left, text.top = ink.top;
   text.width = ink.right - ink.left, text.height = ink.bottom - ink.top;
   text.cov.assign(static_cast<size_t>(text.width) * text.height, 0);
-  for (size_t i = 0; i < run.chars.size(); ++i) {
+  for (size_t i = 0; i < run.chars.size() && !req.underlinesOnly; ++i) {
     const Glyph& g = rf.GlyphOf(run.chars[i]);
     int gx = x0 + run.pens[i] + g.left - text.left, gy = baseline - g.top - text.top;
     int fromX = std::max(0, -gx), toX = std::min(g.width, text.width - gx);
@@ -186,8 +193,9 @@ POINT PaintRun(gdi::DeviceContext& dc, FontObject& font, const TextRun& run, con
       for (int x = fromX; x < toX; ++x) out[gx + x] = static_cast<uint8_t>(std::min(255, out[gx + x] + in[x]));
     }
   }
-  if (fm.underline) Bar(text, cell.left, cell.right, baseline + fm.underlineOffset, fm.underlineThickness);
-  if (fm.strikeOut) Bar(text, cell.left, cell.right, baseline + fm.strikeOffset, fm.strikeThickness);
+  if (fm.underline && !req.underlinesOnly)
+    Bar(text, cell.left, cell.right, baseline + fm.underlineOffset, fm.underlineThickness);
+  if (fm.strikeOut && !req.underlinesOnly) Bar(text, cell.left, cell.right, baseline + fm.strikeOffset, fm.strikeThickness);
   for (auto [from, to] : req.underlines)
     Bar(text, x0 + from, x0 + to, baseline + fm.underlineOffset, fm.underlineThickness);
 

@@ -21,6 +21,7 @@ struct PaintRequest {
   std::optional<RECT> clip;              // device rectangle the text stays inside
   bool background = false;               // fill the text cell with the background colour
   std::vector<std::pair<int, int>> underlines;  // extra underlines, [from, to) along the run
+  bool underlinesOnly = false;           // the extra underlines alone, wherever they fall (DT_PREFIXONLY)
 };
 
 // Draws the run; returns how far the reference point moves along the baseline

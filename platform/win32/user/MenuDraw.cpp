@@ -126,18 +126,25 @@ void DrawOwnerItem(HDC dc, HMENU menu, HWND owner, const ItemView& v, const RECT
   SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
 }
 
-void DrawLabel(HDC dc, const std::string& text, RECT r, UINT align, bool grayed, COLORREF color) {
+// A label with its mnemonic underlined only when `cues` (the menus are worked by keys). The
+// underline is drawn on its own, where the font puts it, so that it shows under a shallow cell too.
+void DrawLabel(HDC dc, const std::string& text, RECT r, UINT align, bool grayed, COLORREF color, bool cues) {
   SetBkMode(dc, TRANSPARENT);
+  const UINT format = DT_SINGLELINE | DT_VCENTER | align;
+  auto draw = [&](RECT at) {
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &at, format | DT_HIDEPREFIX);
+    if (cues) DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &at, format | DT_PREFIXONLY);
+  };
   if (grayed) {
     // The classic engraved look: a white copy one pixel down-right, then the shadow.
     RECT e = r;
     OffsetRect(&e, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &e, DT_SINGLELINE | DT_VCENTER | align);
+    draw(e);
     color = GetSysColor(COLOR_3DSHADOW);
   }
   SetTextColor(dc, color);
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | align);
+  draw(r);
 }
 
 // A check bitmap centred in `box`; its black pixels take `fore`, its white ones `back`.
@@ -227,7 +234,7 @@ void LayoutMenuBar(HMENU menu, HWND owner, const RECT& bar) {
   DeleteDC(dc);
 }
 
-void DrawBarItem(HDC dc, HMENU menu, HWND owner, int index, bool selected, bool pushed) {
+void DrawBarItem(HDC dc, HMENU menu, HWND owner, int index, bool selected, bool pushed, bool cues) {
   auto items = Snapshot(menu);
   if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
   const ItemView& v = items[static_cast<size_t>(index)];
@@ -242,7 +249,7 @@ void DrawBarItem(HDC dc, HMENU menu, HWND owner, int index, bool selected, bool 
     if (selected) DrawEdge(dc, &r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     RECT t = r;
     if (pushed) OffsetRect(&t, 1, 1);
-    DrawLabel(dc, v.label, t, DT_CENTER, (v.item.state & MF_GRAYED) != 0, GetSysColor(COLOR_MENUTEXT));
+    DrawLabel(dc, v.label, t, DT_CENTER, (v.item.state & MF_GRAYED) != 0, GetSysColor(COLOR_MENUTEXT), cues);
   }
   SelectObject(dc, old);
 }
@@ -255,7 +262,7 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar) {
   int n = GetMenuItemCount(menu);
   for (int i = 0; i < n; ++i) {
     bool hilite = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0;
-    DrawBarItem(dc, menu, hwnd, i, hilite, hilite);
+    DrawBarItem(dc, menu, hwnd, i, hilite, hilite, false);
   }
 }
 
@@ -307,7 +314,7 @@ SIZE LayoutPopup(HMENU menu, HWND owner) {
   return {width + 2 * border, y + border};
 }
 
-void DrawPopupItems(HDC dc, HMENU menu, HWND owner, int selected, const RECT& client) {
+void DrawPopupItems(HDC dc, HMENU menu, HWND owner, int selected, const RECT& client, bool cues) {
   auto items = Snapshot(menu);
   RECT frame = client;
   FillRect(dc, &frame, GetSysColorBrush(COLOR_MENU));
@@ -355,8 +362,8 @@ void DrawPopupItems(HDC dc, HMENU menu, HWND owner, int selected, const RECT& cl
     } else {
       // The default item is drawn bold.
       HGDIOBJ plain = (v.item.state & MF_DEFAULT) ? SelectObject(dc, BoldMenuFont()) : nullptr;
-      DrawLabel(dc, v.label, t, DT_LEFT, grayed && !sel, text);
-      if (!v.shortcut.empty()) DrawLabel(dc, v.shortcut, t, DT_RIGHT, grayed && !sel, text);
+      DrawLabel(dc, v.label, t, DT_LEFT, grayed && !sel, text, cues);
+      if (!v.shortcut.empty()) DrawLabel(dc, v.shortcut, t, DT_RIGHT, grayed && !sel, text, false);
       if (plain) SelectObject(dc, plain);
     }
     if (v.item.sub) {

@@ -9,12 +9,13 @@ HFONT MenuFont();
 void LayoutMenuBar(HMENU menu, HWND owner, const RECT& bar);
 // Measures a popup menu (its items' rects are stored) and answers the window size.
 SIZE LayoutPopup(HMENU menu, HWND owner);
-// Draws a popup menu's items (`selected` hilited) in a DC of its window.
-void DrawPopupItems(HDC dc, HMENU menu, HWND owner, int selected, const RECT& client);
+// Draws a popup menu's items (`selected` hilited) in a DC of its window; their mnemonics are
+// underlined when `cues` (the menus are worked by keys).
+void DrawPopupItems(HDC dc, HMENU menu, HWND owner, int selected, const RECT& client, bool cues);
 // Draws a menu check mark (DFCS_MENUCHECK), radio bullet (DFCS_MENUBULLET) or submenu
 // arrow (DFCS_MENUARROW) centred in `r`.
 void DrawMenuGlyph(HDC dc, const RECT& r, UINT glyph, COLORREF color);
-// Draws one bar item in window coordinates of `dc`.
-void DrawBarItem(HDC dc, HMENU menu, HWND owner, int index, bool selected, bool pushed);
+// Draws one bar item in window coordinates of `dc`, its mnemonic underlined when `cues`.
+void DrawBarItem(HDC dc, HMENU menu, HWND owner, int index, bool selected, bool pushed, bool cues);
 
 }  // namespace plat::user

@@ -58,6 +58,8 @@ class Tracker {
     Notify(WM_ENTERMENULOOP, bar_ ? FALSE : TRUE, 0);
     Notify(WM_INITMENU, reinterpret_cast<WPARAM>(top), 0);
     SetCapture(owner_);
+    // Opened by a key (Alt, F10, Alt and a letter), the menus show their mnemonics at once.
+    cues_ = keyboard || mnemonic != 0;
     if (bar_) {
       levels_.push_back(Level{top, nullptr, -1});
       if (mnemonic) {
@@ -95,6 +97,8 @@ class Tracker {
     return nullptr;
   }
   HWND Owner() const { return owner_; }
+  // Whether the mnemonics are underlined: the menus are worked by keys.
+  bool Cues() const { return cues_; }
   void Cancel() { finished_ = true; }
 
  private:
@@ -122,7 +126,7 @@ class Tracker {
       HDC dc = GetWindowDC(owner_);
       auto items = Items(l.menu);
       for (size_t i = 0; i < items.size(); ++i)
-        DrawBarItem(dc, l.menu, owner_, static_cast<int>(i), static_cast<int>(i) == l.sel, levels_.size() > 1);
+        DrawBarItem(dc, l.menu, owner_, static_cast<int>(i), static_cast<int>(i) == l.sel, levels_.size() > 1, cues_);
       ReleaseDC(owner_, dc);
     }
     PresentScreen();
@@ -173,14 +177,16 @@ class Tracker {
       x = wr.left + it.rect.left;
       y = wr.top + it.rect.bottom + 1;
       exclude = RECT{wr.left + it.rect.left, wr.top + it.rect.top, wr.left + it.rect.right, wr.top + it.rect.bottom};
-      Repaint(level);
     } else {
       RECT pr;
       GetWindowRect(l.wnd, &pr);
       x = pr.right - 3;
       y = pr.top + it.rect.top - 3;
     }
-    OpenPopup(it.sub, x, y, l.wnd ? nullptr : &exclude, static_cast<UINT>(l.sel));
+    const bool fromBar = !l.wnd;
+    OpenPopup(it.sub, x, y, fromBar ? &exclude : nullptr, static_cast<UINT>(l.sel));
+    // The bar's item is drawn pushed while its menu is open (opening moved the levels).
+    if (fromBar) Repaint(level);
     if (selectFirst) Step(levels_.size() - 1, +1);
   }
 
@@ -261,7 +267,15 @@ class Tracker {
     if (wasOpen) Open(0, true);
   }
 
+  // A key that works the menus shows their mnemonics from then on, as one that opened them.
+  void ShowCues() {
+    if (cues_) return;
+    cues_ = true;
+    for (size_t i = 0; i < levels_.size(); ++i) Repaint(i);
+  }
+
   void Key(UINT vk) {
+    ShowCues();
     size_t deepest = levels_.size() - 1;
     const bool atBar = bar_ && deepest == 0;
     switch (vk) {
@@ -308,6 +322,7 @@ class Tracker {
   }
 
   void Char(UINT ch) {
+    ShowCues();
     size_t deepest = levels_.size() - 1;
     Level& l = levels_[deepest];
     auto items = Items(l.menu);
@@ -485,7 +500,7 @@ class Tracker {
   bool system_;
   Tracker* outer_;
   std::vector<Level> levels_;
-  bool finished_ = false, done_ = false, mouse_ = false;
+  bool finished_ = false, done_ = false, mouse_ = false, cues_ = false;
   UINT result_ = 0;
   bool resultSystem_ = false;
   HWND resultTarget_ = nullptr;
@@ -500,7 +515,7 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (const Level* l = t ? t->LevelOf(hwnd) : nullptr) {
         RECT client;
         GetClientRect(hwnd, &client);
-        DrawPopupItems(dc, l->menu, t->Owner(), l->sel, client);
+        DrawPopupItems(dc, l->menu, t->Owner(), l->sel, client, t->Cues());
       }
       EndPaint(hwnd, &ps);
       return 0;

@@ -1,6 +1,7 @@
 // Automatic and time-lapse save names, their tokens and the save folders.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include <windows.h>
@@ -153,6 +154,36 @@ TEST_F(VexDocSaveNames, ATakenAutomaticNameMovesOnToTheNextFreeOne) {
     EXPECT_TRUE(doc.SaveMayReplace());
     EXPECT_STREQ(doc.TakeNextFreeSaveName(), "");
     EXPECT_STREQ(doc.GetSavePath(), chosen);
+  }
+}
+
+// A name fits while the longest name a save derives from it (its thumbnail's, "s\" and a
+// letter more) has fewer than 256 characters. The time-lapse shots' names are the automatic
+// name and "!" with twelve digits of the time: a folder that leaves room for the automatic
+// name can leave none for them.
+TEST_F(VexDocSaveNames, TimeLapseNamesFitOnlyWithRoomForTheirThirteenCharacters) {
+  const struct {
+    size_t letters;  // of the folder C:\<letters>\, which is 4 characters longer
+    BOOL fits;
+  } cases[] = {{225, TRUE}, {226, FALSE}, {238, FALSE}};
+  doc.SetFileFormat(4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letters);
+    const CString folder = CString("C:\\") + CString(std::string(c.letters, 'f').c_str()) + "\\";
+    ASSERT_TRUE(doc.SetSaveFolder(folder).GetSaveFolder() == folder);
+    const CString automatic = doc.MakeAutoSaveName();
+    EXPECT_TRUE(automatic == folder + "Img_001.tif");
+    EXPECT_TRUE(CVexDoc::SaveNameFits(automatic)) << "the automatic name fits";
+    EXPECT_EQ(doc.TimeLapseNameFits(), c.fits);
+    EXPECT_EQ(CVexDoc::SaveNameFits(doc.MakeTimeLapseName()), c.fits) << "the name the shot gets";
+  }
+  const struct {
+    int length;  // of the whole name, folder and ".jpg" included
+    BOOL fits;
+  } lengths[] = {{253, TRUE}, {254, FALSE}};  // its thumbnail's "js.jpg" for ".jpg": 2 more
+  for (const auto& l : lengths) {
+    const CString name = CString("C:\\") + CString(std::string(l.length - 7, 'n').c_str()) + ".jpg";
+    EXPECT_EQ(CVexDoc::SaveNameFits(name), l.fits) << l.length;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "Clock.h"
 #include "SettingsSheetRig.h"
+#include "control/VexDoc.h"
 #include "pipeline/output/VexDisplayOutput.h"
 #include "user/Driver.h"
 
@@ -137,6 +138,52 @@ TEST_F(ControlPanelInput, EachPageTakesClicksAndKeysOnItsControls) {
   const DWORD enhance = doc->GetAutoEnhance();
   ClickOn(Item(kOptionPage, 1013));
   EXPECT_NE(doc->GetAutoEnhance(), enhance);
+}
+
+// A save folder of 180 characters and a prefix of 55 leave room for the automatic names but
+// not for the time-lapse shots' 13 characters more: START says so with message 62551 and no
+// series runs (before, its first shot failed with 420:001). 13 characters less and it runs.
+// The START button clicked where it shows.
+TEST_F(ControlPanelInput, ATimeLapseWhoseShotNamesWouldBeTooLongIsRefusedAtItsStart) {
+  StartInput();
+  panel->EnableTimeLapse(1);
+  panel->SetFineMode(0);
+  ASSERT_EQ(panel->EstimateCaptureSeconds(), 0) << "quick mode, short exposure";
+  panel->SetInterval(0, 1, 0);
+  panel->SetTotalShots(3);
+  const std::string folder = "C:\\" + std::string(176, 'f') + "\\";
+  ASSERT_TRUE(panel->SetSaveFolder(folder.c_str()));
+  const DWORD autoSave = doc->GetAutoSave(), autoPrint = doc->GetAutoPrint();
+  const struct {
+    size_t prefix;
+    bool refused;
+  } cases[] = {{55, true}, {42, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    ASSERT_TRUE(panel->SetSavePrefix(std::string(c.prefix, 'p').c_str()));
+    ASSERT_TRUE(CVexDoc::SaveNameFits(doc->MakeAutoSaveName())) << "the save page's Apply takes it";
+    plat::user::responder::Reset();
+    plat::user::responder::Push([&](const plat::user::responder::Shown& shown) {
+      if (!shown.messageBox) ::SendMessageA(::GetDlgItem(shown.hwnd, 1001), BM_CLICK, 0, 0);  // Abort
+      return IDOK;
+    });
+    // The settings just made restart live view; the window takes clicks again after, and
+    // the start-up splash goes from over the button.
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(frame->m_hWnd) != FALSE; }));
+    CRect button;
+    ::GetWindowRect(PanelItem(1038), &button);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return ::WindowFromPoint(CPoint(button.left + 6, button.CenterPoint().y)) == PanelItem(1038); }, 30));
+    ClickOn(PanelItem(1038));
+    ASSERT_TRUE(PumpUntil([&] { return !plat::user::responder::History().empty() && panel->IsCaptureRunning() == 0; }));
+    const auto shown = plat::user::responder::History();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].messageBox, c.refused);
+    if (c.refused) EXPECT_EQ(shown[0].text, "ファイル名が長すぎます\n保存設定を確認してください");
+    else EXPECT_EQ(shown[0].caption, "Lumora タイムラプス撮影中");
+    ExpectReadyAfterARun(autoSave, autoPrint);
+  }
+  EXPECT_EQ(::GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "no shot was written";
 }
 
 // What blanked the page: the tab control painting its body over it.

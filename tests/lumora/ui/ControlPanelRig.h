@@ -2,6 +2,8 @@
 // running, and a recorder of what the panel asks of the frame (window off and on, live
 // view stopped and started, update broadcasts) in the order it asks.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -52,6 +54,18 @@ class ControlPanelRig : public FrameRig {
     char text[128] = {};
     GetDlgItemTextA(panel->m_hWnd, id, text, sizeof text);
     return text;
+  }
+
+  // After the capture button, whatever came of it: the automatic saving and printing a
+  // time-lapse run forces are as they were, and the panel is ready again, live view running.
+  void ExpectReadyAfterARun(DWORD autoSave, DWORD autoPrint) const {
+    EXPECT_EQ(doc->GetAutoSave(), autoSave);
+    EXPECT_EQ(doc->GetAutoPrint(), autoPrint);
+    EXPECT_EQ(doc->IsDirectMode(), 0);
+    EXPECT_EQ(panel->IsCaptureRunning(), 0);
+    EXPECT_FALSE(frame->IsBusy());
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(frame->IsLiveRunning(), 1);
   }
 
   CVexMainControlView* panel = nullptr;

@@ -327,14 +327,7 @@ TEST_F(ControlPanel, TheTimeLapseRunIsCheckedBeforeItStarts) {
                     c.interval / 60 % 60, c.interval % 60, c.shots);
       EXPECT_EQ(countText, expected);
     }
-    // Nothing of the settings changed, and the panel is ready again.
-    EXPECT_EQ(doc->GetAutoSave(), autoSave);
-    EXPECT_EQ(doc->GetAutoPrint(), autoPrint);
-    EXPECT_EQ(doc->IsDirectMode(), 0);
-    EXPECT_EQ(panel->IsCaptureRunning(), 0);
-    EXPECT_FALSE(frame->IsBusy());
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(frame->IsLiveRunning(), 1);
+    ExpectReadyAfterARun(autoSave, autoPrint);
   }
   panel->EnableTimeLapse(0);
   EXPECT_EQ(ItemText(1038), "EXPOSURE");
@@ -530,13 +523,7 @@ TEST_F(ControlPanel, AnExceptionOnTheCaptureRoadIsShownAfterEverythingIsRestored
       EXPECT_EQ(shown[0].text, k.message);
       EXPECT_EQ(modeWhenShown, std::to_string(autoSave) + std::to_string(autoPrint) + "000")
           << "restored before the message";
-      EXPECT_EQ(doc->GetAutoSave(), autoSave);
-      EXPECT_EQ(doc->GetAutoPrint(), autoPrint);
-      EXPECT_EQ(doc->IsDirectMode(), 0);
-      EXPECT_EQ(panel->IsCaptureRunning(), 0);
-      EXPECT_FALSE(frame->IsBusy());
-      EXPECT_TRUE(frame->IsWindowEnabled());
-      EXPECT_EQ(frame->IsLiveRunning(), 1) << "live view runs again";
+      ExpectReadyAfterARun(autoSave, autoPrint);
     }
   }
   panel->EnableTimeLapse(0);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "SettingsSheetRig.h"
@@ -210,7 +212,7 @@ TEST_F(SettingsPages, ColourStepsWaitForDigitsAfterAMinusAndKeepToMinus10To10) {
       {1173, "-12", "-10", -10},
       {1173, "15", "10", 10},
       {1174, "-7", "-7", -7},
-      {1174, "", "-7", -7},      // emptied: refilled with the current value
+      {1174, "", "", -7},        // emptied: the value in force stays while the user types
   };
   for (const Case& c : cases) {
     Put(kLive, c.id, c.typed);
@@ -266,7 +268,7 @@ TEST_F(SettingsPages, OffsetsAndShadingLevelKeepToTheirSpinsRanges) {
       {1140, "-3", "0", &CVexMainControlView::GetContrastOffset, 0},
       {1141, "7", "7", &CVexMainControlView::GetLevelOffset, 7},
       {1142, "16", "15", &CVexMainControlView::GetSharpnessOffset, 15},
-      {1142, "", "15", &CVexMainControlView::GetSharpnessOffset, 15},
+      {1142, "", "", &CVexMainControlView::GetSharpnessOffset, 15},
       {1147, "150", "100", &CVexMainControlView::GetShadingLevel, 100},
       {1147, "-1", "0", &CVexMainControlView::GetShadingLevel, 0},
       {1147, "40", "40", &CVexMainControlView::GetShadingLevel, 40},
@@ -279,6 +281,49 @@ TEST_F(SettingsPages, OffsetsAndShadingLevelKeepToTheirSpinsRanges) {
   EXPECT_EQ(doc->GetContrastOffset(), 0u);
   EXPECT_EQ(doc->GetSharpnessOffset(), 15u);
   EXPECT_EQ(doc->GetShadingLevel(), 40);
+}
+
+// Every numeric edit of the pages: emptied, it stays empty (a repaint refills nothing) and
+// the value in force stays; the next number typed is taken as it stands; left empty, the
+// edit shows the value in force again.
+TEST_F(SettingsPages, AnEmptiedNumberStaysEmptyUntilTheFocusLeavesIt) {
+  StartSheet();
+  struct Case {
+    int page, id;
+    const char* first;  // typed before it is emptied
+    const char* next;   // typed into the emptied edit
+    std::function<int(const CVexMainControlView&)> stored;
+  } cases[] = {
+      {kTimer, 1070, "12", "7", &CVexMainControlView::GetTotalShots},
+      {kLive, 1173, "3", "-4", &CVexMainControlView::GetRGBRed},
+      {kLive, 1174, "5", "6", &CVexMainControlView::GetRGBGreen},
+      {kLive, 1175, "-2", "1", &CVexMainControlView::GetRGBBlue},
+      {kOption, 1140, "4", "9", &CVexMainControlView::GetContrastOffset},
+      {kOption, 1141, "11", "2", &CVexMainControlView::GetLevelOffset},
+      {kOption, 1142, "8", "3", &CVexMainControlView::GetSharpnessOffset},
+      {kOption, 1147, "40", "60", &CVexMainControlView::GetShadingLevel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    sheet->SetActivePage(c.page);
+    const int first = std::atoi(c.first), next = std::atoi(c.next);
+    ::SetFocus(Item(c.page, c.id));
+    Put(c.page, c.id, c.first);
+    ASSERT_EQ(c.stored(*panel), first);
+    Put(c.page, c.id, "");
+    ::UpdateWindow(Page(c.page));
+    ::RedrawWindow(Page(c.page), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(Text(c.page, c.id), "") << "emptied, and painted again";
+    EXPECT_EQ(c.stored(*panel), first) << "the value in force stays";
+    Put(c.page, c.id, c.next);
+    EXPECT_EQ(Text(c.page, c.id), c.next);
+    EXPECT_EQ(c.stored(*panel), next) << "the number typed, as it stands";
+    Put(c.page, c.id, "");
+    ::SetFocus(::GetDlgItem(panel->m_hWnd, 1038));  // the capture button
+    EXPECT_EQ(Text(c.page, c.id), c.next) << "left empty: the value in force again";
+    EXPECT_EQ(c.stored(*panel), next);
+  }
+  EXPECT_EQ(doc->GetTotalShots(), 7u);
 }
 
 TEST_F(SettingsPages, EnhancementShadingAndColourBalanceDisableTheirEdits) {
@@ -337,7 +382,7 @@ TEST_F(SettingsPages, TimerTotalsFollowTheIntervalTheShotsAndTheExposure) {
   Put(kTimer, 1070, "12000");
   EXPECT_EQ(Text(kTimer, 1070), "9999");
   Put(kTimer, 1070, "");
-  EXPECT_EQ(Text(kTimer, 1070), "9999") << "an emptied count is refilled";
+  EXPECT_EQ(Text(kTimer, 1070), "") << "an emptied count stays empty while the user types";
   EXPECT_EQ(doc->GetTotalShots(), 9999u);
 
   // A long exposure adds its capture time once.

@@ -191,6 +191,76 @@ TEST_F(PrinterOutput, CaptionLines) {
   }
 }
 
+// A caption prints at the size the print-type dialog states: the chooser's height, held in
+// the screen's pixels (96 to the inch), is taken in the printer's 300. From the top of
+// "pic0.jpg" to the foot of its "p" and "j" is most of the em. The stored font keeps
+// its screen height.
+TEST_F(PrinterOutput, CaptionsPrintAtTheStatedPointSize) {
+  ListPictures("C:\sizes", 1);
+  doc->SetPrintLayoutType(1);
+  doc->SetPrintLayoutTitle(1);
+  printer->SetShowSetup(0);
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  struct Case {
+    LONG height;  // at 96 pixels to the inch
+    int points;
+  } cases[] = {{-16, 12}, {-64, 48}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " points");
+    LOGFONTA font{};
+    font.lfHeight = c.height;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    std::strcpy(font.lfFaceName, "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+    doc->SetPrintTitleFont(font);
+    doc->SetPrintFontSize(c.points * 10);
+    const std::string before = PrintedPdf();
+    AnswerPrintDialog();
+    printer->Print(CVexPrinterOutput::kPrintList);
+    const std::string pdf = PrintedPdf();
+    ASSERT_NE(pdf, before);
+    // The pictures listed here are flat and light: only the caption's text is dark.
+    const auto [top, bottom] = printing::RenderPdfPage(pdf, 1, 300).DarkRows();
+    ASSERT_GE(top, 0) << "a caption printed";
+    const double em = c.points * 300.0 / 72.0;
+    EXPECT_GT(bottom - top + 1, 0.65 * em);
+    EXPECT_LT(bottom - top + 1, 1.1 * em);
+    EXPECT_EQ(doc->GetPrintTitleFont().lfHeight, c.height) << "the stored font is the screen's";
+    EXPECT_EQ(printer->GetCaptionFont().lfHeight, c.height);
+  }
+}
+
+// The preview draws its page in the printer's pixels too: the caption font made for it has
+// the printer's height; on the screen it stays as stored.
+TEST_F(PrinterOutput, ThePreviewsCaptionFontHasThePrintersHeight) {
+  LOGFONTA font{};
+  font.lfHeight = -64;
+  std::strcpy(font.lfFaceName, "Arial");
+  doc->SetPrintTitleFont(font);
+  doc->SetPrintFontSize(480);
+  doc->SetPrintLayoutType(1);
+  doc->SetPrintLayoutTitle(1);
+  responder::Push([](const responder::Shown& shown) { return ::EndDialog(shown.hwnd, IDOK), IDOK; });
+  ASSERT_EQ(printer->RunPrintTypeDialog(), 1);
+  CDC printerDc;
+  ASSERT_TRUE(printerDc.CreateDC(nullptr, "Lumora PDF", nullptr, nullptr));
+  ASSERT_EQ(printerDc.GetDeviceCaps(LOGPIXELSY), 300);
+  CPreviewDC preview;
+  ASSERT_TRUE(preview.Open(printerDc.m_hDC));
+  EXPECT_EQ(printer->CaptionFontFor(&preview).lfHeight, -200);
+  printerDc.m_bPrinting = TRUE;
+  EXPECT_EQ(printer->CaptionFontFor(&printerDc).lfHeight, -200);
+  CClientDC screen(mainFrame);
+  EXPECT_EQ(printer->CaptionFontFor(&screen).lfHeight, -64);
+  // A font without a height of its own prints at the size kept beside it.
+  font.lfHeight = 0;
+  doc->SetPrintTitleFont(font);
+  doc->SetPrintFontSize(240);
+  responder::Push([](const responder::Shown& shown) { return ::EndDialog(shown.hwnd, IDOK), IDOK; });
+  ASSERT_EQ(printer->RunPrintTypeDialog(), 1);
+  EXPECT_EQ(printer->CaptionFontFor(&preview).lfHeight, -100);
+}
+
 TEST_F(PrinterOutput, CurrentPicturePrintsWithoutADialog) {
   PutFlat(2, 640, 480, 0, 0, 0);
   printer->SetPrintType(CVexPrinterOutput::kPrintCurrent);
@@ -291,10 +361,11 @@ TEST_F(PrinterOutput, FourAPagePreviewWithCaptions) {
   doc->SetPrintLayoutType(4);
   doc->SetPrintLayoutTitle(1);
   LOGFONTA font{};
-  font.lfHeight = -64;
+  font.lfHeight = -24;  // 18 points
   font.lfWeight = 700;
   std::strcpy(font.lfFaceName, "Arial");
   doc->SetPrintTitleFont(font);
+  doc->SetPrintFontSize(180);
   printer->SetShowSetup(0);
   printer->Print(CVexPrinterOutput::kPreviewList);
   CPreviewView* preview = ActivePreview();

@@ -307,6 +307,94 @@ TEST(MenuBar, AnOpenPopupsItemsHaveTheirPlacesOnTheScreen) {
   EXPECT_EQ(MenuWindow::Only("COMMAND"), std::vector<std::string>{"COMMAND " + std::to_string(ID_VIEW_FIT) + "/0"});
 }
 
+// The open popup as the screen shows it, read each time the menu waits for input, and the
+// key pressed after each look (none left: Escape until the menu has closed).
+struct PopupLooks {
+  struct Look {
+    RECT popup{};
+    std::vector<COLORREF> pixels;
+  };
+  static inline std::vector<Look> looks;
+  static inline std::vector<UINT> keys;
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_ENTERIDLE && w == MSGF_MENU && !l) {
+      drv::PressKey(VK_ESCAPE);  // back on the bar: the menu is done with
+      return 0;
+    }
+    if (m == WM_ENTERIDLE && w == MSGF_MENU) {
+      Look look;
+      GetWindowRect(reinterpret_cast<HWND>(l), &look.popup);
+      HDC dc = GetDC(nullptr);
+      for (int y = look.popup.top; y < look.popup.bottom; ++y)
+        for (int x = look.popup.left; x < look.popup.right; ++x) look.pixels.push_back(GetPixel(dc, x, y));
+      ReleaseDC(nullptr, dc);
+      looks.push_back(std::move(look));
+      const size_t done = looks.size() - 1;
+      drv::PressKey(done < keys.size() ? keys[done] : VK_ESCAPE);
+      return 0;
+    }
+    return DefWindowProcA(h, m, w, l);
+  }
+  // The rows of the popup where two looks differ, and whether every such pixel is the menu's
+  // face in `plain` and the menu text's colour in `cued`.
+  static std::vector<int> DifferingRows(const Look& plain, const Look& cued, bool* onlyUnderlines) {
+    std::vector<int> rows;
+    *onlyUnderlines = true;
+    const int width = plain.popup.right - plain.popup.left;
+    for (size_t i = 0; i < plain.pixels.size() && i < cued.pixels.size(); ++i) {
+      if (plain.pixels[i] == cued.pixels[i]) continue;
+      const int row = static_cast<int>(i) / width;
+      if (rows.empty() || rows.back() != row) rows.push_back(row);
+      *onlyUnderlines = *onlyUnderlines && plain.pixels[i] == GetSysColor(COLOR_MENU) &&
+                        cued.pixels[i] == GetSysColor(COLOR_MENUTEXT);
+    }
+    return rows;
+  }
+};
+
+// Opened by the mouse, a popup shows its items' mnemonics plain; once a key works the menu
+// (a letter no item has here), each is underlined: one row under each item's text. Opened
+// by Alt and its letter, the menu shows them so from the start.
+TEST(MenuBar, MnemonicsAreUnderlinedWhenTheMenusAreWorkedByKeys) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PopupLooks::Proc;
+  wc.lpszClassName = "PopupLooks";
+  RegisterClassA(&wc);
+  HMENU menu = LoadMenuA(Sample(), MAKEINTRESOURCEA(IDR_MAIN));
+  HWND hwnd = CreateWindowExA(0, "PopupLooks", "Looks", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 400, 300, nullptr,
+                              menu, nullptr, nullptr);
+  drv::WaitIdle();
+  SetFocus(hwnd);
+  RECT view{};
+  ASSERT_TRUE(GetMenuItemRect(hwnd, menu, 1, &view));
+  PopupLooks::looks.clear();
+  PopupLooks::keys = {'Q'};
+  drv::Click((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+  drv::WaitIdle();
+  ASSERT_GE(PopupLooks::looks.size(), 2u);
+  const PopupLooks::Look byMouse = PopupLooks::looks[0], workedByKeys = PopupLooks::looks[1];
+  bool onlyUnderlines = false;
+  const std::vector<int> rows = PopupLooks::DifferingRows(byMouse, workedByKeys, &onlyUnderlines);
+  EXPECT_EQ(rows.size(), 2u) << "one underline under each of the two items";
+  EXPECT_TRUE(onlyUnderlines);
+
+  PopupLooks::looks.clear();
+  PopupLooks::keys = {};
+  drv::PressKey('V', drv::kAlt);
+  drv::WaitIdle();
+  ASSERT_GE(PopupLooks::looks.size(), 1u);
+  const PopupLooks::Look byAlt = PopupLooks::looks[0];
+  // Its first item is selected; the second looks as in the menu worked by keys.
+  const int width = byAlt.popup.right - byAlt.popup.left;
+  ASSERT_EQ(byAlt.pixels.size(), workedByKeys.pixels.size());
+  const size_t second = static_cast<size_t>(3 + 18) * static_cast<size_t>(width);
+  EXPECT_TRUE(std::equal(byAlt.pixels.begin() + static_cast<std::ptrdiff_t>(second), byAlt.pixels.end(),
+                         workedByKeys.pixels.begin() + static_cast<std::ptrdiff_t>(second)));
+  EXPECT_FALSE(std::equal(byAlt.pixels.begin() + static_cast<std::ptrdiff_t>(second), byAlt.pixels.end(),
+                          byMouse.pixels.begin() + static_cast<std::ptrdiff_t>(second)));
+  DestroyWindow(hwnd);
+}
+
 }  // namespace
 
 namespace {

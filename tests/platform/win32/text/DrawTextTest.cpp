@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TextCanvas.h"
 
@@ -154,6 +155,31 @@ TEST(DrawTextFormat, PrefixUnderlinesTheMarkedCharacter) {
   DrawTextA(canvas.dc(), "a&&b", -1, &r, DT_SINGLELINE);
   EXPECT_EQ(canvas.BoxOf(kInk).right, 23);  // three characters, no underline
   EXPECT_EQ(canvas.Count(kInk), 3 * 7 * 12);
+}
+
+// DT_PREFIXONLY draws the underline of the marked character and nothing else, where the
+// whole text would have it; a text without a mark draws nothing.
+TEST(DrawTextFormat, PrefixOnlyDrawsTheUnderlineAlone) {
+  TextCanvas canvas(100, 30);
+  TestFontIn font(canvas.dc(), -16);
+  RECT r{0, 0, 100, 20};
+  SetBkMode(canvas.dc(), OPAQUE);
+  SetBkColor(canvas.dc(), RGB(255, 0, 0));
+  DrawTextA(canvas.dc(), "O&pen", -1, &r, DT_SINGLELINE | DT_PREFIXONLY);
+  const RECT box = canvas.BoxOf(kInk);
+  EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom}), std::vector<LONG>({8, 18, 16, 19}));
+  EXPECT_EQ(canvas.Count(kInk), 8);
+  EXPECT_EQ(canvas.Count(0x0000FF), 0) << "no background";
+  canvas.Clear();
+  RECT centred{0, 0, 100, 20};
+  DrawTextA(canvas.dc(), "O&pen", -1, &centred, DT_SINGLELINE | DT_CENTER | DT_PREFIXONLY);
+  const RECT centredBox = canvas.BoxOf(kInk);
+  EXPECT_EQ(centredBox.left, 42) << "where the centred text has its p";
+  EXPECT_EQ(centredBox.right, 50);
+  canvas.Clear();
+  DrawTextA(canvas.dc(), "Open", -1, &r, DT_SINGLELINE | DT_PREFIXONLY);
+  DrawTextA(canvas.dc(), "O&pen", -1, &r, DT_SINGLELINE | DT_PREFIXONLY | DT_HIDEPREFIX);
+  EXPECT_EQ(canvas.Count(kPaper), 100 * 30);
 }
 
 TEST(DrawTextFormat, MarginsLengthAndOpaqueLines) {

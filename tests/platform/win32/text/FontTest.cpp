@@ -404,6 +404,33 @@ TEST_F(InstalledFonts, AnUnderscoreShowsUnderTheBaseline) {
       }
 }
 
+// The Japanese faces' cell is shallower than their underline at the menus' 12 pixels: the
+// underline DT_PREFIXONLY draws lies under it all the same, under the marked character,
+// inside the rectangle.
+TEST_F(InstalledFonts, APrefixUnderlineShowsUnderAShallowCell) {
+  TextCanvas canvas(60, 30);
+  HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+  HGDIOBJ old = SelectObject(canvas.dc(), font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(canvas.dc(), &tm);
+  SIZE before{};
+  GetTextExtentPoint32A(canvas.dc(), "O", 1, &before);
+  SIZE marked{};
+  GetTextExtentPoint32A(canvas.dc(), "p", 1, &marked);
+  RECT r{0, 0, 60, 30};
+  DrawTextA(canvas.dc(), "O&pen", -1, &r, DT_SINGLELINE | DT_PREFIXONLY);
+  int dark = 0, left = 60, right = 0, top = 30;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x)
+      if ((canvas.At(x, y) & 0xFF) < 128) ++dark, left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y);
+  EXPECT_EQ(left, before.cx);
+  EXPECT_EQ(right, before.cx + marked.cx);
+  EXPECT_GE(top, tm.tmAscent) << "under the baseline";
+  EXPECT_GE(dark, marked.cx);
+  SelectObject(canvas.dc(), old);
+  DeleteObject(font);
+}
+
 TEST_F(InstalledFonts, ItalicSlantsAnUprightFace) {
   LOGFONTA lf{};
   lf.lfHeight = -40;

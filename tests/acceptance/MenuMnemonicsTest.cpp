@@ -1,0 +1,46 @@
+// The menus' mnemonics on the real program: worked by keys (Alt alone, Alt and a menu's
+// letter, a key in a menu the mouse opened), the menu bar and the open menu underline the
+// letter each item is chosen by; opened by the mouse, they show none, and the bar shows none
+// once the menus are closed. Judged against reviewed pictures of the screen.
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+class MenuMnemonics : public ProgramOnX {
+ protected:
+  static constexpr int kImageMenu = 1;
+
+  // The menu bar, and the bar with the Image menu dropped under it (over the toolbar).
+  RECT Bar() const { return InMain(RECT{3, 21, 300, 40}); }
+  RECT BarAndImageMenu() const { return InMain(RECT{3, 21, 160, 112}); }
+};
+
+// Alt alone: File is chosen and every title shows its letter; Escape leaves the bar as it
+// was. Alt+I drops Image with "Retouch...", "Scale..." and "Annotation..." underlined at R, S
+// and A; the same menu opened by a click shows no letter until a key (Down) works it.
+TEST_F(MenuMnemonics, UnderlinedWhenTheMenusAreWorkedByKeys) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const Picture before = Shot();
+  Press("alt");
+  ExpectShows(Bar(), "menu-bar-keys.png");
+  Press("Escape");
+  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, Bar()) == 0; }, "the bar as before"));
+  Press("alt+i");
+  ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  Press("Escape");
+  Press("Escape");
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
+                            "the menus closed"));
+  ASSERT_NO_FATAL_FAILURE(Menu(kImageMenu, ""));
+  ExpectShows(BarAndImageMenu(), "menu-image-mouse.png");
+  Press("Down");
+  ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  Press("Escape");
+  Press("Escape");
+  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
+                            "the menus closed again"));
+}
+
+}  // namespace
+}  // namespace acceptance

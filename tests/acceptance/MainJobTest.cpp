@@ -22,7 +22,9 @@ class MainJob : public ProgramOnX {
     ASSERT_NO_FATAL_FAILURE(SaveAs("C:\\Image\\plain.bmp"));
   }
   // File > Save As with a name typed into the dialog's name field; the overlays (when the
-  // picture has any) and a JPEG's quality as offered.
+  // picture has any) and a JPEG's quality as offered. Waits until the picture is written and
+  // the main window answers again: the saving window may stay a while after the picture
+  // (its thumbnail is made then), and a dialog looked for meanwhile would be taken for it.
   void SaveAs(const std::string& path, bool overlays = false) {
     const auto dialog = TypeSaveName(path);
     ASSERT_TRUE(dialog);
@@ -35,6 +37,7 @@ class MainJob : public ProgramOnX {
       Press("Return");
     }
     ASSERT_TRUE(WaitForFile(path, 120));
+    ASSERT_TRUE(WaitForMainWindowActive("the end of the save of " + path));
   }
   // How many pixels differ by more than a few levels between two pictures of the same size,
   // within `area` (picture pixels), as ImageMagick counts them.

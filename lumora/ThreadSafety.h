@@ -9,18 +9,12 @@
 #pragma once
 #include <mutex>
 
+#include "CheckedMutex.h"
 #include "ThreadAnnotations.h"
 
 namespace vex {
 
-class CAPABILITY("mutex") Mutex {
- public:
-  void lock() ACQUIRE() { m_mutex.lock(); }
-  void unlock() RELEASE() { m_mutex.unlock(); }
-
- private:
-  std::mutex m_mutex;
-};
+using Mutex = plat::CheckedMutex;
 
 class CAPABILITY("mutex") RecursiveMutex {
  public:

@@ -26,16 +26,7 @@ class CAPABILITY("mutex") RecursiveMutex {
 };
 
 template <class M>
-class SCOPED_CAPABILITY Lock {
- public:
-  explicit Lock(M& mutex) ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lock(); }
-  ~Lock() RELEASE() { m_mutex.unlock(); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-
- private:
-  M& m_mutex;
-};
+using Lock = plat::ScopedCheckedLock<M>;
 
 using MutexLock = Lock<Mutex>;
 using RecursiveMutexLock = Lock<RecursiveMutex>;

@@ -16,15 +16,19 @@ class CAPABILITY("mutex") CheckedMutex {
   std::mutex mutex_;
 };
 
-class SCOPED_CAPABILITY CheckedLock {
+// The holder of any lock clang knows (a CheckedMutex, or a program's own recursive one).
+template <class M>
+class SCOPED_CAPABILITY ScopedCheckedLock {
  public:
-  explicit CheckedLock(CheckedMutex& mutex) ACQUIRE(mutex) : mutex_(mutex) { mutex_.lock(); }
-  ~CheckedLock() RELEASE() { mutex_.unlock(); }
-  CheckedLock(const CheckedLock&) = delete;
-  CheckedLock& operator=(const CheckedLock&) = delete;
+  explicit ScopedCheckedLock(M& mutex) ACQUIRE(mutex) : mutex_(mutex) { mutex_.lock(); }
+  ~ScopedCheckedLock() RELEASE() { mutex_.unlock(); }
+  ScopedCheckedLock(const ScopedCheckedLock&) = delete;
+  ScopedCheckedLock& operator=(const ScopedCheckedLock&) = delete;
 
  private:
-  CheckedMutex& mutex_;
+  M& mutex_;
 };
+
+using CheckedLock = ScopedCheckedLock<CheckedMutex>;
 
 }  // namespace plat

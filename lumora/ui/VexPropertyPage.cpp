@@ -43,6 +43,14 @@ bool CVexPropertyPage::TypedNumber(int id, int& value) const {
   return true;
 }
 
+bool CVexPropertyPage::TakeTypedNumber(int id, int& value, int lo, int hi) {
+  int typed = 0;
+  if (!TypedNumber(id, typed)) return false;
+  value = std::clamp(typed, lo, hi);
+  if (value != typed) ShowNumber(id, value);
+  return true;
+}
+
 void CVexPropertyPage::ShowNumber(int id, int value) {
   CString text, shown;
   text.Format("%d", value);

@@ -25,6 +25,9 @@ class CVexPropertyPage : public CPropertyPage {
   // The whole number a numeric edit holds as the user types it; false while it holds none
   // (emptied, a lone minus sign): the value in force stays and the text stands as typed.
   bool TypedNumber(int id, int& value) const;
+  // A typed number taken into `value`, held to [lo, hi]; a number beyond them is shown
+  // as held. False, and `value` unchanged, while the edit holds none.
+  bool TakeTypedNumber(int id, int& value, int lo, int hi);
   // Writes `value` into a numeric edit unless it reads so already, so that a text left
   // alone keeps its caret. Used for a clamped value and when the focus leaves the edit.
   void ShowNumber(int id, int value);

@@ -114,11 +114,7 @@ void CVexPropertyPage4::OnShotsLeft() {
 }
 
 void CVexPropertyPage4::ShotsChanged() {
-  int typed = 0;
-  if (TypedNumber(kShots, typed)) {
-    m_nShots = std::clamp(typed, 0, static_cast<int>(kMaxShots));
-    if (m_nShots != typed) ShowNumber(kShots, m_nShots);
-  }
+  TakeTypedNumber(kShots, m_nShots, 0, static_cast<int>(kMaxShots));
   ShowTotals();
 }
 

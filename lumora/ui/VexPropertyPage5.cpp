@@ -135,22 +135,16 @@ int* CVexPropertyPage5::NumberValue(UINT nID) {
 // edit when the focus leaves it without a number.
 void CVexPropertyPage5::OnShadingLevelChange() {
   if (Initialising() || !AfxGetMainWnd()) return;
-  int typed = 0;
-  if (!TypedNumber(kShadingLevel, typed)) return;
   // Kept to the spin's range, as typed values beyond it would reach the shading tables.
-  m_nShadingLevel = std::clamp(typed, 0, static_cast<int>(kShadingMax));
-  if (m_nShadingLevel != typed) ShowNumber(kShadingLevel, m_nShadingLevel);
+  if (!TakeTypedNumber(kShadingLevel, m_nShadingLevel, 0, static_cast<int>(kShadingMax))) return;
   Panel()->SetShadingLevel(m_nShadingLevel);
 }
 
 void CVexPropertyPage5::OnOffsetChange(UINT nID) {
   if (Initialising() || !AfxGetMainWnd()) return;
-  int typed = 0;
-  if (!TypedNumber(static_cast<int>(nID), typed)) return;
   int* value = NumberValue(nID);
   // Kept to the spin's range both ways.
-  *value = std::clamp(typed, 0, static_cast<int>(kOffsetMax));
-  if (*value != typed) ShowNumber(static_cast<int>(nID), *value);
+  if (!TakeTypedNumber(static_cast<int>(nID), *value, 0, static_cast<int>(kOffsetMax))) return;
   CVexMainControlView* panel = Panel();
   if (nID == kContrast)
     panel->SetContrastOffset(*value);

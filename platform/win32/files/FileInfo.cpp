@@ -1,7 +1,9 @@
 #include "files/FileInfo.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/xattr.h>
 
 #include <cstdlib>
@@ -117,6 +119,23 @@ DWORD ErrorFromErrno(int err, const std::string& native) {
     case EBADF: return ERROR_INVALID_HANDLE;
     default: return ERROR_GEN_FAILURE;
   }
+}
+
+int OpenRegular(const std::string& native, int flags, DWORD* error) {
+  const int fd = open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // ENXIO: a pipe opened for writing that nobody reads.
+    *error = errno == ENXIO ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, native);
+    return -1;
+  }
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(fd);
+    *error = ERROR_ACCESS_DENIED;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace plat::file

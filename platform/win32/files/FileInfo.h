@@ -30,6 +30,11 @@ std::optional<Info> QueryOpen(int fd, DWORD* error = nullptr);
 // when its folder exists, else ERROR_PATH_NOT_FOUND.
 DWORD ErrorFromErrno(int err, const std::string& native = {});
 
+// Opens an existing `native` with `flags` without waiting (a named pipe opened for reading
+// would wait for a writer), and keeps it only when it is a plain file: a folder, pipe,
+// socket or device gives -1 and ERROR_ACCESS_DENIED. The descriptor then blocks as usual.
+int OpenRegular(const std::string& native, int flags, DWORD* error);
+
 uint64_t FromUnix(int64_t seconds, int64_t nanos);
 void ToUnix(uint64_t fileTime, int64_t* seconds, int64_t* nanos);
 uint64_t Now();  // the stand-in's wall clock as a FILETIME value

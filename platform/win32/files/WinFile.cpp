@@ -93,16 +93,10 @@ HANDLE OpenFile(LPCSTR name, DWORD access, DWORD share, DWORD disposition, DWORD
     created = true;
     plat::file::StoreCreationTime(fd, plat::file::Now());
   } else {
-    // Never waits: a named pipe opened for reading would wait for a writer. Only a plain
-    // file opens; a pipe, socket or device lying among files is refused, as a folder is.
-    fd = open(native->c_str(), mode | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FailHandle(errno == ENXIO ? ERROR_ACCESS_DENIED : plat::file::ErrorFromErrno(errno, *native));
-    struct stat opened;
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      close(fd);
-      return FailHandle(ERROR_ACCESS_DENIED);
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A pipe, socket or device lying among files is refused at once, as a folder is.
+    DWORD error = 0;
+    fd = plat::file::OpenRegular(*native, mode, &error);
+    if (fd < 0) return FailHandle(error);
   }
   auto object = std::make_shared<FileObject>(fd, *native, read, write, share, flags & FILE_FLAG_OVERLAPPED);
   if (DWORD e = object->Register()) return FailHandle(e);

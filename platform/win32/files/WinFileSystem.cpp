@@ -64,13 +64,9 @@ DWORD CopyNative(const std::string& from, const std::string& to, bool failIfExis
     if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return ERROR_SHARING_VIOLATION;
   }
   // Never waits on a pipe put in the file's place since.
-  int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return plat::file::ErrorFromErrno(errno, from);
-  struct stat opened;
-  if (fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    close(in);
-    return ERROR_ACCESS_DENIED;
-  }
+  DWORD openError = 0;
+  const int in = plat::file::OpenRegular(from, O_RDONLY, &openError);
+  if (in < 0) return openError;
   plat::file::TempFile out(to);
   DWORD error = out.Error();
   char buffer[65536];

@@ -29,14 +29,19 @@ SECControlBarInfoEx* SECControlBarInfo::ExtendedFromOwner() {
 CString SECControlBarInfo::ShareText(float fShare) {
   double scaled = std::isfinite(fShare) ? static_cast<double>(fShare) * 1000000.0 : 0.0;
   scaled = std::fmax(std::fmin(scaled, 2147483647.0), -2147483648.0);
+  // A share read from a text is the float nearest its millionths, often a hair below them
+  // (2 reads as 1.9999999e-6): that share writes its own text again, so a saved arrangement
+  // does not lose a millionth at every save. Any other share is truncated.
+  const double nearest = std::nearbyint(scaled);
+  const double kept = static_cast<float>(nearest * 0.000001) == fShare ? nearest : std::trunc(scaled);
   CString text;
-  text.Format("%d", static_cast<int>(scaled));
+  text.Format("%d", static_cast<int>(kept));
   return text;
 }
 
 float SECControlBarInfo::ShareFromText(const CString& text) {
   const long long value = std::strtoll(text, nullptr, 10);
-  return static_cast<float>(static_cast<int>(static_cast<UINT>(value))) * 0.000001f;
+  return static_cast<float>(static_cast<double>(static_cast<int>(static_cast<UINT>(value))) * 0.000001);
 }
 
 namespace {

@@ -29,7 +29,8 @@ class SECControlBarInfo : public CControlBarInfo {
   virtual BOOL SaveExtraToTree(SECPTNFactory* pFactory, SECPersistentTreeNode* pNode);
   void Serialize(CArchive& ar, SECDockState* pDockState);
 
-  // The share of a row as stored: the share times a million, truncated.
+  // The share of a row as stored: the share times a million, truncated; a share read
+  // from a text gives that text back.
   static CString ShareText(float fShare);
   // A stored share read back; text that is no number reads as 0.
   static float ShareFromText(const CString& text);

@@ -366,6 +366,48 @@ TEST_F(DockStateTest, AnArchiveKeepsANegativeShare) {
   EXPECT_LT(loaded.GetBarInfo(0)->m_fPctWidth, 0.0f);
 }
 
+TEST_F(DockStateTest, AStoredShareIsWrittenBackAsItWasRead) {
+  // Shares read from their text are floats a hair off the millionths; saving must not
+  // shave one off each time.
+  auto roundTrip = [](const std::string& text) {
+    return std::string(SECControlBarInfo::ShareText(SECControlBarInfo::ShareFromText(text.c_str())));
+  };
+  struct Case {
+    const char* text;
+    bool exact;  // beyond a float's digits the text may move once, then stays
+  } cases[] = {{"1", true},      {"2", true},         {"3", true},          {"7", true},
+               {"250000", true}, {"333333", true},    {"999999", true},     {"1000000", true},
+               {"-2", true},     {"16777217", false}, {"2147483647", false}, {"-2147483648", false}};
+  for (const Case& c : cases) {
+    const std::string once = roundTrip(c.text);
+    if (c.exact) {
+      EXPECT_EQ(once, c.text);
+    }
+    EXPECT_EQ(roundTrip(once), once) << c.text;
+  }
+  // A share that is no stored text is still truncated.
+  EXPECT_EQ(std::string(SECControlBarInfo::ShareText(1.0f / 3.0f)), "333333");
+  EXPECT_EQ(std::string(SECControlBarInfo::ShareText(0.0000029f)), "2");
+  // The archive the fuzz driver found it with: what it loads stores the same bytes again.
+  std::ifstream finding(testenv::DataPath("fuzz/dockstate/share-lost-a-millionth.bin"), std::ios::binary);
+  const std::vector<BYTE> input{std::istreambuf_iterator<char>(finding), {}};
+  SECDockState state;
+  ASSERT_TRUE(Loaded(state, input));
+  const std::vector<BYTE> once = Stored(state);
+  SECDockState reloaded;
+  ASSERT_TRUE(Loaded(reloaded, once));
+  EXPECT_EQ(Hex(Stored(reloaded)), Hex(once));
+  // And through the profile: "2" stays "2" over two saves.
+  Write("[F-Summary]\nBars=1\n[F-Bar0]\nBarID=257\nPctWidth=2\n");
+  for (int save = 0; save < 2; ++save) {
+    SECDockState profile;
+    profile.LoadState("F");
+    ASSERT_EQ(profile.GetBarCount(), 1);
+    profile.SaveState("F");
+    EXPECT_EQ(Get("F-Bar0", "PctWidth"), "2") << "save " << save;
+  }
+}
+
 TEST_F(DockStateTest, TheTreeFormComesBackAndLeavesOutEmptyDockBars) {
   SECDockState state;
   Fill(state);

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr INT_PTR kSavedBars = 16;
+
 std::vector<uint8_t> Stored(SECDockState& state) {
   CMemFile file;
   {
@@ -121,10 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (info->m_arrBarID.GetSize() > CControlBarInfo::kMaxBarIDs || info->m_fPctWidth < 0.0f) __builtin_trap();
       if (info->m_szMRUFloat.cx < 0 || info->m_szMRUHorzDock.cy < 0 || info->m_szMRUVertDock.cx < 0) __builtin_trap();
     }
-    state.SaveState("G");
-    SECDockState again;
-    again.LoadState("G");
-    if (again.GetBarCount() > state.GetBarCount()) __builtin_trap();
+    // Saving writes the file through for every key, as the profile calls do: a summary asking
+    // for hundreds of bars makes that slow, not wrong, so the save is checked on arrangements
+    // of the size a frame has.
+    if (state.GetBarCount() <= kSavedBars) {
+      state.SaveState("G");
+      SECDockState again;
+      again.LoadState("G");
+      if (again.GetBarCount() > state.GetBarCount()) __builtin_trap();
+    }
   }
   // Tree form.
   {

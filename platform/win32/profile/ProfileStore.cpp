@@ -107,7 +107,14 @@ DWORD Update(const std::string& native, const std::function<bool(ProfileFile&)>&
   if (DWORD e = temp.Write(edited.Serialize())) return e;
   if (!exists) file::StoreCreationTime(temp.Fd(), file::Now());
   if (DWORD e = temp.Commit(mode)) return e;
-  Cache().erase(native);  // the next read takes the new stamp
+  // The file now in place is the one just written: its stamp, read from our own descriptor,
+  // keeps the edited lines as the cache, so the next key needs no read of the whole file. A
+  // writer that replaces the file afterwards changes the stamp, and the next read sees it.
+  struct stat written;
+  if (fstat(temp.Fd(), &written) == 0)
+    Cache()[native] = Cached{StampOf(written), std::make_shared<const ProfileFile>(std::move(edited))};
+  else
+    Cache().erase(native);
   return 0;
 }
 

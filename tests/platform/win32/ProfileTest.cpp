@@ -219,6 +219,13 @@ TEST_F(Profile, ReadsSeeChangesMadeOutside) {
   text.replace(text.find("Neg=-1"), 6, "Neg=42");
   PutIni(text);
   EXPECT_EQ(GetPrivateProfileIntA("USER", "Neg", 0, kIni), 42u);
+  // After a write of our own, which the cache keeps, the same holds.
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "Neg", "17", kIni));
+  EXPECT_EQ(GetPrivateProfileIntA("USER", "Neg", 0, kIni), 17u);
+  text = IniText();
+  text.replace(text.find("Neg=17"), 6, "Neg=18");
+  PutIni(text);
+  EXPECT_EQ(GetPrivateProfileIntA("USER", "Neg", 0, kIni), 18u);
   fs::remove(IniOnDisk());
   EXPECT_EQ(GetPrivateProfileIntA("USER", "Neg", 3, kIni), 3u);
 }

@@ -31,25 +31,12 @@ class CloseAndPrint : public ProgramOnX, public testing::WithParamInterface<Clos
   // The program up with the save folder's pictures p1 to p5 (and their thumbnails) in the
   // thumbnail strip, each ticked by a click on it: a layout print of one a page prints five.
   void StartWithPicturesTicked() {
-    fs::create_directories(DriveC() + "/Image/s");
-    const std::string folder = Native("C:\\Image");
-    ASSERT_EQ(Shell("convert -size 2048x1536 gradient:gray20-gray80 '" + folder + "/p1.jpg' && convert '" + folder +
-                    "/p1.jpg' -resize 160x120 '" + folder + "/s/p1j.jpg' && echo ok"),
-              "ok\n");
-    for (int i = 2; i <= kPictures; ++i) {
-      fs::copy_file(folder + "/p1.jpg", folder + "/p" + std::to_string(i) + ".jpg");
-      fs::copy_file(folder + "/s/p1j.jpg", folder + "/s/p" + std::to_string(i) + "j.jpg");
-    }
+    std::vector<std::string> names;
+    for (int i = 1; i <= kPictures; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
+    ASSERT_NO_FATAL_FAILURE(PutPictures(names, 2048, 1536, "gray20", "gray80"));
     StartLive(&main_);
     ASSERT_FALSE(HasFatalFailure());
-    // A ticked picture has a red frame around its thumbnail.
-    for (int slot = 0; slot < kPictures; ++slot) {
-      const RECT around = InMain(RECT{55 + 110 * slot, 610, 155 + 110 * slot, 695});
-      const auto ticked = [&](const Picture& p) {
-        return Count(p, around, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
-      };
-      ASSERT_TRUE(ClickUntil(InMain(105 + 110 * slot, 657), ticked, "picture " + std::to_string(slot + 1) + " ticked"));
-    }
+    for (int slot = 0; slot < kPictures; ++slot) ASSERT_TRUE(TickInStrip(slot));
   }
   void CloseNow() {
     if (GetParam() == CloseBy::kDesktop)

@@ -1,7 +1,8 @@
-// A layout print with captions on the real program, judged from the printed PDF: the caption
-// prints at the size the print-type dialog states (its first font, 48 points), and the font
-// setting the program keeps is the one the dialog was given.
-#include <filesystem>
+// Layout prints with captions on the real program, judged from the printed PDF: the caption
+// font is the stored one as it stands, its height in the printer's pixels, and with the first
+// font and long names every caption keeps to its own cell. The font setting the program keeps
+// is the one the dialog was given.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,71 +12,95 @@
 namespace acceptance {
 namespace {
 
-namespace fs = std::filesystem;
-
 class PrintedCaptions : public ProgramOnX {
  protected:
   std::vector<std::string> Pdfs() const { return printing::PdfsIn(Native("C:\\Lumora\\Printed")); }
+
+  // File > Layout Print of the ticked pictures with the "Title" check on (as a first start has
+  // it) and, when `layoutRadio` is given, that layout's radio (dialog units) clicked; the print
+  // dialog taken as it comes. The printed page, at 300 dpi.
+  printing::PagePicture LayoutPrint(const std::optional<RECT>& main, std::optional<POINT> layoutRadio = std::nullopt) {
+    Menu(0, "y");
+    const auto printType = WaitForDialog("the print type dialog", main);
+    if (!printType) return {};
+    // "Title" checked: its box (12, 10 in dialog units) gets its dark mark.
+    const POINT boxTop = DialogPoint(*printType, 12, 10), boxBottom = DialogPoint(*printType, 19, 18);
+    const RECT box{boxTop.x + 2, boxTop.y + 2, boxBottom.x - 2, boxBottom.y - 2};
+    const auto marked = [&](const Picture& p) {
+      return Count(p, box, [](uint32_t px) { return Red(px) < 64 && Green(px) < 64 && Blue(px) < 64; }) > 6;
+    };
+    if (!marked(Shot()) && !ClickUntil(DialogPoint(*printType, 16, 15), marked, "Title checked")) return {};
+    if (layoutRadio) {
+      // A chosen radio has its dark dot in the middle of its circle, 13 pixels at the left.
+      const POINT centre = DialogPoint(*printType, layoutRadio->x + 4, layoutRadio->y + 5);
+      const RECT dot{centre.x - 1, centre.y - 1, centre.x + 2, centre.y + 2};
+      const auto chosen = [&](const Picture& p) {
+        return Count(p, dot, [](uint32_t px) { return Red(px) < 64 && Green(px) < 64 && Blue(px) < 64; }) > 4;
+      };
+      if (!ClickUntil(DialogPoint(*printType, layoutRadio->x + 20, layoutRadio->y + 5), chosen, "the layout chosen"))
+        return {};
+    }
+    Press("Return");
+    if (!WaitForDialog("the print dialog", printType)) return {};
+    Press("Return");
+    std::string pdf;
+    if (!WaitUntil(
+            [&] {
+              const auto found = Pdfs();
+              if (found.size() != 1 || printing::PdfPageCount(found[0]) != 1) return false;
+              pdf = found[0];
+              return true;
+            },
+            "the printed page"))
+      return {};
+    if (!WaitForMainWindowActive("the end of the print")) return {};
+    return printing::RenderPdfPage(pdf, 1, 300);
+  }
 };
 
-// A light picture p1.jpg (no dark pixel of its own) ticked in the strip and printed one a page
-// with the "Title" check on (as a first start has it): its caption "p1.jpg" stands about 48 points high at 300 dpi (from
-// the top of "1" to the foot of "p" and "j", most of the 200-pixel em), not the 15 points it
-// printed in when the screen's height went to the printer as it was.
-TEST_F(PrintedCaptions, ACaptionPrintsAtTheStatedSize) {
+// A light picture p1.jpg (no dark pixel of its own) ticked in the strip and printed one a page:
+// its caption "p1.jpg" stands in the first font's 64 pixels of the printer's 300 to the inch
+// (from the top of "1" to the foot of "p" and "j", most of the em), not in the 200 of the
+// "48 points" the dialog names, which ran captions into each other at four and six a page.
+TEST_F(PrintedCaptions, ACaptionPrintsInTheStoredFontAsItStands) {
   if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
-  fs::create_directories(DriveC() + "/Image/s");
-  const std::string folder = Native("C:\\Image");
-  ASSERT_EQ(Shell("convert -size 1600x1200 gradient:gray70-gray90 '" + folder + "/p1.jpg' && convert '" + folder +
-                  "/p1.jpg' -resize 100x75 '" + folder + "/s/p1j.jpg' && echo ok"),
-            "ok\n");
+  ASSERT_NO_FATAL_FAILURE(PutPictures({"p1.jpg"}, 1600, 1200, "gray70", "gray90"));
   std::optional<RECT> main;
   ASSERT_NO_FATAL_FAILURE(StartLive(&main));
-  // Ticked: a red frame around its thumbnail.
-  const RECT around = InMain(RECT{55, 610, 155, 695});
-  ASSERT_TRUE(ClickUntil(
-      InMain(105, 657),
-      [&](const Picture& p) {
-        return Count(p, around, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
-      },
-      "p1 ticked"));
-  ASSERT_NO_FATAL_FAILURE(Menu(0, "y"));
-  const auto printType = WaitForDialog("the print type dialog", main);
-  ASSERT_TRUE(printType);
-  // "Title" checked: its box (12, 10 in dialog units) gets its dark mark.
-  const POINT boxTop = DialogPoint(*printType, 12, 10), boxBottom = DialogPoint(*printType, 19, 18);
-  const RECT box{boxTop.x + 2, boxTop.y + 2, boxBottom.x - 2, boxBottom.y - 2};
-  const auto marked = [&](const Picture& p) {
-    return Count(p, box, [](uint32_t px) { return Red(px) < 64 && Green(px) < 64 && Blue(px) < 64; }) > 6;
-  };
-  if (!marked(Shot())) ASSERT_TRUE(ClickUntil(DialogPoint(*printType, 16, 15), marked, "Title checked"));
-  Press("Return");
-  const auto printDialog = WaitForDialog("the print dialog", printType);
-  ASSERT_TRUE(printDialog);
-  Press("Return");
-  std::string pdf;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const auto found = Pdfs();
-        if (found.size() != 1 || printing::PdfPageCount(found[0]) != 1) return false;
-        pdf = found[0];
-        return true;
-      },
-      "the printed page"));
-  ASSERT_TRUE(WaitForMainWindowActive("the end of the print"));
-  const printing::PagePicture page = printing::RenderPdfPage(pdf, 1, 300);
+  ASSERT_TRUE(TickInStrip(0));
+  const printing::PagePicture page = LayoutPrint(main);
   ASSERT_GT(page.width, 0);
   const auto [top, bottom] = page.DarkRows();
   ASSERT_GE(top, 0) << "a caption printed";
-  const double em = 48 * 300.0 / 72.0;
+  const double em = 64;
   EXPECT_GT(bottom - top + 1, 0.65 * em) << "from " << top << " to " << bottom;
   EXPECT_LT(bottom - top + 1, 1.1 * em) << "from " << top << " to " << bottom;
   Press("alt+F4");
   EXPECT_EQ(WaitForExit(120), 0);
-  // The font kept is the one the dialog was given: 48 points at the screen's 96 to the inch.
+  // The font kept is the one the dialog was given.
   EXPECT_EQ(Ini("SYSTEM", "PrintTitleFont").substr(0, 9), "ffffffc0,");
   EXPECT_EQ(Ini("SYSTEM", "PrintFontSize"), "480");
   EXPECT_EQ(Ini("USER", "PrintLayoutTitle"), "1");
+}
+
+// Five pictures with names of 19 characters (the longest printed whole) at six a page, the
+// first font: each caption stands under its own picture, touching neither its neighbour's
+// nor the page's edge.
+TEST_F(PrintedCaptions, SixAPageKeepsEachCaptionInItsCell) {
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  std::vector<std::string> names;
+  for (int i = 1; i <= 5; ++i) names.push_back("Quick 1280x10_" + std::to_string(i) + ".jpg");
+  ASSERT_EQ(names[0].size(), 19U);
+  ASSERT_NO_FATAL_FAILURE(PutPictures(names, 1280, 1024, "gray70", "gray90"));
+  std::optional<RECT> main;
+  ASSERT_NO_FATAL_FAILURE(StartLive(&main));
+  for (int place = 0; place < 5; ++place) ASSERT_TRUE(TickInStrip(place));
+  const printing::PagePicture page = LayoutPrint(main, POINT{145, 166});  // "6 Image on 1 Page"
+  ASSERT_GT(page.width, 0);
+  EXPECT_TRUE(printing::CaptionsKeepToTheirCells(page, 3, 2, 5, 64));
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(Ini("USER", "PrintLayoutType"), "6");
 }
 
 }  // namespace

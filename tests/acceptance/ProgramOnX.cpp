@@ -448,6 +448,31 @@ std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
   return dialog;
 }
 
+void ProgramOnX::PutPictures(const std::vector<std::string>& names, int width, int height, const std::string& from,
+                             const std::string& to) {
+  std::filesystem::create_directories(DriveC() + "/Image/s");
+  const std::string folder = Native("C:\\Image");
+  const std::string first = folder + "/" + names.at(0);
+  const std::string stem = names[0].substr(0, names[0].size() - 4);
+  ASSERT_EQ(Shell("convert -size " + std::to_string(width) + "x" + std::to_string(height) + " gradient:" + from + "-" +
+                  to + " '" + first + "' && convert '" + first + "' -resize 100x80 '" + folder + "/s/" + stem +
+                  "j.jpg' && echo ok"),
+            "ok\n");
+  for (size_t i = 1; i < names.size(); ++i) {
+    const std::string other = names[i].substr(0, names[i].size() - 4);
+    std::filesystem::copy_file(first, folder + "/" + names[i]);
+    std::filesystem::copy_file(folder + "/s/" + stem + "j.jpg", folder + "/s/" + other + "j.jpg");
+  }
+}
+
+bool ProgramOnX::TickInStrip(int place) {
+  const RECT around = InMain(RECT{55 + 110 * place, 610, 155 + 110 * place, 695});
+  const auto ticked = [&](const Picture& p) {
+    return Count(p, around, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
+  };
+  return ClickUntil(InMain(105 + 110 * place, 657), ticked, "picture " + std::to_string(place + 1) + " ticked");
+}
+
 bool ProgramOnX::ClickUntil(POINT at, const std::function<bool(const Picture&)>& taken, const std::string& what) {
   return ActUntil([&] { Click(at); }, taken, what);
 }

@@ -135,6 +135,12 @@ class ProgramOnX : public testing::Test {
   void StartLive(std::optional<RECT>* mainCaption = nullptr);
   // A menu command by its title and then its item's mnemonic key.
   void Menu(int title, const std::string& mnemonic);
+  // Pictures `names` (with ".jpg") in C:\Image, each with its thumbnail in C:\Image\s, made by
+  // ImageMagick as a `width` x `height` gradient between the greys `from` and `to`.
+  void PutPictures(const std::vector<std::string>& names, int width, int height, const std::string& from,
+                   const std::string& to);
+  // Clicks the strip's thumbnail at `place` (0 the leftmost) until it is ticked (its red frame).
+  bool TickInStrip(int place);
   // File > Save As with `path` typed into the emptied name field and Return pressed; the
   // dialog's caption (none when it did not open or the name was not taken).
   std::optional<RECT> TypeSaveName(const std::string& path);

@@ -1,5 +1,7 @@
 // Reads printed PDF files back with poppler's tools: the page count and page pictures.
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "TestEnv.h"
 
@@ -50,6 +54,71 @@ struct PagePicture {
     return {first, last};
   }
 };
+
+// The box of a cell's dark pixels; empty (right < left) when it has none.
+struct Box {
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  bool Empty() const { return right < left; }
+};
+
+// The built-in PDF printer's page at 300 dpi: A4, printable 2380 x 3408 from (50, 50).
+constexpr int kPrintLeft = 50, kPrintTop = 50, kPrintWidth = 2380, kPrintHeight = 3408;
+
+// The cell (`column`, `row`, from 1) of a page laid out `columns` x `rows` over the printable
+// area, in page pixels at 300 dpi, as the printer output divides it.
+inline Box CellOfPage(int column, int row, int columns, int rows) {
+  const int cw = kPrintWidth / columns, ch = kPrintHeight / rows;
+  return Box{kPrintLeft + (column - 1) * cw, kPrintTop + (row - 1) * ch, kPrintLeft + column * cw - 1,
+             kPrintTop + row * ch - 1};
+}
+
+// The boxes of the dark pixels in each cell of a page printed at 300 dpi, cells left to right,
+// then top to bottom; `outside` counts the dark pixels of no cell (in the margins).
+inline std::vector<Box> DarkBoxesByCell(const PagePicture& page, int columns, int rows, int* outside) {
+  std::vector<Box> boxes(static_cast<size_t>(columns * rows));
+  *outside = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      if (!page.Dark(x, y)) continue;
+      const int dx = x - kPrintLeft, dy = y - kPrintTop;
+      const int column = dx < 0 ? -1 : dx / (kPrintWidth / columns), row = dy < 0 ? -1 : dy / (kPrintHeight / rows);
+      if (column < 0 || column >= columns || row < 0 || row >= rows) {
+        ++*outside;
+        continue;
+      }
+      Box& b = boxes[static_cast<size_t>(row * columns + column)];
+      b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+    }
+  return boxes;
+}
+
+// The first `count` cells of a page printed `columns` x `rows` with captions in a font `em`
+// pixels high (pictures light, so only the captions are dark): each cell holds dark text,
+// centred under its picture, kept at least `gap` pixels from every side of its cell, so no
+// caption touches its neighbour's or leaves the page, and no text stands in the margins.
+inline testing::AssertionResult CaptionsKeepToTheirCells(const PagePicture& page, int columns, int rows, int count,
+                                                         int em, int gap = 4) {
+  if (page.width <= 0) return testing::AssertionFailure() << "no page picture";
+  int outside = 0;
+  const std::vector<Box> boxes = DarkBoxesByCell(page, columns, rows, &outside);
+  if (outside > 0) return testing::AssertionFailure() << outside << " dark pixels outside every cell";
+  for (int i = 0; i < count; ++i) {
+    const Box cell = CellOfPage(i % columns + 1, i / columns + 1, columns, rows), b = boxes[static_cast<size_t>(i)];
+    const std::string where = "cell " + std::to_string(i + 1) + " (" + std::to_string(cell.left) + ".." +
+                              std::to_string(cell.right) + " x " + std::to_string(cell.top) + ".." +
+                              std::to_string(cell.bottom) + ")";
+    if (b.Empty()) return testing::AssertionFailure() << where << " has no caption";
+    const std::string box = " its text at " + std::to_string(b.left) + ".." + std::to_string(b.right) + " x " +
+                            std::to_string(b.top) + ".." + std::to_string(b.bottom);
+    if (b.left < cell.left + gap || b.right > cell.right - gap || b.top < cell.top + gap ||
+        b.bottom > cell.bottom - gap)
+      return testing::AssertionFailure() << where << box << " reaches its edge";
+    const int off = (b.left + b.right) / 2 - (cell.left + cell.right) / 2;
+    if (off < -em / 2 || off > em / 2) return testing::AssertionFailure() << where << box << " is not centred";
+  }
+  return testing::AssertionSuccess();
+}
 
 // The PDF files in a native folder (none when it does not exist).
 inline std::vector<std::string> PdfsIn(const std::string& folder) {

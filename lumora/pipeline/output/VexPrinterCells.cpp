@@ -208,30 +208,13 @@ void CVexPrinterOutput::CaptionLines(const CString& source, CString* line1, CStr
   }
 }
 
-LOGFONTA CVexPrinterOutput::CaptionFontFor(CDC* pDC) const {
-  LOGFONTA font = m_captionFont;
-  if (!pDC->IsPrinting()) return font;
-  const int deviceDpi = pDC->GetDeviceCaps(LOGPIXELSY);
-  HDC screen = ::GetDC(nullptr);
-  const int screenDpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-  ::ReleaseDC(nullptr, screen);
-  if (deviceDpi <= 0 || screenDpi <= 0) return font;
-  if (font.lfHeight != 0) {
-    font.lfHeight = ::MulDiv(font.lfHeight, deviceDpi, screenDpi);
-    font.lfWidth = ::MulDiv(font.lfWidth, deviceDpi, screenDpi);
-  } else if (m_nCaptionFontSize > 0) {
-    // No height of its own: the size in tenths of a point is the one stated.
-    font.lfHeight = -::MulDiv(m_nCaptionFontSize, deviceDpi, 720);
-  }
-  return font;
-}
-
 void CVexPrinterOutput::DrawCaptions(CDC* pDC, const CString& source, const tCell& cell) {
   CString line1, line2;
   CaptionLines(source, &line1, &line2);
-  const LOGFONTA made = CaptionFontFor(pDC);
+  // The stored font as it stands, in the device's own units: the cell geometry (the second line
+  // 20 units below, the 10 % margins) and every stored caption font were made for that size.
   CFont font;
-  font.CreateFontIndirect(&made);
+  font.CreateFontIndirect(&m_captionFont);
   CFont* previous = pDC->SelectObject(&font);
   const CSize size1 = pDC->GetTextExtent(line1);
   pDC->TextOut(cell.origin.x + cell.drawn.cx / 2 - size1.cx / 2, cell.origin.y + cell.drawn.cy, line1);

@@ -64,9 +64,6 @@ class CVexPrinterOutput : public CVexImageOutput {
   void DrawPreviewCellAgain(CPreviewDC* pDC, int column, int row, const CString& captionSource);
   void DrawPrinterCell(CDC* pDC, int column, int row, const CString& captionSource);
   void DrawCaptions(CDC* pDC, const CString& source, const tCell& cell);
-  // The caption font as it is made for `pDC`: the stored height holds the chosen points
-  // in the screen's pixels, so a printer or its preview gets it in its own pixels per inch.
-  LOGFONTA CaptionFontFor(CDC* pDC) const;
   // The picture's file title (its short name's when the title is 20 characters or
   // more), and the second bracketed part of its comment.
   void CaptionLines(const CString& source, CString* line1, CString* line2);

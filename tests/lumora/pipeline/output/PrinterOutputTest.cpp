@@ -62,13 +62,14 @@ class PrinterOutput : public displayrig::DisplayRig {
     responder::Reset();
     DisplayRig::TearDown();
   }
-  // Saves pictures (with their thumbnails) in `folder`, lists them and selects them all.
-  void ListPictures(const std::string& folder, int count, int w = 400, int h = 300) {
+  // Saves pictures `stem`0.jpg, `stem`1.jpg ... (with their thumbnails) in `folder`, lists them
+  // and selects them all.
+  void ListPictures(const std::string& folder, int count, int w = 400, int h = 300, const std::string& stem = "pic") {
     for (int i = 0; i < count; ++i) {
       const BYTE shade = BYTE(20 + 30 * i);
       PutFlat(0, w, h, shade, BYTE(200 - shade), 90);
       buffers->SetSecondBitmap(buffers->GetBuffer(0));
-      doc->SetSavePath((folder + "\\pic" + std::to_string(i) + ".jpg").c_str(), 98, 24, 2);
+      doc->SetSavePath((folder + "\\" + stem + std::to_string(i) + ".jpg").c_str(), 98, 24, 2);
       ASSERT_EQ(saver->Output(0), 1);
     }
     doc->SetListFolder((folder + "\\s").c_str());
@@ -191,22 +192,21 @@ TEST_F(PrinterOutput, CaptionLines) {
   }
 }
 
-// A caption prints at the size the print-type dialog states: the chooser's height, held in
-// the screen's pixels (96 to the inch), is taken in the printer's 300. From the top of
-// "pic0.jpg" to the foot of its "p" and "j" is most of the em. The stored font keeps
-// its screen height.
-TEST_F(PrinterOutput, CaptionsPrintAtTheStatedPointSize) {
-  ListPictures("C:\sizes", 1);
+// The caption font is made from the stored one as it stands, on the printer as on the screen:
+// its height counts the printer's pixels, 300 to the inch. From the top of "pic0.jpg" to the
+// foot of its "p" and "j" is most of the em. The stored font is left as it was.
+TEST_F(PrinterOutput, CaptionsPrintAtTheStoredHeightInThePrintersPixels) {
+  ListPictures("C:\\sizes", 1);
   doc->SetPrintLayoutType(1);
   doc->SetPrintLayoutTitle(1);
   printer->SetShowSetup(0);
   if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
   struct Case {
-    LONG height;  // at 96 pixels to the inch
-    int points;
-  } cases[] = {{-16, 12}, {-64, 48}};
+    LONG height;
+    int points;  // as the chooser states it
+  } cases[] = {{-16, 12}, {-64, 48}, {-200, 48}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.points) + " points");
+    SCOPED_TRACE(std::to_string(c.height));
     LOGFONTA font{};
     font.lfHeight = c.height;
     font.lfWeight = FW_NORMAL;
@@ -222,43 +222,39 @@ TEST_F(PrinterOutput, CaptionsPrintAtTheStatedPointSize) {
     // The pictures listed here are flat and light: only the caption's text is dark.
     const auto [top, bottom] = printing::RenderPdfPage(pdf, 1, 300).DarkRows();
     ASSERT_GE(top, 0) << "a caption printed";
-    const double em = c.points * 300.0 / 72.0;
+    const double em = -c.height;
     EXPECT_GT(bottom - top + 1, 0.65 * em);
     EXPECT_LT(bottom - top + 1, 1.1 * em);
-    EXPECT_EQ(doc->GetPrintTitleFont().lfHeight, c.height) << "the stored font is the screen's";
+    EXPECT_EQ(doc->GetPrintTitleFont().lfHeight, c.height);
     EXPECT_EQ(printer->GetCaptionFont().lfHeight, c.height);
   }
 }
 
-// The preview draws its page in the printer's pixels too: the caption font made for it has
-// the printer's height; on the screen it stays as stored.
-TEST_F(PrinterOutput, ThePreviewsCaptionFontHasThePrintersHeight) {
-  LOGFONTA font{};
-  font.lfHeight = -64;
-  std::strcpy(font.lfFaceName, "Arial");
-  doc->SetPrintTitleFont(font);
-  doc->SetPrintFontSize(480);
-  doc->SetPrintLayoutType(1);
+// With the first font (-64) and names of 19 characters, the longest printed whole, every
+// layout keeps each caption inside its own cell: none touches its neighbour's or leaves the page.
+TEST_F(PrinterOutput, CaptionsOfEveryLayoutKeepToTheirCells) {
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  ASSERT_EQ(doc->GetPrintTitleFont().lfHeight, -64) << "the first font";
+  ListPictures("C:\\layouts", 6, 400, 300, "Quick 1280x10_");
+  CString line1, line2;
+  printer->CaptionLines("C:\\layouts\\Quick 1280x10_0.jpg", &line1, &line2);
+  ASSERT_EQ(std::string(line1), "Quick 1280x10_0.jpg");
   doc->SetPrintLayoutTitle(1);
-  responder::Push([](const responder::Shown& shown) { return ::EndDialog(shown.hwnd, IDOK), IDOK; });
-  ASSERT_EQ(printer->RunPrintTypeDialog(), 1);
-  CDC printerDc;
-  ASSERT_TRUE(printerDc.CreateDC(nullptr, "Lumora PDF", nullptr, nullptr));
-  ASSERT_EQ(printerDc.GetDeviceCaps(LOGPIXELSY), 300);
-  CPreviewDC preview;
-  ASSERT_TRUE(preview.Open(printerDc.m_hDC));
-  EXPECT_EQ(printer->CaptionFontFor(&preview).lfHeight, -200);
-  printerDc.m_bPrinting = TRUE;
-  EXPECT_EQ(printer->CaptionFontFor(&printerDc).lfHeight, -200);
-  CClientDC screen(mainFrame);
-  EXPECT_EQ(printer->CaptionFontFor(&screen).lfHeight, -64);
-  // A font without a height of its own prints at the size kept beside it.
-  font.lfHeight = 0;
-  doc->SetPrintTitleFont(font);
-  doc->SetPrintFontSize(240);
-  responder::Push([](const responder::Shown& shown) { return ::EndDialog(shown.hwnd, IDOK), IDOK; });
-  ASSERT_EQ(printer->RunPrintTypeDialog(), 1);
-  EXPECT_EQ(printer->CaptionFontFor(&preview).lfHeight, -100);
+  printer->SetShowSetup(0);
+  struct Case {
+    int perPage, columns, rows;
+  } cases[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {6, 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.perPage) + " a page");
+    doc->SetPrintLayoutType(c.perPage);
+    const std::string before = PrintedPdf();
+    AnswerPrintDialog();
+    printer->Print(CVexPrinterOutput::kPrintList);
+    const std::string pdf = PrintedPdf();
+    ASSERT_NE(pdf, before);
+    EXPECT_TRUE(printing::CaptionsKeepToTheirCells(printing::RenderPdfPage(pdf, 1, 300), c.columns, c.rows,
+                                                   c.perPage, 64));
+  }
 }
 
 TEST_F(PrinterOutput, CurrentPicturePrintsWithoutADialog) {
@@ -361,11 +357,10 @@ TEST_F(PrinterOutput, FourAPagePreviewWithCaptions) {
   doc->SetPrintLayoutType(4);
   doc->SetPrintLayoutTitle(1);
   LOGFONTA font{};
-  font.lfHeight = -24;  // 18 points
+  font.lfHeight = -64;
   font.lfWeight = 700;
   std::strcpy(font.lfFaceName, "Arial");
   doc->SetPrintTitleFont(font);
-  doc->SetPrintFontSize(180);
   printer->SetShowSetup(0);
   printer->Print(CVexPrinterOutput::kPreviewList);
   CPreviewView* preview = ActivePreview();

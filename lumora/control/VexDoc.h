@@ -341,12 +341,13 @@ class CVexDoc : public CDocument {
   // format, quality and bits the file output writes with.
   CString MakeAutoSaveName();
   CString MakeTimeLapseName();
-  // Whether the names a save derives from `name` (the picture, its thumbnail "s\...js.jpg"
-  // at most) stay below 256 characters.
-  static BOOL SaveNameFits(const CString& name);
+  // Whether the paths a save makes of `name` (the picture and its thumbnail) are short enough
+  // for the strip to read back, with `room` characters to spare.
+  static BOOL SaveNameFits(const CString& name, int room = 0);
   // Whether the time-lapse shots' names, the last automatic name and 13 characters more,
-  // fit as SaveNameFits has it.
+  // fit as SaveNameFits has it, with room for the suffix a clash in one second adds.
   BOOL TimeLapseNameFits() const;
+  enum { kClashSuffixRoom = 3 };
   void PrepareSaveFolder();
   void SetSavePath(const CString& path, LONG format, LONG bits, LONG quality);
   const CString& GetSavePath() const { return m_strNextSavePath; }

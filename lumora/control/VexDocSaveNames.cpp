@@ -4,6 +4,8 @@
 #include "ShootModes.h"
 #include "VexCreateFileName.h"
 #include "VexDoc.h"
+#include "VexPathlistControl.h"
+#include "pipeline/input/VexFileInput.h"
 #include "controls/SECFileSystem.h"
 
 namespace {
@@ -126,14 +128,17 @@ CString CVexDoc::TakeNextFreeSaveName() {
   return next;
 }
 
-BOOL CVexDoc::SaveNameFits(const CString& name) {
-  SECFileSystem fs;
-  const CString longest = fs.GetPath(name) + fs.GetBaseFileName(name) + "js" + ".jpg";
-  return longest.GetLength() < 256;
+BOOL CVexDoc::SaveNameFits(const CString& name, int room) {
+  // The thumbnail, "s\" and the type letter longer than the picture, is the longest path a
+  // save makes; the strip reads nothing longer than the file input takes.
+  const CString thumbnail = SplitPath(name).folder + "s\\" + CVexPathlistControl::ThumbnailNameOf(name);
+  return thumbnail.GetLength() + room <= CVexFileInput::kLongestName && name.GetLength() + room <= CVexFileInput::kLongestName;
 }
 
 BOOL CVexDoc::TimeLapseNameFits() const {
-  return SaveNameFits(TimeLapseBaseName() + KindOfFileFormat(m_nFileFormat).extension);
+  // Two shots in one second, of this program or another saving into the folder, take the
+  // name with "_2", "_3" ... (FreeName): room for a suffix of up to three characters.
+  return SaveNameFits(TimeLapseBaseName() + KindOfFileFormat(m_nFileFormat).extension, kClashSuffixRoom);
 }
 
 void CVexDoc::PrepareSaveFolder() {

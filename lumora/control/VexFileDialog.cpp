@@ -3,8 +3,7 @@
 #include "PathParts.h"
 #include "VexAppIcon.h"
 #include "VexJpegQuality.h"
-#include "VexPathlistControl.h"
-#include "pipeline/input/VexFileInput.h"
+#include "VexDoc.h"
 #include "ui/MainFrame.h"
 
 namespace {
@@ -23,11 +22,6 @@ bool HasInvalidCharacter(const CString& path) {
 }
 
 }  // namespace
-
-BOOL CVexFileDialog::FitsTheStrip(const CString& picture) {
-  const CString thumbnail = SplitPath(picture).folder + "s\\" + CVexPathlistControl::ThumbnailNameOf(picture);
-  return picture.GetLength() <= CVexFileInput::kLongestName && thumbnail.GetLength() <= CVexFileInput::kLongestName;
-}
 
 CVexFileDialog::CVexFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
                                LPCSTR lpszFilter, CWnd* pParentWnd, int settingFile, int defaultFormat)
@@ -106,7 +100,7 @@ BOOL CVexFileDialog::CheckPictureName(const CString& chosen) {
   }
   // A picture the strip could not list is never saved: it shows its thumbnail through the
   // file input.
-  if (!FitsTheStrip(path)) {
+  if (!CVexDoc::SaveNameFits(path)) {
     ::MessageBoxA(m_hWnd, Text(62588), title, MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
   }

@@ -25,9 +25,6 @@ class CVexFileDialog : public CFileDialog {
   // A path without extension gets `extension`; empty when the result is of no known kind.
   static CString AppendExtension(const CString& path, const CString& extension);
   static int FileExists(const CString& path);
-  // Whether the picture's path and its thumbnail's are short enough for the file input to
-  // read, so that the thumbnail strip can show the picture.
-  static BOOL FitsTheStrip(const CString& picture);
 
  protected:
   BOOL OnInitDialog() override;

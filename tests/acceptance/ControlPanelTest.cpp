@@ -206,5 +206,37 @@ TEST_F(ControlPanel, ATimeLapseOfThreeShotsSetOnTheTimerPage) {
   EXPECT_EQ(User("IntervalSec"), "6");
 }
 
+// The longest prefix a series starts with in C:\Image\ (219 characters and "$###"): every
+// shot is saved, its thumbnail is made and the strip shows it, with no message holding the
+// series.
+TEST_F(ControlPanel, ATimeLapseWithTheLongestNameItTakesShowsEveryShot) {
+  const std::string prefix(219, 'p');
+  WriteIni("[USER]\r\nFineMode=0\r\nQuickPhotoMode=13\r\nFileFormat=0\r\nSaveFolder=C:\\Image\\\r\nSavePrefix=" +
+           prefix + "\r\nSaveBody=$###\r\nEnableTimeLapse=1\r\nIntervalSec=6\r\nTotalShots=2\r\n");
+  StartLive();
+  const auto count = [&](const std::string& folder) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Native(folder), ec))
+      n += e.is_regular_file() && e.path().extension() == ".jpg";
+    return n;
+  };
+  ASSERT_TRUE(ClickUntil(
+      In(kCapture),
+      [&](const Picture& p) {
+        const auto active = acceptance::ActiveCaption(p);
+        return count("C:\\Image") > 0 || (active && std::abs(active->top - MainWindow().top) > 8);
+      },
+      "the series begun"));
+  EXPECT_TRUE(WaitUntil([&] { return count("C:\\Image") == 2 && count("C:\\Image\\s") == 2; },
+                        "two shots and their thumbnails", 300));
+  EXPECT_TRUE(WaitForMainWindowActive("the end of the series, no message over it"));
+  EXPECT_TRUE(WaitForScreen(
+      [&](const Picture& p) { return Distinct(p, StripThumbnail(0)) > 20 && Distinct(p, StripThumbnail(1)) > 20; },
+      "both shots in the strip"));
+  Close();
+  EXPECT_EQ(count("C:\\Image"), 2);
+}
+
 }  // namespace
 }  // namespace acceptance

@@ -157,15 +157,54 @@ TEST_F(VexDocSaveNames, ATakenAutomaticNameMovesOnToTheNextFreeOne) {
   }
 }
 
-// A name fits while the longest name a save derives from it (its thumbnail's, "s\" and a
-// letter more) has fewer than 256 characters. The time-lapse shots' names are the automatic
-// name and "!" with twelve digits of the time: a folder that leaves room for the automatic
-// name can leave none for them.
+// A name fits while the thumbnail a save makes of it (the picture's folder, "s\", the name
+// and its type letter, ".jpg") has at most 254 characters, as many as the strip reads back.
+TEST_F(VexDocSaveNames, ANameFitsWhileItsThumbnailCanBeReadBack) {
+  const struct {
+    int length;  // of the whole name, folder and ".jpg" included
+    BOOL fits;
+  } lengths[] = {{251, TRUE}, {252, FALSE}, {254, FALSE}};  // the thumbnail: 3 more
+  for (const auto& l : lengths) {
+    const CString name = CString("C:\\") + CString(std::string(l.length - 7, 'n').c_str()) + ".jpg";
+    EXPECT_EQ(CVexDoc::SaveNameFits(name), l.fits) << l.length;
+  }
+}
+
+// The time-lapse shots' names are the automatic name and "!" with twelve digits of the time,
+// and a shot taken in the same second as another (of this program or of another saving into
+// the folder) gets "_2", "_3" ... after it. A series starts only when even such a name leaves
+// a thumbnail the strip can read. With C:\Image\ and "$###", a prefix of 222 characters ran
+// alone but not beside another program, and 223 or 224 were taken while every shot's thumbnail
+// was out of the strip's reach.
+TEST_F(VexDocSaveNames, TimeLapseNamesFitWithRoomForTheirSuffixInOneSecond) {
+  const struct {
+    size_t prefix;
+    BOOL fits;
+  } cases[] = {{100, TRUE}, {219, TRUE}, {220, FALSE}, {222, FALSE}, {224, FALSE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const std::string prefix(c.prefix, 'p');
+    doc.SetSavePrefix(prefix.c_str());
+    ASSERT_TRUE(CVexDoc::SaveNameFits(doc.MakeAutoSaveName())) << "the automatic name fits";
+    EXPECT_EQ(doc.TimeLapseNameFits(), c.fits);
+    if (!c.fits) continue;
+    // Ten shots in one second: the last is "_10", and its thumbnail is still read back.
+    CString shot;
+    for (int n = 0; n < 10; ++n) Touch(shot = doc.MakeTimeLapseName());
+    const std::string base = prefix + "001!260305140709_10";
+    EXPECT_EQ(std::string(shot), "C:\\Image\\" + base + ".jpg");
+    EXPECT_LE(("C:\\Image\\s\\" + base + "j.jpg").size(), 254U);
+    EXPECT_TRUE(CVexDoc::SaveNameFits(shot));
+  }
+}
+
+// A save folder that leaves room for the automatic name can leave none for the time-lapse
+// shots' thirteen characters more.
 TEST_F(VexDocSaveNames, TimeLapseNamesFitOnlyWithRoomForTheirThirteenCharacters) {
   const struct {
     size_t letters;  // of the folder C:\<letters>\, which is 4 characters longer
     BOOL fits;
-  } cases[] = {{225, TRUE}, {226, FALSE}, {238, FALSE}};
+  } cases[] = {{220, TRUE}, {221, FALSE}, {230, FALSE}};
   doc.SetFileFormat(4);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.letters);
@@ -175,15 +214,6 @@ TEST_F(VexDocSaveNames, TimeLapseNamesFitOnlyWithRoomForTheirThirteenCharacters)
     EXPECT_TRUE(automatic == folder + "Img_001.tif");
     EXPECT_TRUE(CVexDoc::SaveNameFits(automatic)) << "the automatic name fits";
     EXPECT_EQ(doc.TimeLapseNameFits(), c.fits);
-    EXPECT_EQ(CVexDoc::SaveNameFits(doc.MakeTimeLapseName()), c.fits) << "the name the shot gets";
-  }
-  const struct {
-    int length;  // of the whole name, folder and ".jpg" included
-    BOOL fits;
-  } lengths[] = {{253, TRUE}, {254, FALSE}};  // its thumbnail's "js.jpg" for ".jpg": 2 more
-  for (const auto& l : lengths) {
-    const CString name = CString("C:\\") + CString(std::string(l.length - 7, 'n').c_str()) + ".jpg";
-    EXPECT_EQ(CVexDoc::SaveNameFits(name), l.fits) << l.length;
   }
 }
 

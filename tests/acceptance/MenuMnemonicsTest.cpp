@@ -1,7 +1,8 @@
 // The menus' mnemonics on the real program: worked by keys (Alt alone, Alt and a menu's
 // letter, a key in a menu the mouse opened), the menu bar and the open menu underline the
-// letter each item is chosen by; opened by the mouse, they show none, and the bar shows none
-// once the menus are closed. Judged against reviewed pictures of the screen.
+// letter each item is chosen by, and keep it as the keys move from menu to menu; opened by the
+// mouse, they show none, and the bar shows none once the menus are closed. Judged against
+// reviewed pictures of the screen.
 #include "ProgramOnX.h"
 
 namespace acceptance {
@@ -34,6 +35,35 @@ TEST_F(MenuMnemonics, UnderlinedWhenTheMenusAreWorkedByKeys) {
                             "the menus closed"));
   ASSERT_NO_FATAL_FAILURE(Menu(kImageMenu, ""));
   ExpectShows(BarAndImageMenu(), "menu-image-mouse.png");
+  Press("Down");
+  ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  Press("Escape");
+  Press("Escape");
+  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
+                            "the menus closed again"));
+}
+
+// Alt+F and then Right drops Image as Alt+I does: every title keeps its letter underlined
+// and Image is drawn pushed; Left from View comes back to it the same. Escape from Image
+// opened by a click leaves the bar in menu mode, and it shows so: Image stays chosen, the
+// letters underlined, until Down drops the menu again or the menus are left.
+TEST_F(MenuMnemonics, CuesStayWhileKeysMoveFromMenuToMenu) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const Picture before = Shot();
+  Press("alt+f");
+  Press("Right");
+  ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  Press("Right");
+  Press("Left");
+  ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  Press("Escape");
+  Press("Escape");
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
+                            "the menus closed"));
+  ASSERT_NO_FATAL_FAILURE(Menu(kImageMenu, ""));
+  ExpectShows(BarAndImageMenu(), "menu-image-mouse.png");
+  Press("Escape");
+  ExpectShows(BarAndImageMenu(), "menu-bar-image-chosen.png");
   Press("Down");
   ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
   Press("Escape");

@@ -15,6 +15,19 @@ class MenuMnemonics : public ProgramOnX {
   // The menu bar, and the bar with the Image menu dropped under it (over the toolbar).
   RECT Bar() const { return InMain(RECT{3, 21, 300, 40}); }
   RECT BarAndImageMenu() const { return InMain(RECT{3, 21, 160, 112}); }
+
+  // Image dropped by a click: no letter underlined.
+  void ClickImageMenu() {
+    ASSERT_NO_FATAL_FAILURE(Menu(kImageMenu, ""));
+    ExpectShows(BarAndImageMenu(), "menu-image-mouse.png");
+  }
+  // Escape closes the open menu, and Escape again leaves the bar: until the bar and the place
+  // of the Image menu look as in `before`.
+  bool LeaveMenus(const Picture& before, const std::string& what) {
+    Press("Escape");
+    Press("Escape");
+    return WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; }, what);
+  }
 };
 
 // Alt alone: File is chosen and every title shows its letter; Escape leaves the bar as it
@@ -29,18 +42,11 @@ TEST_F(MenuMnemonics, UnderlinedWhenTheMenusAreWorkedByKeys) {
   EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, Bar()) == 0; }, "the bar as before"));
   Press("alt+i");
   ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
-  Press("Escape");
-  Press("Escape");
-  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
-                            "the menus closed"));
-  ASSERT_NO_FATAL_FAILURE(Menu(kImageMenu, ""));
-  ExpectShows(BarAndImageMenu(), "menu-image-mouse.png");
+  ASSERT_TRUE(LeaveMenus(before, "the menus closed"));
+  ASSERT_NO_FATAL_FAILURE(ClickImageMenu());
   Press("Down");
   ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
-  Press("Escape");
-  Press("Escape");
-  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
-                            "the menus closed again"));
+  EXPECT_TRUE(LeaveMenus(before, "the menus closed again"));
 }
 
 // Alt+F and then Right drops Image as Alt+I does: every title keeps its letter underlined
@@ -56,20 +62,13 @@ TEST_F(MenuMnemonics, CuesStayWhileKeysMoveFromMenuToMenu) {
   Press("Right");
   Press("Left");
   ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
-  Press("Escape");
-  Press("Escape");
-  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
-                            "the menus closed"));
-  ASSERT_NO_FATAL_FAILURE(Menu(kImageMenu, ""));
-  ExpectShows(BarAndImageMenu(), "menu-image-mouse.png");
+  ASSERT_TRUE(LeaveMenus(before, "the menus closed"));
+  ASSERT_NO_FATAL_FAILURE(ClickImageMenu());
   Press("Escape");
   ExpectShows(BarAndImageMenu(), "menu-bar-image-chosen.png");
   Press("Down");
   ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
-  Press("Escape");
-  Press("Escape");
-  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
-                            "the menus closed again"));
+  EXPECT_TRUE(LeaveMenus(before, "the menus closed again"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The menus' mnemonics on the real program: worked by keys (Alt alone, Alt and a menu's
 // letter, a key in a menu the mouse opened), the menu bar and the open menu underline the
-// letter each item is chosen by; opened by the mouse, they show none, and the bar shows none
-// once the menus are closed. Judged against reviewed pictures of the screen.
+// letter each item is chosen by, and keep it as the keys move from menu to menu; opened by the
+// mouse, they show none, and the bar shows none once the menus are closed. Judged against
+// reviewed pictures of the screen.
 #include "ProgramOnX.h"
 
 namespace acceptance {
@@ -14,6 +15,19 @@ class MenuMnemonics : public ProgramOnX {
   // The menu bar, and the bar with the Image menu dropped under it (over the toolbar).
   RECT Bar() const { return InMain(RECT{3, 21, 300, 40}); }
   RECT BarAndImageMenu() const { return InMain(RECT{3, 21, 160, 112}); }
+
+  // Image dropped by a click: no letter underlined.
+  void ClickImageMenu() {
+    ASSERT_NO_FATAL_FAILURE(Menu(kImageMenu, ""));
+    ExpectShows(BarAndImageMenu(), "menu-image-mouse.png");
+  }
+  // Escape closes the open menu, and Escape again leaves the bar: until the bar and the place
+  // of the Image menu look as in `before`.
+  bool LeaveMenus(const Picture& before, const std::string& what) {
+    Press("Escape");
+    Press("Escape");
+    return WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; }, what);
+  }
 };
 
 // Alt alone: File is chosen and every title shows its letter; Escape leaves the bar as it
@@ -28,18 +42,33 @@ TEST_F(MenuMnemonics, UnderlinedWhenTheMenusAreWorkedByKeys) {
   EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, Bar()) == 0; }, "the bar as before"));
   Press("alt+i");
   ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
-  Press("Escape");
-  Press("Escape");
-  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
-                            "the menus closed"));
-  ASSERT_NO_FATAL_FAILURE(Menu(kImageMenu, ""));
-  ExpectShows(BarAndImageMenu(), "menu-image-mouse.png");
+  ASSERT_TRUE(LeaveMenus(before, "the menus closed"));
+  ASSERT_NO_FATAL_FAILURE(ClickImageMenu());
   Press("Down");
   ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  EXPECT_TRUE(LeaveMenus(before, "the menus closed again"));
+}
+
+// Alt+F and then Right drops Image as Alt+I does: every title keeps its letter underlined
+// and Image is drawn pushed; Left from View comes back to it the same. Escape from Image
+// opened by a click leaves the bar in menu mode, and it shows so: Image stays chosen, the
+// letters underlined, until Down drops the menu again or the menus are left.
+TEST_F(MenuMnemonics, CuesStayWhileKeysMoveFromMenuToMenu) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const Picture before = Shot();
+  Press("alt+f");
+  Press("Right");
+  ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  Press("Right");
+  Press("Left");
+  ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  ASSERT_TRUE(LeaveMenus(before, "the menus closed"));
+  ASSERT_NO_FATAL_FAILURE(ClickImageMenu());
   Press("Escape");
-  Press("Escape");
-  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
-                            "the menus closed again"));
+  ExpectShows(BarAndImageMenu(), "menu-bar-image-chosen.png");
+  Press("Down");
+  ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
+  EXPECT_TRUE(LeaveMenus(before, "the menus closed again"));
 }
 
 }  // namespace

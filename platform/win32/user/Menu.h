@@ -39,6 +39,15 @@ int LocateItem(HMENU menu, UINT item, UINT flags, HMENU* owner);
 
 // Lays out and draws the menu bar of `hwnd` in `bar` (window coordinates of `dc`).
 void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar);
+// How a menu bar looks while a menu loop tracks it: the chosen title, drawn pushed while its
+// menu is open, and the mnemonics underlined while the menus are worked by keys.
+struct BarLook {
+  int selected = -1;
+  bool pushed = false;
+  bool cues = false;
+};
+// The look of the bar of `hwnd` when the calling thread's menu loop tracks it; false when none does.
+bool TrackedBarLook(HWND hwnd, BarLook* look);
 // The bar item under a screen point, or -1.
 int MenuBarItemAt(HWND hwnd, POINT screen);
 

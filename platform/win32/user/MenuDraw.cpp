@@ -254,11 +254,23 @@ void DrawBarItem(HDC dc, HMENU menu, HWND owner, int index, bool selected, bool 
   SelectObject(dc, old);
 }
 
+void DrawTrackedBar(HDC dc, HMENU menu, HWND owner, const BarLook& look) {
+  const int n = GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) DrawBarItem(dc, menu, owner, i, i == look.selected, look.pushed, look.cues);
+}
+
 void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar) {
   HMENU menu = GetMenu(hwnd);
   FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
   if (!menu) return;
   LayoutMenuBar(menu, hwnd, bar);
+  // A frame drawn again while the menus are worked (a window uncovered, the caption
+  // activated) keeps the bar as the menu loop shows it.
+  BarLook look;
+  if (TrackedBarLook(hwnd, &look)) {
+    DrawTrackedBar(dc, menu, hwnd, look);
+    return;
+  }
   int n = GetMenuItemCount(menu);
   for (int i = 0; i < n; ++i) {
     bool hilite = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0;

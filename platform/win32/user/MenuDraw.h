@@ -17,5 +17,7 @@ void DrawPopupItems(HDC dc, HMENU menu, HWND owner, int selected, const RECT& cl
 void DrawMenuGlyph(HDC dc, const RECT& r, UINT glyph, COLORREF color);
 // Draws one bar item in window coordinates of `dc`, its mnemonic underlined when `cues`.
 void DrawBarItem(HDC dc, HMENU menu, HWND owner, int index, bool selected, bool pushed, bool cues);
+// Draws every item of a bar that a menu loop tracks, as `look` has it.
+void DrawTrackedBar(HDC dc, HMENU menu, HWND owner, const BarLook& look);
 
 }  // namespace plat::user

@@ -97,6 +97,11 @@ class Tracker {
     return nullptr;
   }
   HWND Owner() const { return owner_; }
+  Tracker* Outer() const { return outer_; }
+  // Whether this loop tracks the menu bar of `hwnd` now (not yet or no longer: it is drawn as idle).
+  bool TracksBarOf(HWND hwnd) const { return bar_ && owner_ == hwnd && !levels_.empty() && !levels_[0].wnd; }
+  // The bar's title stays chosen while the loop holds, pushed while its menu is open.
+  BarLook BarLookNow() const { return BarLook{levels_[0].sel, levels_.size() > 1, cues_}; }
   // Whether the mnemonics are underlined: the menus are worked by keys.
   bool Cues() const { return cues_; }
   void Cancel() { finished_ = true; }
@@ -124,9 +129,7 @@ class Tracker {
       UpdateWindow(l.wnd);
     } else {
       HDC dc = GetWindowDC(owner_);
-      auto items = Items(l.menu);
-      for (size_t i = 0; i < items.size(); ++i)
-        DrawBarItem(dc, l.menu, owner_, static_cast<int>(i), static_cast<int>(i) == l.sel, levels_.size() > 1, cues_);
+      DrawTrackedBar(dc, l.menu, owner_, BarLookNow());
       ReleaseDC(owner_, dc);
     }
     PresentScreen();
@@ -603,6 +606,15 @@ bool CancelMenuOfWindow(HWND owner) {
   if (!t || t->Owner() != owner) return false;
   t->Cancel();
   return true;
+}
+
+bool TrackedBarLook(HWND hwnd, BarLook* look) {
+  for (Tracker* t = Tracker::Current(); t; t = t->Outer()) {
+    if (!t->TracksBarOf(hwnd)) continue;
+    *look = t->BarLookNow();
+    return true;
+  }
+  return false;
 }
 
 bool CancelMenuOfThread() {

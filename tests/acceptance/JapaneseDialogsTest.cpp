@@ -41,9 +41,7 @@ TEST_F(JapaneseDialogs, FileOpenAndTheFolderBrowserSpeakJapanese) {
   }
   {
     SCOPED_TRACE("the folder browser of the Save page");
-    Click(InMain(757, 532));  // the Save page's tab
-    Click(InMain(941, 573));  // its "..." button beside the image folder
-    const auto caption = WaitForDialog("the folder browser");
+    const auto caption = OpenSaveFolderBrowser();
     ASSERT_TRUE(caption);
     ExpectShows(DialogWindow(*caption, 200, 176), "details-browse-folder-ja.png");
     Click(DialogPoint(*caption, 169, 163));  // "キャンセル"

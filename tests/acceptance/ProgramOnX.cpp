@@ -391,14 +391,18 @@ void ProgramOnX::ExpectSaveFolderDialogs() {
   }
   {
     SCOPED_TRACE("the folder browser of the Save page");
-    Click(InMain(757, 532));  // the Save page's tab
-    Click(InMain(941, 573));  // its "..." button beside the image folder
-    const auto caption = WaitForDialog("the folder browser");
+    const auto caption = OpenSaveFolderBrowser();
     ASSERT_TRUE(caption);
     ExpectShows(DialogWindow(*caption, 200, 176), "details-browse-folder.png");
     Press("Escape");
     ASSERT_TRUE(WaitForMainWindowActive("the folder browser closed"));
   }
+}
+
+std::optional<RECT> ProgramOnX::OpenSaveFolderBrowser() {
+  Click(InMain(757, 532));  // the Save page's tab
+  Click(InMain(941, 573));  // its "..." button beside the image folder
+  return WaitForDialog("the folder browser");
 }
 
 void ProgramOnX::Capture() {

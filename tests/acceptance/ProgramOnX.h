@@ -144,6 +144,9 @@ class ProgramOnX : public testing::Test {
   // A click into that field and, once its caret shows, `text` typed; false when the field did
   // not take it.
   bool TypeFileName(const RECT& dialog, const std::string& text);
+  // The control panel's Save page and its "..." button beside the image folder: the folder
+  // browser's caption (none when it did not open).
+  std::optional<RECT> OpenSaveFolderBrowser();
   // Save As and then the folder browser of the Save page, each closed with Esc, show the save
   // folder C:\Image of an English drive with C:\Data and C:\Lumora beside it as their reviewed
   // pictures do (details-save-as.png, details-browse-folder.png).

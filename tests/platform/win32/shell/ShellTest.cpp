@@ -269,6 +269,7 @@ TEST_P(ShellLanguage, FolderBrowserAndDriveNamesSpeakTheLocalesLanguage) {
     tree = Indented(s.hwnd);
     dd::Select(s.hwnd, IDC_BROWSE_TREE, c);
     dd::Press(s.hwnd, IDOK);
+    if (dd::StillOpen(s.hwnd)) dd::Press(s.hwnd, IDCANCEL);  // no such entry to choose
     return 0;
   });
   char display[MAX_PATH] = {};

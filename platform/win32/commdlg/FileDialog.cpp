@@ -197,7 +197,8 @@ void FileDialog::Init() {
   size_t chosen = ofn_.nFilterIndex >= 1 && ofn_.nFilterIndex <= filters_.size() ? ofn_.nFilterIndex - 1 : 0;
   SendMessageA(types, CB_SETCURSEL, chosen, 0);
 
-  const std::string title = ofn_.lpstrTitle ? ofn_.lpstrTitle : DialogText(save_ ? IDS_FILE_SAVE_TITLE : IDS_FILE_OPEN_TITLE);
+  const std::string title =
+      ofn_.lpstrTitle ? ofn_.lpstrTitle : DialogText(save_ ? IDS_FILE_SAVE_TITLE : IDS_FILE_OPEN_TITLE);
   SetWindowTextA(dialog_, title.c_str());
   if (explorer_ && save_) SetDlgItemTextA(dialog_, IDOK, DialogText(IDS_FILE_SAVE_BUTTON).c_str());
   Show(Item(IDC_FILE_READONLY), !(ofn_.Flags & OFN_HIDEREADONLY));

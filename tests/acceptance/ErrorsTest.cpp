@@ -36,13 +36,7 @@ class Errors : public ProgramOnX {
     const auto dialog = WaitForDialog("the open dialog");
     ASSERT_TRUE(dialog);
     if (caption) *caption = *dialog;
-    const POINT nameTopLeft = DialogPoint(*dialog, 64, 126), nameBottomRight = DialogPoint(*dialog, 236, 138);
-    const RECT name{nameTopLeft.x + 2, nameTopLeft.y + 2, nameBottomRight.x - 2, nameBottomRight.y - 2};
-    Click(DialogPoint(*dialog, 150, 132));
-    ASSERT_TRUE(WaitForCaret(name));
-    const Picture empty = Shot();
-    Type(path);
-    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(empty, p, name) > 40; }, "the typed name"));
+    ASSERT_TRUE(TypeFileName(*dialog, path));
     Press("Return");
   }
   // The damaged picture opened: the error box comes, Return answers it.

@@ -391,14 +391,18 @@ void ProgramOnX::ExpectSaveFolderDialogs() {
   }
   {
     SCOPED_TRACE("the folder browser of the Save page");
-    Click(InMain(757, 532));  // the Save page's tab
-    Click(InMain(941, 573));  // its "..." button beside the image folder
-    const auto caption = WaitForDialog("the folder browser");
+    const auto caption = OpenSaveFolderBrowser();
     ASSERT_TRUE(caption);
     ExpectShows(DialogWindow(*caption, 200, 176), "details-browse-folder.png");
     Press("Escape");
     ASSERT_TRUE(WaitForMainWindowActive("the folder browser closed"));
   }
+}
+
+std::optional<RECT> ProgramOnX::OpenSaveFolderBrowser() {
+  Click(InMain(757, 532));  // the Save page's tab
+  Click(InMain(941, 573));  // its "..." button beside the image folder
+  return WaitForDialog("the folder browser");
 }
 
 void ProgramOnX::Capture() {
@@ -435,15 +439,7 @@ std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
   Menu(0, "a");
   if (HasFatalFailure()) return std::nullopt;
   const auto dialog = WaitForDialog("the save dialog");
-  if (!dialog) return std::nullopt;
-  // The name field, emptied: the caret alone shows in it.
-  const POINT nameTopLeft = DialogPoint(*dialog, 64, 126), nameBottomRight = DialogPoint(*dialog, 236, 138);
-  const RECT name{nameTopLeft.x + 2, nameTopLeft.y + 2, nameBottomRight.x - 2, nameBottomRight.y - 2};
-  Click(DialogPoint(*dialog, 150, 132));
-  if (!WaitForCaret(name)) return std::nullopt;
-  const Picture empty = Shot();
-  Type(path);
-  if (!WaitForScreen([&](const Picture& p) { return Changed(empty, p, name) > 40; }, "the typed name")) return std::nullopt;
+  if (!dialog || !TypeFileName(*dialog, path)) return std::nullopt;
   Press("Return");
   return dialog;
 }
@@ -471,6 +467,24 @@ bool ProgramOnX::TickInStrip(int place) {
     return Count(p, around, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
   };
   return ClickUntil(InMain(105 + 110 * place, 657), ticked, "picture " + std::to_string(place + 1) + " ticked");
+}
+
+RECT ProgramOnX::FileNameField(const RECT& dialog) const {
+  const auto lcid = settings_.find("LCID");
+  const bool english = lcid != settings_.end() && lcid->second == "0x0409";
+  const POINT topLeft = DialogPoint(dialog, english ? 64 : 78, 126), bottomRight = DialogPoint(dialog, 236, 138);
+  return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+bool ProgramOnX::TypeFileName(const RECT& dialog, const std::string& text) {
+  // Inside the field's border, emptied: the caret alone shows in it.
+  const RECT field = FileNameField(dialog);
+  const RECT inside{field.left + 2, field.top + 2, field.right - 2, field.bottom - 2};
+  Click(POINT{(field.left + field.right) / 2, (field.top + field.bottom) / 2});
+  if (!WaitForCaret(inside)) return false;
+  const Picture empty = Shot();
+  Type(text);
+  return WaitForScreen([&](const Picture& p) { return Changed(empty, p, inside) > 40; }, "the typed name");
 }
 
 bool ProgramOnX::ClickUntil(POINT at, const std::function<bool(const Picture&)>& taken, const std::string& what) {

@@ -144,6 +144,15 @@ class ProgramOnX : public testing::Test {
   // File > Save As with `path` typed into the emptied name field and Return pressed; the
   // dialog's caption (none when it did not open or the name was not taken).
   std::optional<RECT> TypeSaveName(const std::string& path);
+  // The name field of an open or save dialog, from its caption bar, in the scenario's locale
+  // (the Japanese labels are wider, so the field starts further right).
+  RECT FileNameField(const RECT& dialog) const;
+  // A click into that field and, once its caret shows, `text` typed; false when the field did
+  // not take it.
+  bool TypeFileName(const RECT& dialog, const std::string& text);
+  // The control panel's Save page and its "..." button beside the image folder: the folder
+  // browser's caption (none when it did not open).
+  std::optional<RECT> OpenSaveFolderBrowser();
   // Save As and then the folder browser of the Save page, each closed with Esc, show the save
   // folder C:\Image of an English drive with C:\Data and C:\Lumora beside it as their reviewed
   // pictures do (details-save-as.png, details-browse-folder.png).

@@ -22,3 +22,17 @@
 
 #define IDC_BROWSE_TITLE 1101
 #define IDC_BROWSE_TREE 1102
+
+// Texts of the dialogs and the shell's drive names, in Japanese and English; %1 stands for
+// the name the text is about.
+#define IDS_FILE_OPEN_TITLE 384
+#define IDS_FILE_SAVE_TITLE 385
+#define IDS_FILE_SAVE_BUTTON 386      // the Explorer style's OK in a save
+#define IDS_FILE_NAME_INVALID 387
+#define IDS_FILE_NAME_TOO_LONG 388
+#define IDS_FILE_PATH_MISSING 389
+#define IDS_FILE_NOT_FOUND 390
+#define IDS_FILE_REPLACE 391
+#define IDS_DRIVE_LOCAL 400
+#define IDS_DRIVE_CDROM 401
+#define IDS_DRIVE_REMOTE 402

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "DialogTexts.h"
 #include "DrivePath.h"
 #include "FolderListing.h"
 #include "ItemList.h"
@@ -196,8 +197,10 @@ void FileDialog::Init() {
   size_t chosen = ofn_.nFilterIndex >= 1 && ofn_.nFilterIndex <= filters_.size() ? ofn_.nFilterIndex - 1 : 0;
   SendMessageA(types, CB_SETCURSEL, chosen, 0);
 
-  SetWindowTextA(dialog_, ofn_.lpstrTitle ? ofn_.lpstrTitle : (save_ ? "Save As" : "Open"));
-  if (explorer_ && save_) SetDlgItemTextA(dialog_, IDOK, "&Save");
+  const std::string title =
+      ofn_.lpstrTitle ? ofn_.lpstrTitle : DialogText(save_ ? IDS_FILE_SAVE_TITLE : IDS_FILE_OPEN_TITLE);
+  SetWindowTextA(dialog_, title.c_str());
+  if (explorer_ && save_) SetDlgItemTextA(dialog_, IDOK, DialogText(IDS_FILE_SAVE_BUTTON).c_str());
   Show(Item(IDC_FILE_READONLY), !(ofn_.Flags & OFN_HIDEREADONLY));
   CheckDlgButton(dialog_, IDC_FILE_READONLY, (ofn_.Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
   Show(Item(IDC_FILE_HELP), (ofn_.Flags & OFN_SHOWHELP) != 0);
@@ -336,7 +339,7 @@ void FileDialog::OnOk() {
   }
   auto full = typed.find_first_of("<>|\"") == std::string::npos ? Resolve(typed) : std::nullopt;
   if (!full) {
-    Box(typed + "\nThe file name is not valid.", MB_OK | MB_ICONEXCLAMATION);
+    Box(DialogText(IDS_FILE_NAME_INVALID, typed), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (IsFolder(*full)) {
@@ -355,20 +358,20 @@ void FileDialog::Accept(std::string path) {
   }
   // Such a name could never be kept: the dialog stays open for a shorter one.
   if (TooLong(path)) {
-    Box("The file name is too long.\nType a shorter name and try again.", MB_OK | MB_ICONEXCLAMATION);
+    Box(DialogText(IDS_FILE_NAME_TOO_LONG), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if ((ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolder(ParentOf(path))) {
-    Box(path + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONEXCLAMATION);
+    Box(DialogText(IDS_FILE_PATH_MISSING, path), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   bool exists = IsFile(path);
   if ((ofn_.Flags & OFN_FILEMUSTEXIST) && !exists) {
-    Box(name + "\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONEXCLAMATION);
+    Box(DialogText(IDS_FILE_NOT_FOUND, name), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (save_ && (ofn_.Flags & OFN_OVERWRITEPROMPT) && exists &&
-      Box(name + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      Box(DialogText(IDS_FILE_REPLACE, name), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
     return;
 
   if (path.size() + 1 > ofn_.nMaxFile) {

@@ -4,18 +4,20 @@
 
 #include "DrivePath.h"
 #include "WinFile.h"
+#include "commdlg/DialogIds.h"
+#include "commdlg/DialogTexts.h"
 
 namespace plat::shell {
 
 std::string DriveDisplayName(char letter) {
-  std::string root = std::string(1, letter) + ":\\";
-  const char* kind = "Local Disk";
-  switch (GetDriveTypeA(root.c_str())) {
-    case DRIVE_CDROM: kind = "CD Drive"; break;
-    case DRIVE_REMOTE: kind = "Network Drive"; break;
+  const std::string drive{letter, ':'};
+  UINT kind = IDS_DRIVE_LOCAL;
+  switch (GetDriveTypeA((drive + "\\").c_str())) {
+    case DRIVE_CDROM: kind = IDS_DRIVE_CDROM; break;
+    case DRIVE_REMOTE: kind = IDS_DRIVE_REMOTE; break;
     default: break;
   }
-  return std::string(kind) + " (" + std::string(1, letter) + ":)";
+  return plat::commdlg::DialogText(kind, drive);
 }
 
 std::vector<std::string> DriveRoots() {

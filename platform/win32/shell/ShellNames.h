@@ -1,4 +1,5 @@
-// How the shell names drives ("Local Disk (C:)") and the paths it hands out.
+// How the shell names drives ("Local Disk (C:)", in Japanese "ローカル ディスク (C:)") and
+// the paths it hands out.
 #pragma once
 #include <optional>
 #include <string>

@@ -26,6 +26,7 @@ class DriveInfoDlg : public FrameRig {
  protected:
   void SetUp() override {
     FrameRig::SetUp();
+    Set("LCID", "0x0409");  // the shell's drive names in English
     for (const char* d : {"/d", "/e"}) std::filesystem::create_directories(testenv::ScratchDir() + d);
     Set("DRIVES", "D=" + testenv::ScratchDir() + "/d;E=" + testenv::ScratchDir() + "/e");
   }

@@ -63,6 +63,7 @@ TEST_F(SettingsScreenshots, EachPageInThePanel) {
 }
 
 TEST_F(SettingsScreenshots, DriveInformation) {
+  Set("LCID", "0x0409");  // the shell's drive names in English
   Set("DISK_FREE", "21474836480");
   StartSheet();
   plat::user::responder::Push([&](const plat::user::responder::Shown& s) {

@@ -5,6 +5,8 @@
 
 #include "Config.h"
 #include "DialogLabels.h"
+#include "commdlg/DialogIds.h"
+#include "commdlg/DialogTexts.h"
 
 namespace {
 
@@ -16,9 +18,12 @@ class StockDialogLabels : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(StockDialogLabels, EveryLabelFitsItsControl) {
+  // The save dialog's OK button says Save.
+  const std::vector<testenv::ShownTexts> shown{
+      {std::to_string(IDD_FILE_EXPLORER), {IDOK}, {plat::commdlg::DialogText(IDS_FILE_SAVE_BUTTON)}}};
   for (const char* module : {"StockDialogs", "ComDlg32", "Quillon"}) {
     SCOPED_TRACE(module);
-    const auto cut = testenv::CutLabels(module);
+    const auto cut = testenv::CutLabels(module, shown);
     EXPECT_TRUE(cut.empty()) << testenv::Describe(cut);
   }
 }

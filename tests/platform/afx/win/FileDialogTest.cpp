@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Config.h"
 #include "DialogDriver.h"
 #include "ModuleRegistry.h"
 #include "TestEnv.h"
@@ -25,13 +26,16 @@ HINSTANCE Resources() {
   return reinterpret_cast<HINSTANCE>(m);
 }
 
+// The dialog's messages read in English.
 class FileDialog : public testing::Test {
  protected:
   void SetUp() override {
+    plat::config::Set("LCID", "0x0409");
     responder::Reset();
     std::filesystem::create_directories(testenv::DriveC() + "/Sets/Sub");
     std::ofstream(testenv::DriveC() + "/Sets/day.vex") << "x";
   }
+  void TearDown() override { plat::config::Set("LCID", std::nullopt); }
   static void Script(std::function<void(HWND)> script) {
     responder::Push([script](const responder::Shown& s) {
       script(s.hwnd);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "Config.h"
@@ -33,9 +34,12 @@ void Touch(const std::string& relative) {
 
 const char kPictures[] = "Pictures\0*.jpg;*.bmp\0Jpeg\0*.jpg\0Bmp\0*.bmp\0All Files\0*.*\0";
 
+// The dialogs' behaviour, read through their English texts (FileDialogLanguage below has
+// both languages).
 class FileDialogs : public testing::Test {
  protected:
   void SetUp() override {
+    plat::config::Set("LCID", "0x0409");
     responder::Reset();
     Touch("Pics/a.jpg");
     Touch("Pics/b.bmp");
@@ -50,6 +54,7 @@ class FileDialogs : public testing::Test {
     ofn_.lpstrInitialDir = "C:\\Pics";
     ofn_.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
   }
+  void TearDown() override { plat::config::Set("LCID", std::nullopt); }
   // Runs `script` in the dialog once it is up; a script that leaves it open cancels it.
   void Script(std::function<void(HWND)> script) {
     responder::Push([script](const responder::Shown& s) {
@@ -467,6 +472,177 @@ TEST_F(FileDialogs, OldStyleTemplateWithAHookPicksAFolder) {
   EXPECT_FALSE(GetSaveFileNameA(&ofn_));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_FINDRESFAILURE));
 }
+
+// What the dialogs say in one locale: the labels, buttons and captions of both styles, the
+// shell's name of drive C:, and the messages about a chosen name.
+struct Language {
+  const char* name;
+  const char* lcid;
+  const char* openTitle;
+  const char* saveTitle;
+  const char* lookIn;
+  const char* fileName;
+  const char* filesOfType;
+  const char* readOnly;
+  const char* open;
+  const char* save;
+  const char* cancel;
+  const char* up;
+  const char* help;
+  const char* oldFileName;
+  const char* oldTypes;
+  const char* oldDrives;
+  const char* oldReadOnly;
+  const char* driveC;
+  const char* notFound;     // "missing.jpg" in an open dialog
+  const char* pathMissing;  // a folder that is not there
+  const char* invalid;      // "bad|name.jpg"
+  const char* tooLong;
+  const char* replace;      // "b.bmp" in a save dialog
+};
+
+const Language kJapanese{
+    "Japanese", "0x0411", "ファイルを開く", "名前を付けて保存", "ファイルの場所(&I):", "ファイル名(&N):",
+    "ファイルの種類(&T):", "読み取り専用ファイルとして開く(&R)", "開く(&O)", "保存(&S)", "キャンセル", "上へ", "ヘルプ(&H)",
+    "ファイル名(&N):", "ファイルの種類(&T):", "ドライブ(&V):", "読み取り専用(&R)", "ローカル ディスク (C:)",
+    "missing.jpg\nファイルが見つかりません。\nファイル名を確認して再実行してください。",
+    "C:\\Pics\\Nowhere\\x.jpg\nパスが存在しません。\nパスを確認して再実行してください。",
+    "bad|name.jpg\nファイル名が正しくありません。",
+    "ファイル名が長すぎます。\n短い名前を指定して再実行してください。",
+    "b.bmp は既に存在します。\n上書きしますか?"};
+const Language kEnglish{
+    "English", "0x0409", "Open", "Save As", "Look &in:", "File &name:", "Files of &type:", "Open as &read-only",
+    "&Open", "&Save", "Cancel", "Up", "&Help", "File &name:", "List files of &type:", "Dri&ves:", "&Read only",
+    "Local Disk (C:)", "missing.jpg\nFile not found.\nCheck the file name and try again.",
+    "C:\\Pics\\Nowhere\\x.jpg\nPath does not exist.\nCheck the path and try again.",
+    "bad|name.jpg\nThe file name is not valid.", "The file name is too long.\nType a shorter name and try again.",
+    "b.bmp already exists.\nDo you want to replace it?"};
+
+void PrintTo(const Language& l, std::ostream* out) { *out << l.name; }
+
+class FileDialogLanguage : public FileDialogs, public testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    FileDialogs::SetUp();
+    plat::config::Set("LCID", GetParam().lcid);
+  }
+  static std::string Label(HWND d, int id) { return dd::Text(GetDlgItem(d, id)); }
+  static std::vector<std::string> Drives(HWND d) {
+    HWND combo = GetDlgItem(d, IDC_FILE_DRIVES);
+    std::vector<std::string> out;
+    for (int i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+      char text[MAX_PATH] = {};
+      SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      out.push_back(text);
+    }
+    return out;
+  }
+};
+
+TEST_P(FileDialogLanguage, ExplorerStyleSpeaksTheLocalesLanguage) {
+  const Language& l = GetParam();
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    responder::Reset();
+    std::vector<std::string> texts, drives;
+    Script([&](HWND d) {
+      texts = {dd::Text(d), Label(d, IDC_FILE_DRIVELABEL), Label(d, IDC_FILE_NAMELABEL), Label(d, IDC_FILE_TYPELABEL),
+               Label(d, IDC_FILE_READONLY), Label(d, IDOK), Label(d, IDCANCEL), Label(d, IDC_FILE_UP),
+               Label(d, IDC_FILE_HELP)};
+      drives = Drives(d);
+    });
+    ofn_.Flags = OFN_EXPLORER;
+    save ? GetSaveFileNameA(&ofn_) : GetOpenFileNameA(&ofn_);
+    EXPECT_EQ(texts, (std::vector<std::string>{save ? l.saveTitle : l.openTitle, l.lookIn, l.fileName, l.filesOfType,
+                                               l.readOnly, save ? l.save : l.open, l.cancel, l.up, l.help}));
+    // "Look in": the drives, drive C: open down to the folder.
+    ASSERT_EQ(drives.size(), 3u);
+    EXPECT_EQ(drives[0], l.driveC);
+  }
+}
+
+TEST_P(FileDialogLanguage, OldStyleSpeaksTheLocalesLanguage) {
+  const Language& l = GetParam();
+  std::vector<std::string> texts, drives;
+  Script([&](HWND d) {
+    texts = {dd::Text(d), Label(d, IDC_FILE_NAMELABEL), Label(d, IDC_FILE_TYPELABEL), Label(d, IDC_FILE_DRIVELABEL),
+             Label(d, IDC_FILE_READONLY), Label(d, IDCANCEL), Label(d, IDC_FILE_HELP)};
+    drives = Drives(d);
+  });
+  ofn_.Flags = 0;
+  GetOpenFileNameA(&ofn_);
+  EXPECT_EQ(texts, (std::vector<std::string>{l.openTitle, l.oldFileName, l.oldTypes, l.oldDrives, l.oldReadOnly,
+                                             l.cancel, l.help}));
+  ASSERT_FALSE(drives.empty());
+  EXPECT_EQ(drives[0], l.driveC);
+}
+
+TEST_P(FileDialogLanguage, MessagesAboutTheNameSpeakTheLocalesLanguage) {
+  const Language& l = GetParam();
+  struct Case {
+    bool save;
+    DWORD flags;
+    std::string typed;
+    const char* message;
+  } cases[] = {
+      {false, OFN_FILEMUSTEXIST, "missing.jpg", l.notFound},
+      {false, OFN_PATHMUSTEXIST, "Nowhere\\x.jpg", l.pathMissing},
+      {false, 0, "bad|name.jpg", l.invalid},
+      {true, 0, std::string(300, 'a') + ".jpg", l.tooLong},
+      {true, OFN_OVERWRITEPROMPT, "b.bmp", l.replace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    responder::Reset();
+    bool stayed = false;
+    Script([&](HWND d) {
+      dd::TypeAndOk(d, c.typed);
+      stayed = dd::StillOpen(d);
+    });
+    if (c.flags & OFN_OVERWRITEPROMPT) responder::Push([](const responder::Shown&) { return IDNO; });
+    ofn_.Flags = OFN_EXPLORER | c.flags;
+    file_[0] = '\0';
+    EXPECT_FALSE(c.save ? GetSaveFileNameA(&ofn_) : GetOpenFileNameA(&ofn_));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
+  }
+}
+
+// The mnemonics as the locale writes them ("ファイルの種類(&T):", "開く(&O)") take their keys: Alt
+// and a label's letter moves to its field, Alt and the button's letter presses it. The keys
+// are read by the dialog's own loop, as it reads a user's; a timer, read only once the keys
+// have been, cancels a dialog that took them elsewhere.
+TEST_P(FileDialogLanguage, KeysReachTheFieldsAndButtonsByTheirMnemonics) {
+  namespace driver = plat::user::driver;
+  static HWND shown = nullptr;
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    responder::Reset();
+    UINT_PTR timer = 0;
+    responder::Push([&](const responder::Shown& s) {
+      driver::PressKey('T', driver::kAlt);  // to the types: the second, "Jpeg"
+      driver::PressKey(VK_DOWN);
+      driver::PressKey('N', driver::kAlt);  // back to the name
+      driver::TypeText("a.jpg");
+      driver::PressKey(save ? 'S' : 'O', driver::kAlt);
+      shown = s.hwnd;
+      timer = SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (IsWindow(shown)) PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+      });
+      return 0;
+    });
+    file_[0] = '\0';
+    ofn_.nFilterIndex = 1;
+    const BOOL chosen = save ? GetSaveFileNameA(&ofn_) : GetOpenFileNameA(&ofn_);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(chosen);
+    EXPECT_STREQ(file_, "C:\\Pics\\a.jpg");
+    EXPECT_EQ(ofn_.nFilterIndex, 2u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, FileDialogLanguage, testing::Values(kJapanese, kEnglish),
+                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
 TEST_F(FileDialogs, Screenshot) {
   // LUMORA_FILEDIALOG_SHOT names a file to keep, drawn with the installed Japanese font.

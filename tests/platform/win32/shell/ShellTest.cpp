@@ -11,6 +11,7 @@
 #include "DialogDriver.h"
 #include "TestEnv.h"
 #include "commdlg/DialogIds.h"
+#include "commdlg/DialogTexts.h"
 #include "commdlg/ItemList.h"
 #include "shell/Launches.h"
 #include "user/Responder.h"
@@ -21,9 +22,11 @@ namespace dd = dialogdriver;
 
 namespace {
 
+// Read through the English names (ShellLanguage below has both languages).
 class Shell : public testing::Test {
  protected:
   void SetUp() override {
+    plat::config::Set("LCID", "0x0409");
     responder::Reset();
     plat::shell::ClearLaunches();
     std::filesystem::create_directories(testenv::DriveC() + "/Pics/Sub");
@@ -31,7 +34,10 @@ class Shell : public testing::Test {
     std::ofstream(testenv::DriveC() + "/Pics/a.jpg") << "x";
     plat::config::Set("DRIVES", "D=" + testenv::ScratchDir() + "/d");
   }
-  void TearDown() override { plat::config::Set("DRIVES", std::nullopt); }
+  void TearDown() override {
+    plat::config::Set("DRIVES", std::nullopt);
+    plat::config::Set("LCID", std::nullopt);
+  }
 };
 
 TEST_F(Shell, ListsTheMappedDrives) {
@@ -227,6 +233,75 @@ TEST_F(Shell, FolderBrowserOpensFoldersByDoubleClickAndCancels) {
   EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
   EXPECT_EQ(opened, Tree({{0, "Local Disk (C:)"}, {1, "Lumora"}, {1, "Pics"}, {2, "Sub"}, {1, "WINDOWS"},
                           {0, "Local Disk (D:)"}, {0, "Local Disk (Z:)"}}));
+}
+
+// What the folder browser and the shell's drive names say in one locale.
+struct Language {
+  const char* name;
+  const char* lcid;
+  const char* caption;
+  const char* cancel;
+  const char* localDisk;  // %1 the drive
+  const char* cdDrive;
+  const char* networkDrive;
+};
+
+void PrintTo(const Language& l, std::ostream* out) { *out << l.name; }
+
+class ShellLanguage : public Shell, public testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    plat::config::Set("LCID", GetParam().lcid);
+  }
+  static std::string Drive(const char* kind, const char* drive) {
+    std::string text = kind;
+    return text.replace(text.find("%1"), 2, drive);
+  }
+};
+
+TEST_P(ShellLanguage, FolderBrowserAndDriveNamesSpeakTheLocalesLanguage) {
+  const Language& l = GetParam();
+  const std::string c = Drive(l.localDisk, "C:"), d = Drive(l.localDisk, "D:"), z = Drive(l.localDisk, "Z:");
+  std::vector<std::string> texts, tree;
+  responder::Push([&](const responder::Shown& s) {
+    texts = {dd::Text(s.hwnd), dd::Text(GetDlgItem(s.hwnd, IDOK)), dd::Text(GetDlgItem(s.hwnd, IDCANCEL))};
+    tree = Indented(s.hwnd);
+    dd::Select(s.hwnd, IDC_BROWSE_TREE, c);
+    dd::Press(s.hwnd, IDOK);
+    if (dd::StillOpen(s.hwnd)) dd::Press(s.hwnd, IDCANCEL);  // no such entry to choose
+    return 0;
+  });
+  char display[MAX_PATH] = {};
+  BROWSEINFOA info{};
+  info.pszDisplayName = display;
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  ASSERT_NE(chosen, nullptr);
+  CoTaskMemFree(chosen);
+  EXPECT_EQ(texts, (std::vector<std::string>{l.caption, "OK", l.cancel}));
+  EXPECT_EQ(tree, Tree({{0, c}, {0, d}, {0, z}}));
+  EXPECT_EQ(display, c);  // the chosen drive by its shell name
+  SHFILEINFOA shown{};
+  ASSERT_TRUE(SHGetFileInfoA("d:\\", 0, &shown, sizeof shown, SHGFI_DISPLAYNAME));
+  EXPECT_EQ(shown.szDisplayName, d);
+  // The drive kinds a test cannot mount have their names beside.
+  EXPECT_EQ(plat::commdlg::DialogText(IDS_DRIVE_CDROM, "E:"), Drive(l.cdDrive, "E:"));
+  EXPECT_EQ(plat::commdlg::DialogText(IDS_DRIVE_REMOTE, "X:"), Drive(l.networkDrive, "X:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ShellLanguage,
+                         testing::Values(Language{"Japanese", "0x0411", "フォルダの参照", "キャンセル",
+                                                  "ローカル ディスク (%1)", "CD ドライブ (%1)",
+                                                  "ネットワーク ドライブ (%1)"},
+                                         Language{"English", "0x0409", "Browse for Folder", "Cancel",
+                                                  "Local Disk (%1)", "CD Drive (%1)", "Network Drive (%1)"}),
+                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+// A name holding "%1" itself goes into a text as it is.
+TEST_F(Shell, ANameGoesIntoADialogTextAsItIs) {
+  EXPECT_EQ(plat::commdlg::DialogText(IDS_FILE_NOT_FOUND, "100%1.jpg"),
+            "100%1.jpg\nFile not found.\nCheck the file name and try again.");
+  EXPECT_EQ(plat::commdlg::DialogText(IDS_DRIVE_LOCAL, "%1"), "Local Disk (%1)");
 }
 
 TEST_F(Shell, OpeningDocumentsIsRecordedWithTheirNativePaths) {

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "ProgramOnX.h"
 #include "TestEnv.h"
@@ -86,6 +88,40 @@ class TriggerScenario : public ProgramOnX {
       ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
     }
   }
+  // The program started, External Trigger switched on and, when asked, live view frozen.
+  void StartWithTriggerOn(bool frozen) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+    ASSERT_NO_FATAL_FAILURE(SwitchTriggerOn());
+    ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+    if (frozen) {
+      ASSERT_NO_FATAL_FAILURE(FreezeLive());
+    }
+  }
+  // One press for each of `moments` (milliseconds after the window is idle again), held
+  // `holds` in turn, made by `press`; each takes its picture before the next. A switch is let
+  // go before it goes down again: a press waits until the last one has been up for a while.
+  void PressEachIntoAnIdleWindow(const std::vector<int>& holds, const std::vector<int>& moments, bool frozen,
+                                 const std::function<void(int holdMs)>& press) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    Clock::time_point up = Clock::now();
+    for (int i = 0; i < int(moments.size()); ++i) {
+      std::this_thread::sleep_until(std::max(Clock::now() + milliseconds(moments[i]), up));
+      // The last press took its picture and no more: none saved, none being made.
+      ASSERT_EQ(Pictures(), i) << "before press " << i + 1;
+      ASSERT_FALSE(Lit(Shot())) << "a capture running before press " << i + 1;
+      const int hold = holds[i % holds.size()];
+      ASSERT_NO_FATAL_FAILURE(press(hold));
+      up = Clock::now() + milliseconds(hold + 600);
+      ASSERT_TRUE(WaitUntil([&] { return Pictures() > i; },
+                            "the picture of press " + std::to_string(i + 1) + " (held " + std::to_string(hold) + " ms)",
+                            120));
+      ASSERT_NO_FATAL_FAILURE(WaitForIdle(i + 1, frozen));
+    }
+    std::this_thread::sleep_until(up);
+    EXPECT_FALSE(Lit(Shot())) << "a capture running after the last press";
+  }
 };
 
 struct TriggerCase {
@@ -100,45 +136,21 @@ TEST_P(ExternalTrigger, EveryPressIntoAnIdleWindowTakesItsPicture) {
   const TriggerCase& c = GetParam();
   SaveEveryPicture(c.fineMode);
   Set("BOARD_TRIGGER", TriggerPipe());
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  ASSERT_NO_FATAL_FAILURE(SwitchTriggerOn());
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  if (c.frozen) {
-    ASSERT_NO_FATAL_FAILURE(FreezeLive());
-  }
-
+  ASSERT_NO_FATAL_FAILURE(StartWithTriggerOn(c.frozen));
   // Held 400 ms, 1 s, 2 s and 5 s (longer than a capture takes), and pressed at once or up to
   // two seconds after the window is idle again, so the presses meet the polling at every
-  // phase. A switch is let go before it goes down again: a press waits until the last one has
-  // been up for a while.
-  using Clock = std::chrono::steady_clock;
-  using std::chrono::milliseconds;
-  const int holds[] = {400, 1000, 2000, 5000};
-  const int moments[] = {0, 150, 700, 1300, 50, 2000, 400, 0};
-  const int presses = 8;
-  Clock::time_point up = Clock::now();
-  for (int i = 0; i < presses; ++i) {
-    std::this_thread::sleep_until(std::max(Clock::now() + milliseconds(moments[i]), up));
-    // The last press took its picture and no more: none saved, none being made.
-    ASSERT_EQ(Pictures(), i) << "before press " << i + 1;
-    ASSERT_FALSE(Lit(Shot())) << "a capture running before press " << i + 1;
-    const int hold = holds[i % 4];
+  // phase.
+  const std::vector<int> moments = {0, 150, 700, 1300, 50, 2000, 400, 0};
+  ASSERT_NO_FATAL_FAILURE(PressEachIntoAnIdleWindow({400, 1000, 2000, 5000}, moments, c.frozen, [&](int hold) {
     ASSERT_TRUE(PulseTrigger(hold)) << "the board's trigger input";
-    up = Clock::now() + milliseconds(hold + 600);
-    ASSERT_TRUE(WaitUntil([&] { return Pictures() > i; },
-                          "the picture of press " + std::to_string(i + 1) + " (held " + std::to_string(hold) + " ms)", 120));
-    ASSERT_NO_FATAL_FAILURE(WaitForIdle(i + 1, c.frozen));
-  }
-  std::this_thread::sleep_until(up);
-  EXPECT_FALSE(Lit(Shot())) << "a capture running after the last press";
-  int pictures = presses;
+  }));
+  int pictures = int(moments.size());
   if (c.fineMode == 1) {
     // A press while the window is busy with a capture from the button (a Fine one takes
     // seconds) is dropped: the button's picture only, none for the press, then or later.
     ASSERT_TRUE(ClickUntil(InMain(749, 470), [&](const Picture& p) { return Lit(p); }, "the capture started"));
     ASSERT_TRUE(PulseTrigger(400));
-    up = Clock::now() + milliseconds(400 + 600);
+    const auto up = std::chrono::steady_clock::now() + std::chrono::milliseconds(400 + 600);
     ASSERT_NO_FATAL_FAILURE(WaitForIdle(++pictures, c.frozen));
     std::this_thread::sleep_until(up);
     EXPECT_FALSE(Lit(Shot())) << "a capture for the press made while the window was busy";
@@ -153,7 +165,6 @@ INSTANTIATE_TEST_SUITE_P(, ExternalTrigger,
                          testing::Values(TriggerCase{"QuickLive", 0, false}, TriggerCase{"FineFrozen", 1, true},
                                          TriggerCase{"QuickFrozen", 0, true}, TriggerCase{"FineLive", 1, false}),
                          [](const testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
-
 
 // The foot switch wired in by a library the program is started with (LD_PRELOAD): the
 // library's own thread, started as it loads, before the program's start, and known to no part
@@ -181,37 +192,15 @@ class FootSwitchInTheProgram : public TriggerScenario, public testing::WithParam
 TEST_P(FootSwitchInTheProgram, EveryPressIntoAnIdleWindowTakesItsPicture) {
   const bool frozen = GetParam();
   SaveEveryPicture(0);
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  ASSERT_NO_FATAL_FAILURE(SwitchTriggerOn());
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  if (frozen) {
-    ASSERT_NO_FATAL_FAILURE(FreezeLive());
-  }
-  // Held 300 ms to 2 s, pressed at once or up to three seconds after the window is idle again,
-  // each once the last one has been let go for a while.
-  using Clock = std::chrono::steady_clock;
-  using std::chrono::milliseconds;
-  const int holds[] = {300, 800, 2000, 500};
-  const int moments[] = {3000, 0, 700, 150, 3000, 1300, 50, 400};
-  const int presses = 8;
-  Clock::time_point up = Clock::now();
-  for (int i = 0; i < presses; ++i) {
-    std::this_thread::sleep_until(std::max(Clock::now() + milliseconds(moments[i]), up));
-    ASSERT_EQ(Pictures(), i) << "before press " << i + 1;
-    ASSERT_FALSE(Lit(Shot())) << "a capture running before press " << i + 1;
-    const int hold = holds[i % 4];
-    PressFor(hold, i + 1);
-    up = Clock::now() + milliseconds(hold + 600);
-    ASSERT_TRUE(WaitUntil([&] { return Pictures() > i; },
-                          "the picture of press " + std::to_string(i + 1) + " (held " + std::to_string(hold) + " ms)", 120));
-    ASSERT_NO_FATAL_FAILURE(WaitForIdle(i + 1, frozen));
-  }
-  std::this_thread::sleep_until(up);
-  EXPECT_FALSE(Lit(Shot())) << "a capture running after the last press";
+  ASSERT_NO_FATAL_FAILURE(StartWithTriggerOn(frozen));
+  // Held 300 ms to 2 s, pressed at once or up to three seconds after the window is idle again.
+  const std::vector<int> moments = {3000, 0, 700, 150, 3000, 1300, 50, 400};
+  int pressed = 0;
+  ASSERT_NO_FATAL_FAILURE(
+      PressEachIntoAnIdleWindow({300, 800, 2000, 500}, moments, frozen, [&](int hold) { PressFor(hold, ++pressed); }));
   Press("alt+F4");
   EXPECT_EQ(WaitForExit(120), 0);
-  EXPECT_EQ(Pictures(), presses) << "one picture for each press into an idle window";
+  EXPECT_EQ(Pictures(), int(moments.size())) << "one picture for each press into an idle window";
 }
 
 INSTANTIATE_TEST_SUITE_P(, FootSwitchInTheProgram, testing::Values(false, true),

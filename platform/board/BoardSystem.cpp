@@ -122,7 +122,9 @@ void BoardSystem::FollowTriggerInput() {
   if (path == inputPath_) return;
   triggerInput_.reset();
   inputPath_ = path;
-  if (!path.empty()) triggerInput_ = std::make_unique<TriggerInput>(path, [this](int64_t holdMicros) { PulseTrigger(0, std::chrono::microseconds(holdMicros)); });
+  if (!path.empty())
+    triggerInput_ = std::make_unique<TriggerInput>(
+        path, [this](int64_t holdMicros) { PulseTrigger(0, std::chrono::microseconds(holdMicros)); });
 }
 
 void BoardSystem::ResetLocked() {

@@ -122,7 +122,9 @@ void BoardSystem::FollowTriggerInput() {
   if (path == inputPath_) return;
   triggerInput_.reset();
   inputPath_ = path;
-  if (!path.empty()) triggerInput_ = std::make_unique<TriggerInput>(path, [this](int64_t hold) { PulseTrigger(0, hold); });
+  if (!path.empty())
+    triggerInput_ = std::make_unique<TriggerInput>(
+        path, [this](int64_t holdMicros) { PulseTrigger(0, std::chrono::microseconds(holdMicros)); });
 }
 
 void BoardSystem::ResetLocked() {
@@ -333,10 +335,10 @@ FaultSet BoardSystem::Faults() const {
   return shared_.faults;
 }
 
-void BoardSystem::PulseTrigger(int board, int64_t holdMicros) {
+void BoardSystem::PulseTrigger(int board, std::chrono::microseconds hold) {
   int64_t now = clock::NowMicros();
   CheckedLock lock(mutex_);
-  if (board >= 0 && board < int(pci_.size())) pci_[board].board->PulseTrigger(now, holdMicros);
+  if (board >= 0 && board < int(pci_.size())) pci_[board].board->PulseTrigger(now, hold.count());
 }
 
 void BoardSystem::ShowScene(std::shared_ptr<const Scene> scene) {
@@ -364,7 +366,7 @@ void BoardSystem::ClearLog() {
 // ---- the test API
 void SetFaults(const FaultSet& faults) { BoardSystem::Get().SetFaults(faults); }
 FaultSet CurrentFaults() { return BoardSystem::Get().Faults(); }
-void PulseTrigger(int board, int64_t holdMicros) { BoardSystem::Get().PulseTrigger(board, holdMicros); }
+void PulseTrigger(int board, std::chrono::microseconds hold) { BoardSystem::Get().PulseTrigger(board, hold); }
 std::vector<LogEntry> Log() { return BoardSystem::Get().Log(); }
 void ClearLog() { BoardSystem::Get().ClearLog(); }
 void ShowScene(std::shared_ptr<const Scene> scene) { BoardSystem::Get().ShowScene(std::move(scene)); }

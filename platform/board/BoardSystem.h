@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,7 +45,7 @@ class BoardSystem {
 
   void SetFaults(const FaultSet& faults);
   FaultSet Faults() const;
-  void PulseTrigger(int board, int64_t holdMicros);
+  void PulseTrigger(int board, std::chrono::microseconds hold);
   void ShowScene(std::shared_ptr<const Scene> scene);
   void MoveScene(double pixels);
   std::vector<LogEntry> Log() const;

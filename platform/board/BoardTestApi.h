@@ -1,6 +1,7 @@
 // What tests (and only tests) use to steer the simulated board: faults to inject, an
 // external trigger, and the log of what the camera library did to the board.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,8 +33,10 @@ struct FaultSet {
 void SetFaults(const FaultSet& faults);
 FaultSet CurrentFaults();
 
-// An external trigger pulse on board `board` (0-based), seen in the status for `holdMicros`.
-void PulseTrigger(int board = 0, int64_t holdMicros = 50000);
+// An external trigger pulse on board `board` (0-based), seen in the status for `hold`. The hold
+// carries its unit: a bare number is no hold (the trigger pipe's lines count milliseconds, the
+// board microseconds, and a count meant as one read as the other is a switch 1000 times off).
+void PulseTrigger(int board = 0, std::chrono::microseconds hold = std::chrono::milliseconds(50));
 
 struct LogEntry {
   enum class Kind { Write, FrameStart, Actuator } kind;

@@ -163,6 +163,7 @@ pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string&
     setenv("LUMORA_PRINT_CUPS", "0", 1);
     setenv("LUMORA_OPENER", "none", 1);
     setenv("LUMORA_FAULT_HOLDS", Holds().c_str(), 1);
+    for (const auto& [k, v] : environment_) setenv(k.c_str(), v.c_str(), 1);
     for (const auto& [k, v] : settings_) setenv(("LUMORA_" + k).c_str(), v.c_str(), 1);
     for (const auto& [k, v] : settings) setenv(("LUMORA_" + k).c_str(), v.c_str(), 1);
     FILE* out = std::fopen(log.c_str(), "w");

@@ -31,6 +31,8 @@ class ProgramOnX : public testing::Test {
 
   // A stand-in setting for the program (LUMORA_<key>), before Start.
   void Set(const std::string& key, const std::string& value) { settings_[key] = value; }
+  // An environment variable of the program other than its stand-in settings (LD_PRELOAD); before Start.
+  void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
   // The program starts with `signal` ignored, as under nohup; before Start.
   void StartIgnoring(int signal) { ignored_.push_back(signal); }
   pid_t Pid() const { return pid_; }
@@ -203,7 +205,7 @@ class ProgramOnX : public testing::Test {
   std::unique_ptr<testenv::Xvfb> xvfb_;
   std::unique_ptr<XDisplay> x_;
   std::string scratch_, driveC_, home_, log_;
-  std::map<std::string, std::string> settings_;
+  std::map<std::string, std::string> settings_, environment_;
   std::vector<int> ignored_;
   pid_t pid_ = -1;
   int status_ = -1;

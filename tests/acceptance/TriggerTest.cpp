@@ -7,22 +7,20 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "ProgramOnX.h"
+#include "TestEnv.h"
 
 namespace acceptance {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TriggerCase {
-  const char* name;
-  int fineMode;  // the Photo page's Fine (1) or Quick (0)
-  bool frozen;   // live view frozen with Live > On before the presses
-};
-
-class ExternalTrigger : public ProgramOnX, public testing::WithParamInterface<TriggerCase> {
+class TriggerScenario : public ProgramOnX {
  protected:
   // The pictures the presses saved so far.
   int Pictures() const {
@@ -36,6 +34,13 @@ class ExternalTrigger : public ProgramOnX, public testing::WithParamInterface<Tr
   bool Lit(const Picture& p) const {
     return Count(p, InMain(RECT{735, 450, 765, 470}),
                  [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 2;
+  }
+  // Quick or Fine captures saved as C:\Trig\t001.jpg and on, in English.
+  void SaveEveryPicture(int fineMode) {
+    Set("LCID", "0x0409");
+    WriteIni("[USER]\r\nFineMode=" + std::to_string(fineMode) +
+             "\r\nAutoSave=1\r\nFileFormat=0\r\nSaveFolder=C:\\Trig\r\nSavePrefix=t\r\nSaveBody=$###\r\n");
+    fs::create_directories(Native("C:\\Trig"));
   }
   // Option > External Trigger, and then its work done. The window is disabled while the
   // polling starts, and a press meanwhile meets a busy window; live view moving says nothing
@@ -62,72 +67,91 @@ class ExternalTrigger : public ProgramOnX, public testing::WithParamInterface<Tr
     }
     FAIL() << "External Trigger never showed checked";
   }
-  // Idle again after picture `n`: saved, the window active, the button's camera out and,
-  // unless frozen, live view moving again.
-  void WaitForIdle(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "C:\\Trig\\t%03d.jpg", n);
-    ASSERT_TRUE(WaitForFile(name, 120)) << name;
-    ASSERT_TRUE(WaitForMainWindowActive("the end of the capture"));
-    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return !Lit(p); }, "the capture button's camera out"));
-    if (!GetParam().frozen) {
-      ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-    }
-  }
-};
-
-TEST_P(ExternalTrigger, EveryPressIntoAnIdleWindowTakesItsPicture) {
-  const TriggerCase& c = GetParam();
-  Set("LCID", "0x0409");
-  Set("BOARD_TRIGGER", TriggerPipe());
-  WriteIni("[USER]\r\nFineMode=" + std::to_string(c.fineMode) +
-           "\r\nAutoSave=1\r\nFileFormat=0\r\nSaveFolder=C:\\Trig\r\nSavePrefix=t\r\nSaveBody=$###\r\n");
-  fs::create_directories(Native("C:\\Trig"));
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  ASSERT_NO_FATAL_FAILURE(SwitchTriggerOn());
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  if (c.frozen) {
-    ASSERT_NO_FATAL_FAILURE(Menu(3, "o"));  // Live > On: the live picture stands still
+  // Live > On: the live picture stands still.
+  void FreezeLive() {
+    ASSERT_NO_FATAL_FAILURE(Menu(3, "o"));
     // The window takes input again once the last live frame is taken: a page tab answers.
     const RECT page = InMain(RECT{650, 545, 930, 690});
     const Picture before = Shot();
     ASSERT_TRUE(ClickUntil(InMain(757, 532), [&](const Picture& p) { return Changed(before, p, page) > 500; },
                            "the Save page, once live view is frozen"));
   }
+  // Idle again after picture `n`: saved, the window active, the button's camera out and,
+  // unless frozen, live view moving again.
+  void WaitForIdle(int n, bool frozen) {
+    char name[32];
+    std::snprintf(name, sizeof name, "C:\\Trig\\t%03d.jpg", n);
+    ASSERT_TRUE(WaitForFile(name, 120)) << name;
+    ASSERT_TRUE(WaitForMainWindowActive("the end of the capture"));
+    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return !Lit(p); }, "the capture button's camera out"));
+    if (!frozen) {
+      ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+    }
+  }
+  // The program started, External Trigger switched on and, when asked, live view frozen.
+  void StartWithTriggerOn(bool frozen) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+    ASSERT_NO_FATAL_FAILURE(SwitchTriggerOn());
+    ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+    if (frozen) {
+      ASSERT_NO_FATAL_FAILURE(FreezeLive());
+    }
+  }
+  // One press for each of `moments` (milliseconds after the window is idle again), held
+  // `holds` in turn, made by `press`; each takes its picture before the next. A switch is let
+  // go before it goes down again: a press waits until the last one has been up for a while.
+  void PressEachIntoAnIdleWindow(const std::vector<int>& holds, const std::vector<int>& moments, bool frozen,
+                                 const std::function<void(int holdMs)>& press) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    Clock::time_point up = Clock::now();
+    for (int i = 0; i < int(moments.size()); ++i) {
+      std::this_thread::sleep_until(std::max(Clock::now() + milliseconds(moments[i]), up));
+      // The last press took its picture and no more: none saved, none being made.
+      ASSERT_EQ(Pictures(), i) << "before press " << i + 1;
+      ASSERT_FALSE(Lit(Shot())) << "a capture running before press " << i + 1;
+      const int hold = holds[i % holds.size()];
+      ASSERT_NO_FATAL_FAILURE(press(hold));
+      up = Clock::now() + milliseconds(hold + 600);
+      ASSERT_TRUE(WaitUntil([&] { return Pictures() > i; },
+                            "the picture of press " + std::to_string(i + 1) + " (held " + std::to_string(hold) + " ms)",
+                            120));
+      ASSERT_NO_FATAL_FAILURE(WaitForIdle(i + 1, frozen));
+    }
+    std::this_thread::sleep_until(up);
+    EXPECT_FALSE(Lit(Shot())) << "a capture running after the last press";
+  }
+};
 
+struct TriggerCase {
+  const char* name;
+  int fineMode;  // the Photo page's Fine (1) or Quick (0)
+  bool frozen;   // live view frozen with Live > On before the presses
+};
+
+class ExternalTrigger : public TriggerScenario, public testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(ExternalTrigger, EveryPressIntoAnIdleWindowTakesItsPicture) {
+  const TriggerCase& c = GetParam();
+  SaveEveryPicture(c.fineMode);
+  Set("BOARD_TRIGGER", TriggerPipe());
+  ASSERT_NO_FATAL_FAILURE(StartWithTriggerOn(c.frozen));
   // Held 400 ms, 1 s, 2 s and 5 s (longer than a capture takes), and pressed at once or up to
   // two seconds after the window is idle again, so the presses meet the polling at every
-  // phase. A switch is let go before it goes down again: a press waits until the last one has
-  // been up for a while.
-  using Clock = std::chrono::steady_clock;
-  using std::chrono::milliseconds;
-  const int holds[] = {400, 1000, 2000, 5000};
-  const int moments[] = {0, 150, 700, 1300, 50, 2000, 400, 0};
-  const int presses = 8;
-  Clock::time_point up = Clock::now();
-  for (int i = 0; i < presses; ++i) {
-    std::this_thread::sleep_until(std::max(Clock::now() + milliseconds(moments[i]), up));
-    // The last press took its picture and no more: none saved, none being made.
-    ASSERT_EQ(Pictures(), i) << "before press " << i + 1;
-    ASSERT_FALSE(Lit(Shot())) << "a capture running before press " << i + 1;
-    const int hold = holds[i % 4];
+  // phase.
+  const std::vector<int> moments = {0, 150, 700, 1300, 50, 2000, 400, 0};
+  ASSERT_NO_FATAL_FAILURE(PressEachIntoAnIdleWindow({400, 1000, 2000, 5000}, moments, c.frozen, [&](int hold) {
     ASSERT_TRUE(PulseTrigger(hold)) << "the board's trigger input";
-    up = Clock::now() + milliseconds(hold + 600);
-    ASSERT_TRUE(WaitUntil([&] { return Pictures() > i; },
-                          "the picture of press " + std::to_string(i + 1) + " (held " + std::to_string(hold) + " ms)", 120));
-    ASSERT_NO_FATAL_FAILURE(WaitForIdle(i + 1));
-  }
-  std::this_thread::sleep_until(up);
-  EXPECT_FALSE(Lit(Shot())) << "a capture running after the last press";
-  int pictures = presses;
+  }));
+  int pictures = int(moments.size());
   if (c.fineMode == 1) {
     // A press while the window is busy with a capture from the button (a Fine one takes
     // seconds) is dropped: the button's picture only, none for the press, then or later.
     ASSERT_TRUE(ClickUntil(InMain(749, 470), [&](const Picture& p) { return Lit(p); }, "the capture started"));
     ASSERT_TRUE(PulseTrigger(400));
-    up = Clock::now() + milliseconds(400 + 600);
-    ASSERT_NO_FATAL_FAILURE(WaitForIdle(++pictures));
+    const auto up = std::chrono::steady_clock::now() + std::chrono::milliseconds(400 + 600);
+    ASSERT_NO_FATAL_FAILURE(WaitForIdle(++pictures, c.frozen));
     std::this_thread::sleep_until(up);
     EXPECT_FALSE(Lit(Shot())) << "a capture for the press made while the window was busy";
   }
@@ -141,6 +165,46 @@ INSTANTIATE_TEST_SUITE_P(, ExternalTrigger,
                          testing::Values(TriggerCase{"QuickLive", 0, false}, TriggerCase{"FineFrozen", 1, true},
                                          TriggerCase{"QuickFrozen", 0, true}, TriggerCase{"FineLive", 1, false}),
                          [](const testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
+
+// The foot switch wired in by a library the program is started with (LD_PRELOAD): the
+// library's own thread, started as it loads, before the program's start, and known to no part
+// of the program, presses the board's trigger for each file a scenario puts in its folder.
+// Every press into an idle window takes its picture, as the board's pipe's presses do.
+class FootSwitchInTheProgram : public TriggerScenario, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    TriggerScenario::SetUp();
+    folder_ = Scratch() + "/presses";
+    fs::create_directories(folder_);
+    SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libfoot_switch.so");
+    SetEnvironment("FOOT_SWITCH_FOLDER", folder_);
+  }
+  // The switch held down for `holdMs`: a file of that name moved into the watched folder whole.
+  void PressFor(int holdMs, int press) {
+    const std::string name = std::to_string(holdMs) + "-" + std::to_string(press);
+    const std::string written = Scratch() + "/" + name;
+    std::ofstream(written) << "press\n";
+    fs::rename(written, folder_ + "/" + name);
+  }
+  std::string folder_;
+};
+
+TEST_P(FootSwitchInTheProgram, EveryPressIntoAnIdleWindowTakesItsPicture) {
+  const bool frozen = GetParam();
+  SaveEveryPicture(0);
+  ASSERT_NO_FATAL_FAILURE(StartWithTriggerOn(frozen));
+  // Held 300 ms to 2 s, pressed at once or up to three seconds after the window is idle again.
+  const std::vector<int> moments = {3000, 0, 700, 150, 3000, 1300, 50, 400};
+  int pressed = 0;
+  ASSERT_NO_FATAL_FAILURE(
+      PressEachIntoAnIdleWindow({300, 800, 2000, 500}, moments, frozen, [&](int hold) { PressFor(hold, ++pressed); }));
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(Pictures(), int(moments.size())) << "one picture for each press into an idle window";
+}
+
+INSTANTIATE_TEST_SUITE_P(, FootSwitchInTheProgram, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Frozen" : "Live"; });
 
 }  // namespace
 }  // namespace acceptance

@@ -22,7 +22,7 @@ using testenv::Files;
 
 // A trigger pulse held longer than the program's 100 ms polling period: a poll sees it
 // whatever the phase between the two.
-constexpr int64_t kSeenByAPoll = 250000;
+constexpr auto kSeenByAPoll = std::chrono::milliseconds(250);
 
 std::string Profile(const char* key, const char* ini) {
   char value[64] = {};
@@ -220,12 +220,12 @@ TEST_F(ControlPanelProgram, ATriggerPulseTakesOnePictureButNoneInTimeLapseMode) 
           [&] {
             // The trigger held until the capture it starts runs (a busy machine's polling may
             // come late), then let go: the polling thread waits for that capture to end.
-            plat::board::PulseTrigger(0, int64_t{3600} * 1000000);
+            plat::board::PulseTrigger(0, std::chrono::hours(1));
             return true;
           },
           [&] {
             if (Panel()->IsCaptureRunning() != 1 && Doc()->GetImageState() == 0) return false;
-            plat::board::PulseTrigger(0, 0);
+            plat::board::PulseTrigger(0, std::chrono::microseconds(0));
             return true;
           },
           [&] { return Panel()->IsCaptureRunning() == 0 && !Files("C:\\Run\\trig\\*.jpg").empty(); },
@@ -262,7 +262,8 @@ TEST_F(ControlPanelProgram, EveryPressFromAnotherThreadTakesItsPicture) {
   WriteUser(ini, {{"FineMode", "0"}, {"FileFormat", "0"}, {"AutoSave", "1"}, {"ExternalTrigger", "1"},
               {"SaveFolder", "C:\\Run\\presses"}, {"SavePrefix", "p"}, {"SaveBody", "$###"}});
   constexpr int kPresses = 16;
-  const int64_t holds[] = {kSeenByAPoll, 400000, 1000000, 2500000};
+  const std::chrono::microseconds holds[] = {kSeenByAPoll, std::chrono::milliseconds(400), std::chrono::seconds(1),
+                                           std::chrono::milliseconds(2500)};
   // What the program's thread sees at each tick, for the switch's thread to wait on.
   std::atomic<int> pictures{0};
   std::atomic<bool> idle{false}, pressing{false};
@@ -281,11 +282,11 @@ TEST_F(ControlPanelProgram, EveryPressFromAnotherThreadTakesItsPicture) {
                 // Idle, with every picture so far saved, before the switch goes down.
                 while (pressing && !(idle && pictures == i)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 if (!pressing) return;
-                const int64_t hold = holds[i % 4];
+                const auto hold = holds[i % 4];
                 plat::board::PulseTrigger(0, hold);
                 pressed = i + 1;
                 // Let go, and up a while before the next press.
-                std::this_thread::sleep_for(std::chrono::microseconds(hold) + std::chrono::milliseconds(300));
+                std::this_thread::sleep_for(hold + std::chrono::milliseconds(300));
               }
             });
             return true;
@@ -368,12 +369,12 @@ TEST_F(ControlPanelProgram, AStartInTimeLapseModeHoldsTheTriggerUntilTheModeEnds
           Ready(),
           [&] {
             // Held until the capture it starts runs (a busy machine's polling may come late).
-            plat::board::PulseTrigger(0, int64_t{3600} * 1000000);
+            plat::board::PulseTrigger(0, std::chrono::hours(1));
             return true;
           },
           [&] {
             if (Panel()->IsCaptureRunning() != 1 && Doc()->GetImageState() == 0) return false;
-            plat::board::PulseTrigger(0, 0);
+            plat::board::PulseTrigger(0, std::chrono::microseconds(0));
             return true;
           },
           [&] { return Panel()->IsCaptureRunning() == 0 && Files("C:\\Run\\held\\*.jpg").size() == 1; },

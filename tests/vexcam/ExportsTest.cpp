@@ -122,7 +122,7 @@ TEST_F(ExportTest, CheckStatusHandsOverTheTriggerUnlessHeld) {
   EXPECT_EQ(s.TriggerEvent, 0);
   EXPECT_EQ(camera->m_TriggerLatch.load(), 0);
 
-  plat::board::PulseTrigger(0, 200000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(200));
   s.TriggerHold = 0;
   KQ_CheckStatus(&s);  // reads the status, which latches the pulse
   EXPECT_EQ(s.TriggerEvent, 0);
@@ -142,12 +142,12 @@ TEST_F(ExportTest, CheckStatusHandsOverEachPressOnce) {
     return std::exchange(s.TriggerEvent, 0);
   };
   std::vector<LONG> events;
-  plat::board::PulseTrigger(0, 2000000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(2000));
   for (int i = 0; i < 8; ++i, plat::clock::Advance(100000)) events.push_back(poll());
   EXPECT_EQ(events, (std::vector<LONG>{0, 1, 0, 0, 0, 0, 0, 0})) << "held 2 s";
   plat::clock::Advance(2000000);
   EXPECT_EQ(poll(), 0) << "let go";
-  plat::board::PulseTrigger(0, 400000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(400));
   EXPECT_EQ(poll(), 0);
   EXPECT_EQ(poll(), 1) << "pressed again";
   EXPECT_EQ(poll(), 0);
@@ -171,18 +171,18 @@ TEST_F(ExportTest, ASwitchLetGoDuringTheCaptureMakesTheNextPressCount) {
     ReadStatus(capture.PCIaddress, 0);
     UseSettings(nullptr);
   };
-  plat::board::PulseTrigger(0, 300000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(300));
   EXPECT_EQ(poll(), 0);
   EXPECT_EQ(poll(), 1) << "the press";
   captureRead();
   plat::clock::Advance(400000);
   captureRead();  // let go
-  plat::board::PulseTrigger(0, 300000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(300));
   EXPECT_EQ(poll(), 0);
   EXPECT_EQ(poll(), 1) << "pressed again as soon as the capture ended";
   plat::clock::Advance(400000);
   captureRead();
-  plat::board::PulseTrigger(0, 300000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(300));
   captureRead();  // pressed during a capture
   EXPECT_EQ(poll(), 1);
   EXPECT_EQ(poll(), 0) << "once";
@@ -203,7 +203,7 @@ TEST_F(ExportTest, AnExportOnAnotherThreadLeavesThisThreadsBlockAndPicture) {
   UseSettings(&capture);
   camera->m_pImage = &picture;
 
-  plat::board::PulseTrigger(0, 200000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(200));
   camera->ReadCameraStatus();  // the capture's own status read latches the pulse
 
   tCameraSettings poll = DefaultSettings();

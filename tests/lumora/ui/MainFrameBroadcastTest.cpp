@@ -381,7 +381,7 @@ TEST_F(MainFrameBroadcast, ASwitchHeldDownTakesOnePicture) {
   constexpr auto kHold = std::chrono::milliseconds(1500);
   for (int press = 1; press <= 2; ++press) {
     const auto letGo = std::chrono::steady_clock::now() + kHold;
-    plat::board::PulseTrigger(0, std::chrono::microseconds(kHold).count());
+    plat::board::PulseTrigger(0, kHold);
     ASSERT_TRUE(PumpUntil([&] { return TriggeredPanel::captures >= press; }, 60));
     // Until the switch is let go and the polling has passed three times since.
     PumpUntil([&] { return std::chrono::steady_clock::now() > letGo; }, 60);

@@ -1,5 +1,7 @@
 // Each injected fault, seen from the library's side of the driver.
+#include <chrono>
 #include <cstring>
+#include <type_traits>
 
 #include "BoardFixture.h"
 #include "board/VxdBuffers.h"
@@ -185,11 +187,22 @@ TEST_F(BoardTest, VxdPollReportsATimedOutRead) {
   plat::board::UnpinVxdBuffer(token);
 }
 
+// A hold is a duration, never a bare count: a count meant as milliseconds and read as
+// microseconds made a switch held 300 ms a pulse of 0.3 ms, which a poll every 100 ms misses.
+static_assert(!std::is_invocable_v<decltype(&plat::board::PulseTrigger), int, int64_t>,
+              "a bare number is no hold");
+
 TEST_F(BoardTest, TriggerPulseShowsInBitThreeForItsHold) {
-  plat::board::PulseTrigger(0, 20000);
-  EXPECT_EQ(Status() & 8, 8u);
-  plat::clock::Advance(25000);
-  EXPECT_EQ(Status() & 8, 0u);
+  using namespace std::chrono_literals;
+  const auto advance = [](std::chrono::microseconds by) { plat::clock::Advance(by.count()); };
+  for (const std::chrono::microseconds hold : {20ms, 300ms, 2000ms}) {
+    plat::board::PulseTrigger(0, hold);
+    EXPECT_EQ(Status() & 8, 8u) << hold.count();
+    advance(hold - 1ms);
+    EXPECT_EQ(Status() & 8, 8u) << "still held near the end of " << hold.count();
+    advance(2ms);
+    EXPECT_EQ(Status() & 8, 0u) << "let go after " << hold.count();
+  }
 }
 
 TEST_F(BoardTest, WithoutACameraTheStatusReadsFive) {

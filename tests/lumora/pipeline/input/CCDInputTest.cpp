@@ -299,7 +299,7 @@ TEST_F(CameraInput, CurrentAndScratchFrames) {
 // A pulse the library saw while polling is handed over by the next poll, once.
 TEST_F(CameraInput, TriggerIsHandedOverOnceAndCleared) {
   ASSERT_EQ(camera->CheckStatus(), 0);
-  plat::board::PulseTrigger(0, 50000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(50));
   EXPECT_EQ(camera->CheckStatus(), 0) << "this poll sees the pulse";
   Sleep(100);  // the pulse is over
   EXPECT_EQ(camera->CheckStatus(), 1);
@@ -307,7 +307,7 @@ TEST_F(CameraInput, TriggerIsHandedOverOnceAndCleared) {
   EXPECT_EQ(camera->CheckStatus(), 0);
   // While the trigger is held, nothing is handed over.
   doc->SetTriggerHold(1);
-  plat::board::PulseTrigger(0, 50000);
+  plat::board::PulseTrigger(0, std::chrono::milliseconds(50));
   for (int i = 0; i < 2; ++i, Sleep(100)) EXPECT_EQ(camera->CheckStatus(), 0);
   doc->SetTriggerHold(0);
 }

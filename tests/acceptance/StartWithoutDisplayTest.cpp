@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ProgramOnX.h"
@@ -25,6 +26,14 @@ struct NoDesktop {
 // answers there.
 const std::string kNobody = ":4047";
 
+// The program has taken `signal` for its close (it takes the end signals as it starts).
+bool Takes(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  return false;
+}
+
 class StartWithoutDisplay : public ProgramOnX, public testing::WithParamInterface<NoDesktop> {};
 
 TEST_P(StartWithoutDisplay, RunsHeadlessWithANote) {
@@ -37,6 +46,7 @@ TEST_P(StartWithoutDisplay, RunsHeadlessWithANote) {
   ASSERT_TRUE(Running()) << Output();
   EXPECT_NE(Output().find("using headless"), std::string::npos) << Output();
   // A close asked for while the program starts reaches its main window once it is there.
+  ASSERT_TRUE(WaitUntil([&] { return Takes(Pid(), SIGTERM) || !Running(); }, "SIGTERM taken"));
   Signal(SIGTERM);
   EXPECT_EQ(WaitForExit(120), 0) << Output();
   EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\") << "the INI is written at the end";

@@ -42,13 +42,7 @@ TEST_F(CloseAndLostDisplay, WhileIdleTheProgramClosesInOrder) {
 }
 
 TEST_F(CloseAndLostDisplay, DuringASaveTheSaveFinishesAndTheProgramCloses) {
-  fs::create_directories(DriveC() + "/Image");
-  WriteIni("[USER]\r\nFineMode=1\r\n");
-  Set("FAULTS", "imaging.SaveFile=hold");
-  ASSERT_NO_FATAL_FAILURE(StartLive());
-  ASSERT_NO_FATAL_FAILURE(Capture());
-  ASSERT_TRUE(TypeSaveName("C:\\Image\\big.tif"));
-  const int save = CatchHeld("imaging.SaveFile", 1);
+  const int save = HoldAFineSave("big");
   ASSERT_GE(save, 0);
   fs::remove(Native("C:\\Lumora\\Lumora.ini"));
   EndXServer();
@@ -57,9 +51,7 @@ TEST_F(CloseAndLostDisplay, DuringASaveTheSaveFinishesAndTheProgramCloses) {
   LetGo(save);
   ASSERT_TRUE(noted);
   ExpectOrderlyEnd();
-  EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\big.tif") + "' 2>&1"), "3840 3072");
-  EXPECT_TRUE(fs::exists(Native("C:\\Image\\s\\bigt.jpg"))) << "and its thumbnail";
-  EXPECT_EQ(TempFiles("C:\\Image"), 0);
+  ExpectTheFineSaveWhole("big");
 }
 
 }  // namespace

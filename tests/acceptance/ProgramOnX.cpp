@@ -402,6 +402,27 @@ void ProgramOnX::StartLive(std::optional<RECT>* mainCaption) {
   }
 }
 
+int ProgramOnX::HoldAFineSave(const std::string& name) {
+  fs::create_directories(DriveC() + "/Image");
+  WriteIni("[USER]\r\nFineMode=1\r\n");
+  Set("FAULTS", "imaging.SaveFile=hold");
+  StartLive();
+  if (HasFatalFailure()) return -1;
+  Capture();
+  if (HasFatalFailure()) return -1;
+  if (!TypeSaveName("C:\\Image\\" + name + ".tif")) {
+    ADD_FAILURE() << "the Save As dialog did not take the name";
+    return -1;
+  }
+  return CatchHeld("imaging.SaveFile", 1);
+}
+
+void ProgramOnX::ExpectTheFineSaveWhole(const std::string& name) {
+  EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\" + name + ".tif") + "' 2>&1"), "3840 3072");
+  EXPECT_TRUE(fs::exists(Native("C:\\Image\\s\\" + name + "t.jpg"))) << "and its thumbnail";
+  EXPECT_EQ(TempFiles("C:\\Image"), 0);
+}
+
 void ProgramOnX::ExpectSaveFolderDialogs() {
   {
     SCOPED_TRACE("Save As");

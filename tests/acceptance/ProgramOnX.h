@@ -146,6 +146,12 @@ class ProgramOnX : public testing::Test {
   // Start() and then live view running in the small pane; the main window's caption bar
   // into `mainCaption` when asked for.
   void StartLive(std::optional<RECT>* mainCaption = nullptr);
+  // Starts the program, captures and saves the camera's whole Fine picture as the TIFF file
+  // C:\Image\<name>.tif, and holds that save at the imaging control (instead of Start); the
+  // descriptor whose LetGo lets it go, or -1 when it did not come.
+  int HoldAFineSave(const std::string& name);
+  // The picture that save wrote is whole, with its thumbnail and no temp file beside it.
+  void ExpectTheFineSaveWhole(const std::string& name);
   // A menu command by its title and then its item's mnemonic key.
   void Menu(int title, const std::string& mnemonic);
   // File > Save As with `path` typed into the emptied name field and Return pressed; the

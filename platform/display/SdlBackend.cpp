@@ -34,7 +34,8 @@ namespace {
 // SDL can wake a thread that waits in it by sending the window a client message on an X
 // connection of its own. One sent just as the window goes (the program ending) reaches the
 // server after it and fails with BadWindow: harmless, but Xlib's default handler ends the
-// process for any error. Such a late wake-up is let pass; every other error goes to the handler there was.
+// process for any error. Such a late wake-up is let pass; every other error goes to the
+// handler there was.
 // Xlib is loaded as SDL loads it, at run time; SDL keeps the handler it finds at its start.
 using SetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
 using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
@@ -72,7 +73,8 @@ void InstallXErrorHandlers() {
   std::call_once(once, [] {
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
     if (!xlib) return;  // no X: SDL will not use it either
-    if (auto set = XlibFunction<SetErrorHandlerFn>(xlib, "XSetErrorHandler")) g_previousHandler = set(&LetLateWakeUpsPass);
+    if (auto set = XlibFunction<SetErrorHandlerFn>(xlib, "XSetErrorHandler"))
+      g_previousHandler = set(&LetLateWakeUpsPass);
     if (auto set = XlibFunction<SetIOErrorHandlerFn>(xlib, "XSetIOErrorHandler")) set(&OnConnectionLost);
   });
 }

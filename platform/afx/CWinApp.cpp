@@ -8,6 +8,7 @@
 #include "CDocument.h"
 #include "CCommandLineInfo.h"
 #include "CWnd.h"
+#include "display/DisplayLoss.h"
 #include "rc/ResourceRegistry.h"
 #include "user/EndSignals.h"
 
@@ -373,5 +374,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, in
     code = app->Run();
   }
   plat::afx::DeleteTempMaps();
+  // Closed because the display went away: the status tells a script or a session manager.
+  if (plat::display::DisplayLoss::Happened()) code = plat::display::DisplayLoss::kExitStatus;
   return code;
 }

@@ -1,34 +1,44 @@
 // The sdl back end: one desktop window showing the screen 1:1. A thread of its own
 // owns everything SDL (init, window, its surface, event pump), so whichever thread
 // runs the program's message loop never blocks in SDL, and input reaches it
-// through the screen's input queue and listener.
+// through the screen's input queue and listener. That thread is the only one that talks
+// to the X server through Xlib: the others wake it through a descriptor of its own, so a
+// display that goes away is met there and nowhere else.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
 
 #include "display/Backend.h"
+#include "display/DisplayLoss.h"
 #include "display/Screen.h"
 #include "display/XDesktop.h"
 
 namespace plat::display {
 namespace {
 
-// SDL wakes its event thread by sending the window a client message on an X connection of
-// its own. One sent just as the window goes (the program ending) reaches the server after it
-// and fails with BadWindow: harmless, but Xlib's default handler ends the process for any
-// error. Such a late wake-up is let pass; every other error goes to the handler there was.
+// SDL can wake a thread that waits in it by sending the window a client message on an X
+// connection of its own. One sent just as the window goes (the program ending) reaches the
+// server after it and fails with BadWindow: harmless, but Xlib's default handler ends the
+// process for any error. Such a late wake-up is let pass; every other error goes to the
+// handler there was.
 // Xlib is loaded as SDL loads it, at run time; SDL keeps the handler it finds at its start.
 using SetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
+using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent (its header clashes with BOOL)
 XErrorHandler g_previousHandler = nullptr;
 
@@ -37,16 +47,35 @@ int LetLateWakeUpsPass(Display* display, XErrorEvent* error) {
   return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
-void InstallXErrorHandler() {
+// Told on the thread that meets the loss, the back end's own.
+thread_local std::function<void()> t_onLoss;
+
+// A broken connection to the server (it ended, or the link to it broke). Xlib ends the
+// process when this returns, from whichever thread met it while the others still run. The
+// loss goes to the program's close instead, and this thread, whose connection is gone and
+// which is the only one to use it, waits here, touching X no more, until the program ends.
+[[noreturn]] int OnConnectionLost(Display* display) {
+  if (t_onLoss) t_onLoss();
+  const char* name = DisplayString(display);
+  DisplayLoss::Report(name ? name : "");
+  for (;;) pause();
+}
+
+template <class Fn>
+Fn XlibFunction(void* xlib, const char* name) {
+  Fn fn = nullptr;
+  if (void* symbol = dlsym(xlib, name)) std::memcpy(&fn, &symbol, sizeof fn);
+  return fn;
+}
+
+void InstallXErrorHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
     if (!xlib) return;  // no X: SDL will not use it either
-    void* symbol = dlsym(xlib, "XSetErrorHandler");
-    if (!symbol) return;
-    SetErrorHandlerFn set = nullptr;
-    std::memcpy(&set, &symbol, sizeof set);
-    g_previousHandler = set(&LetLateWakeUpsPass);
+    if (auto set = XlibFunction<SetErrorHandlerFn>(xlib, "XSetErrorHandler"))
+      g_previousHandler = set(&LetLateWakeUpsPass);
+    if (auto set = XlibFunction<SetIOErrorHandlerFn>(xlib, "XSetIOErrorHandler")) set(&OnConnectionLost);
   });
 }
 
@@ -73,24 +102,31 @@ uint32_t HeldFlags() {
 
 class SdlBackend final : public Backend {
  public:
-  explicit SdlBackend(Screen& screen) : screen_(screen) {}
+  explicit SdlBackend(Screen& screen) : screen_(screen), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
   ~SdlBackend() override {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
+    if (thread_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      Wake();
+      EndThread();
     }
-    Wake();
-    thread_.join();
+    if (wake_ >= 0) close(wake_);
   }
 
   bool Start() {
+    if (wake_ < 0) {
+      std::perror("lumora: sdl display");
+      return false;
+    }
     std::promise<bool> started;
     auto result = started.get_future();
-    thread_ = std::thread([this, &started] { Run(started); });
+    starting_ = &started;
+    thread_ = std::thread([this] { Run(); });
     if (result.get()) return true;
-    thread_.join();
+    EndThread();
     return false;
   }
 
@@ -109,7 +145,7 @@ class SdlBackend final : public Backend {
     lock.unlock();
     Wake();
     lock.lock();
-    shown_.wait_for(lock, std::chrono::seconds(1), [&] { return presented_ >= want || stop_; });
+    shown_.wait_for(lock, std::chrono::seconds(1), [&] { return presented_ >= want || stop_ || lost_; });
   }
 
   bool ReadShown(std::vector<Pixel>& out) override {
@@ -118,7 +154,7 @@ class SdlBackend final : public Backend {
     lock.unlock();
     Wake();
     lock.lock();
-    if (!shown_.wait_for(lock, std::chrono::seconds(2), [&] { return !readBack_ || stop_; })) return false;
+    if (!shown_.wait_for(lock, std::chrono::seconds(2), [&] { return !readBack_ || stop_ || lost_; })) return false;
     if (readPixels_.empty()) return false;
     out = std::move(readPixels_);
     readPixels_.clear();
@@ -126,18 +162,56 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // Without a word to X: SDL would wake a thread waiting in it through the server.
   void Wake() {
-    SDL_Event ev{};
-    ev.type = SDL_USEREVENT;
-    SDL_PushEvent(&ev);
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
   }
 
-  void Run(std::promise<bool>& started) {
+  // Joins the thread once it is done with SDL. One that met the loss of the display waits
+  // there for the process's end, and is left to it.
+  void EndThread() {
+    std::unique_lock lock(mutex_);
+    shown_.wait(lock, [&] { return finished_ || lost_; });
+    const bool done = finished_;
+    lock.unlock();
+    if (done)
+      thread_.join();
+    else
+      thread_.detach();
+  }
+
+  // Told by Xlib's handler on this back end's thread: the waits end, and so does a start.
+  void Lost() {
+    std::lock_guard lock(mutex_);
+    lost_ = true;
+    if (starting_) starting_->set_value(false);
+    starting_ = nullptr;
+    shown_.notify_all();
+  }
+
+  void Started(bool ok) {
+    std::lock_guard lock(mutex_);
+    if (starting_) starting_->set_value(ok);
+    starting_ = nullptr;
+  }
+
+  void Finished() {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    shown_.notify_all();
+  }
+
+  void Run() {
+    t_onLoss = [this] { Lost(); };
     // The program's own handlers (Ctrl+C and the like) stay in charge.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The surface is the X server's own image, not a texture drawn by (software) GL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    InstallXErrorHandler();
+    // X and nothing else, whatever SDL_VIDEODRIVER says: the window is shared with the
+    // other processes on the X display, and a driver without a screen would show nothing.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    InstallXErrorHandlers();
     const int w = screen_.Width(), h = screen_.Height();
     SDL_Window* window = nullptr;
     // The window's own surface, not a renderer: a present puts only the changed rectangle
@@ -149,30 +223,30 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "lumora: cannot open the sdl display (%s); using headless\n", SDL_GetError());
       if (window) SDL_DestroyWindow(window);
       SDL_Quit();
-      started.set_value(false);
+      Started(false);
+      Finished();
       return;
     }
     // Other processes on the display find this one's windows through its X window and
     // send their requests to it as client messages.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
+    pollfd waits[2] = {{-1, POLLIN, 0}, {wake_, POLLIN, 0}};
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+      waits[0].fd = ConnectionNumber(info.info.x11.display);
       if (XDesktop* desktop = XDesktop::Get()) {
         xwindow_ = static_cast<uint32_t>(info.info.x11.window);
         requestAtom_ = desktop->RequestAtom();
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
       }
     }
-    started.set_value(true);
+    Started(true);
 
     Show(window, RECT{0, 0, w, h});
     for (;;) {
+      // Takes all the server has sent, so the wait below starts with nothing unread in Xlib.
       SDL_Event ev;
-      bool got = SDL_WaitEventTimeout(&ev, 100) != 0;
-      while (got) {
-        Translate(ev, window);
-        got = SDL_PollEvent(&ev) != 0;
-      }
+      while (SDL_PollEvent(&ev)) Translate(ev, window);
       std::unique_lock lock(mutex_);
       if (stop_) break;
       if (!pendingEmpty_) {
@@ -184,6 +258,7 @@ class SdlBackend final : public Backend {
         lock.lock();
         presented_ = done;
         shown_.notify_all();
+        continue;
       }
       if (readBack_) {
         lock.unlock();
@@ -193,12 +268,19 @@ class SdlBackend final : public Backend {
         readPixels_ = std::move(pixels);
         readBack_ = false;
         shown_.notify_all();
+        continue;
+      }
+      lock.unlock();
+      // Until the server sends something or another thread has work; now and then all the
+      // same, for what SDL looks after by itself.
+      if (::poll(waits, 2, 100) > 0 && (waits[1].revents & POLLIN)) {
+        uint64_t count;
+        [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
       }
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
-    std::lock_guard lock(mutex_);
-    shown_.notify_all();
+    Finished();
   }
 
   // Copies the screen's rectangle `r` to the window's surface and puts it on the window.
@@ -298,10 +380,14 @@ class SdlBackend final : public Backend {
   }
 
   Screen& screen_;
+  const int wake_;  // an eventfd: the other threads' work for this one
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable shown_;
+  std::promise<bool>* starting_ = nullptr;  // until the window is open (or cannot be)
   bool stop_ = false;
+  bool finished_ = false;  // the thread is done with SDL
+  bool lost_ = false;      // the display went away: the thread waits for the process's end
   RECT pending_{0, 0, 0, 0};
   bool pendingEmpty_ = true;
   uint64_t requested_ = 0, presented_ = 0;
@@ -314,6 +400,16 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(Screen& screen) {
+  // A real X display or none: where there is no desktop the program says so and runs headless.
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::fprintf(stderr, "lumora: no X display to show the sdl window on (DISPLAY is not set); using headless\n");
+    return nullptr;
+  }
+  if (!XDesktop::Open(display)) {
+    std::fprintf(stderr, "lumora: no X server answers at DISPLAY=%s; using headless\n", display);
+    return nullptr;
+  }
   auto backend = std::make_unique<SdlBackend>(screen);
   if (!backend->Start()) return nullptr;
   return backend;

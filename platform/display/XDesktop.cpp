@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Config.h"
+#include "display/DisplayLoss.h"
 
 namespace plat::display {
 namespace {
@@ -38,6 +39,7 @@ XDesktop* XDesktop::Get() {
   static std::string key;
   static bool tried = false;
   std::lock_guard lock(mutex);
+  if (DisplayLoss::Happened()) return nullptr;  // the server has gone: nothing is asked of it
   const std::string backend = config::Get("DISPLAY", "headless");
   const char* name = std::getenv("DISPLAY");
   const std::string now = backend + "|" + (name ? name : "");

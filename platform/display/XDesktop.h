@@ -18,7 +18,8 @@ namespace plat::display {
 class XDesktop {
  public:
   // The process's connection to the display in $DISPLAY, made on first use; nullptr where
-  // windows are not on X (the headless back end, no display, a server that refuses).
+  // windows are not on X (the headless back end, no display, a server that refuses, one
+  // that has gone).
   static XDesktop* Get();
   // A connection to the named display ("" for $DISPLAY); nullptr when it cannot be made.
   static std::unique_ptr<XDesktop> Open(const std::string& display);

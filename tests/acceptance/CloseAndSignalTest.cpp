@@ -59,21 +59,13 @@ INSTANTIATE_TEST_SUITE_P(, CloseAndSignal, testing::Values(SIGTERM, SIGHUP, SIGI
 class CloseAndSignalDuringASave : public CloseAndSignal {};
 
 TEST_P(CloseAndSignalDuringASave, TheSaveFinishesAndTheProgramEnds) {
-  fs::create_directories(DriveC() + "/Image");
-  WriteIni("[USER]\r\nFineMode=1\r\n");
-  Set("FAULTS", "imaging.SaveFile=hold");
-  ASSERT_NO_FATAL_FAILURE(StartLive());
-  ASSERT_NO_FATAL_FAILURE(Capture());
-  ASSERT_TRUE(TypeSaveName("C:\\Image\\big.tif"));
-  const int save = CatchHeld("imaging.SaveFile", 1);
+  const int save = HoldAFineSave("big");
   ASSERT_GE(save, 0);
   fs::remove(Native("C:\\Lumora\\Lumora.ini"));
   Signal(GetParam());
   LetGo(save);
   ExpectCleanEnd();
-  EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\big.tif") + "' 2>&1"), "3840 3072");
-  EXPECT_TRUE(fs::exists(Native("C:\\Image\\s\\bigt.jpg"))) << "and its thumbnail";
-  EXPECT_EQ(TempFiles("C:\\Image"), 0);
+  ExpectTheFineSaveWhole("big");
 }
 
 INSTANTIATE_TEST_SUITE_P(, CloseAndSignalDuringASave, testing::Values(SIGTERM, SIGHUP),

@@ -60,12 +60,13 @@ void ProgramOnX::SetUp() {
   fs::create_directories(home_);
   xvfb_ = std::make_unique<testenv::Xvfb>();
   ASSERT_FALSE(xvfb_->Display().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
-  x_ = std::make_unique<XDisplay>(xvfb_->Display());
+  display_ = xvfb_->Display();
+  x_ = std::make_unique<XDisplay>(display_);
   ASSERT_TRUE(x_->Usable()) << "the X server " << xvfb_->Display() << " cannot be driven through XTest";
 }
 
 void ProgramOnX::TearDown() {
-  if (HasFailure() && pid_ > 0 && Running()) SaveShot("end");
+  if (HasFailure() && pid_ > 0 && Running() && x_) SaveShot("end");
   Kill();
   // The sanitizer build's program reports a fault or a leak on its output and in its exit
   // status; a scenario that let the program run on past it still fails.
@@ -101,6 +102,13 @@ void ProgramOnX::Launch(const std::vector<std::string>& args) {
   std::optional<POINT> origin;
   ASSERT_TRUE(WaitUntil([&] { return (origin = x_->WindowOrigin("Lumora")).has_value(); }, "the program's X window"));
   origin_ = *origin;
+}
+
+void ProgramOnX::LaunchUnseen(const std::vector<std::string>& args) {
+  const std::string program = testenv::BinaryDir() + "/lumora";
+  ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
+  pid_ = Spawn(args, log_);
+  ASSERT_GT(pid_, 0);
 }
 
 void ProgramOnX::WaitForMainWindow() {
@@ -153,8 +161,17 @@ pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string&
     for (char** e = environ; *e; ++e)
       if (std::string(*e).rfind("LUMORA_", 0) == 0) drop.push_back(std::string(*e).substr(0, std::string(*e).find('=')));
     for (const auto& k : drop) unsetenv(k.c_str());
-    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (!programDisplay_) {
+      setenv("DISPLAY", display_.c_str(), 1);
+      setenv("SDL_VIDEODRIVER", "x11", 1);
+    } else {
+      if (programDisplay_->empty())
+        unsetenv("DISPLAY");
+      else
+        setenv("DISPLAY", programDisplay_->c_str(), 1);
+      unsetenv("SDL_VIDEODRIVER");
+      unsetenv("WAYLAND_DISPLAY");
+    }
     setenv("HOME", home_.c_str(), 1);
     setenv("XDG_DATA_HOME", (home_ + "/.local/share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
@@ -277,6 +294,13 @@ void ProgramOnX::Kill() {
   }
 }
 
+void ProgramOnX::EndXServer() {
+  x_.reset();
+  xvfb_.reset();
+}
+
+std::string ProgramOnX::Output() const { return ReadAll(log_); }
+
 Picture ProgramOnX::Shot() {
   Picture root = x_->Grab();
   Picture out;
@@ -377,6 +401,27 @@ void ProgramOnX::StartLive(std::optional<RECT>* mainCaption) {
     *mainCaption = ActiveCaption();
     ASSERT_TRUE(*mainCaption) << "the main window active";
   }
+}
+
+int ProgramOnX::HoldAFineSave(const std::string& name) {
+  fs::create_directories(DriveC() + "/Image");
+  WriteIni("[USER]\r\nFineMode=1\r\n");
+  Set("FAULTS", "imaging.SaveFile=hold");
+  StartLive();
+  if (HasFatalFailure()) return -1;
+  Capture();
+  if (HasFatalFailure()) return -1;
+  if (!TypeSaveName("C:\\Image\\" + name + ".tif")) {
+    ADD_FAILURE() << "the Save As dialog did not take the name";
+    return -1;
+  }
+  return CatchHeld("imaging.SaveFile", 1);
+}
+
+void ProgramOnX::ExpectTheFineSaveWhole(const std::string& name) {
+  EXPECT_EQ(Shell("identify -format '%w %h' '" + Native("C:\\Image\\" + name + ".tif") + "' 2>&1"), "3840 3072");
+  EXPECT_TRUE(fs::exists(Native("C:\\Image\\s\\" + name + "t.jpg"))) << "and its thumbnail";
+  EXPECT_EQ(TempFiles("C:\\Image"), 0);
 }
 
 void ProgramOnX::ExpectSaveFolderDialogs() {

@@ -35,12 +35,17 @@ class ProgramOnX : public testing::Test {
   void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
   // The program starts with `signal` ignored, as under nohup; before Start.
   void StartIgnoring(int signal) { ignored_.push_back(signal); }
+  // The program starts with DISPLAY naming `display` ("": unset) and SDL choosing its video
+  // driver itself, as from a login without a desktop (ssh); before LaunchUnseen.
+  void StartWithDisplay(const std::string& display) { programDisplay_ = display; }
   pid_t Pid() const { return pid_; }
   // Starts build/lumora with `args` and waits until its main window shows.
   void Start(const std::vector<std::string>& args = {});
   // Starts it and waits only for its X window: for a start that shows a window of its own
   // (an error met as it starts) before the main window. WaitForMainWindow waits for the rest.
   void Launch(const std::vector<std::string>& args = {});
+  // Starts it and waits for nothing: a program that shows no window on the scenario's server.
+  void LaunchUnseen(const std::vector<std::string>& args = {});
   // Until the main window shows and the splash has gone (Start's own wait).
   void WaitForMainWindow();
   // Until the splash has gone from the screen's centre.
@@ -58,6 +63,14 @@ class ProgramOnX : public testing::Test {
   void KillNow();
   // Sends the program a signal (SIGTERM as a logout does, SIGHUP, SIGINT as Ctrl+C does).
   void Signal(int signal);
+  // Ends the X server under the program, as a crash of the desktop or a logout that ends the
+  // server first does; the scenario's own connection to it closes first. No picture of the
+  // screen and no input after it.
+  void EndXServer();
+  // The display the program is shown on (":N").
+  std::string DisplayName() const { return display_; }
+  // What the program has written on its standard output and error so far.
+  std::string Output() const;
   // A point the program holds (LUMORA_FAULTS "point=hold"): waits until its `pass`-th held
   // pass waits in `holds` (the program's LUMORA_FAULT_HOLDS, Holds() unless another copy's)
   // and keeps it there; `act` is done again every `every` seconds meanwhile. The descriptor
@@ -135,6 +148,12 @@ class ProgramOnX : public testing::Test {
   // Start() and then live view running in the small pane; the main window's caption bar
   // into `mainCaption` when asked for.
   void StartLive(std::optional<RECT>* mainCaption = nullptr);
+  // Starts the program, captures and saves the camera's whole Fine picture as the TIFF file
+  // C:\Image\<name>.tif, and holds that save at the imaging control (instead of Start); the
+  // descriptor whose LetGo lets it go, or -1 when it did not come.
+  int HoldAFineSave(const std::string& name);
+  // The picture that save wrote is whole, with its thumbnail and no temp file beside it.
+  void ExpectTheFineSaveWhole(const std::string& name);
   // A menu command by its title and then its item's mnemonic key.
   void Menu(int title, const std::string& mnemonic);
   // Pictures `names` (with ".jpg") in C:\Image, each with its thumbnail in C:\Image\s, made by
@@ -207,6 +226,8 @@ class ProgramOnX : public testing::Test {
   std::string scratch_, driveC_, home_, log_;
   std::map<std::string, std::string> settings_, environment_;
   std::vector<int> ignored_;
+  std::optional<std::string> programDisplay_;
+  std::string display_;
   pid_t pid_ = -1;
   int status_ = -1;
   POINT origin_{0, 0};

@@ -14,6 +14,7 @@
 
 #include "../KernelObject.h"
 #include "../WinSync.h"
+#include "display/DisplayLoss.h"
 #include "Window.h"
 
 namespace plat::user {
@@ -62,6 +63,12 @@ void CloseOnEndSignals(std::function<HWND()> mainWindow) {
     g_mainWindow = std::move(mainWindow);
     // Outlives everything: the process may end while it waits.
     std::thread(Watch).detach();
+    // A display that goes away is one more request of the same close, from the thread
+    // that met it, as a signal's is from the handler.
+    display::DisplayLoss::SetCloser([] {
+      const unsigned char byte = 0;
+      [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+    });
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
       struct sigaction old{};
       if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;  // nohup and the like

@@ -1,7 +1,8 @@
 // The signals that ask a Linux program to end (SIGTERM from a logout or a shutdown, SIGHUP
 // from a closed terminal, SIGINT from Ctrl+C) reach the program as the desktop's close of
 // its windows, so the program's own rules of a close apply: a save under way finishes,
-// modal windows end, settings are written, and it ends with status 0.
+// modal windows end, settings are written, and it ends with status 0. An X display that
+// goes away under the program closes it the same way (and its status says so).
 #pragma once
 #include <functional>
 
@@ -9,8 +10,8 @@
 
 namespace plat::user {
 
-// Takes the three signals from now on; one the process inherited as ignored stays
-// ignored. The handler only writes to a pipe; a thread of its own wakes the message loop
+// Takes the three signals, and the loss of the X display, from now on; a signal the process
+// inherited as ignored stays ignored. The handler only writes to a pipe; a thread of its own wakes the message loop
 // of the calling thread (the user-interface thread), whose next pass hands the close to
 // the windows. `mainWindow` names the program's main window (null while there is none):
 // the close is not done until that window has had it, so one asked for while the program

@@ -10,12 +10,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "TestEnv.h"
 #include "Xvfb.h"
+#include "display/DisplayLoss.h"
 #include "display/Png.h"
 #include "display/Screen.h"
 
@@ -106,6 +108,47 @@ TEST_F(SdlScreenOnXvfb, DesktopInputReachesTheQueueAsWindowsWouldSeeIt) {
   EXPECT_EQ(got[1].key, SDLK_F5);
   EXPECT_EQ(got[2].kind, Kind::Text);
   EXPECT_EQ(got[2].text, "あ");
+}
+
+// The X server ends under an sdl screen: the loss goes once to the program's close, with a note,
+// and the screen goes on as one that shows nothing: a read-back answers at once, and the screen's
+// end does not wait for the back end's thread, which met the loss and waits for the process's end.
+TEST(SdlScreenLosingItsServer, HandsTheLossToTheCloseAndEnds) {
+  auto xvfb = std::make_unique<Xvfb>();
+  if (xvfb->Display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  xvfb->UseForSdl();
+  using plat::display::DisplayLoss;
+  std::mutex m;
+  std::condition_variable cv;
+  int closes = 0;
+  DisplayLoss::SetCloser([&] {
+    std::lock_guard lock(m);
+    ++closes;
+    cv.notify_all();
+  });
+  auto s = std::make_unique<Screen>(320, 240, "sdl");
+  ASSERT_STREQ(s->BackendName(), "sdl");
+  const std::string name = xvfb->Display();
+  testing::internal::CaptureStderr();
+  xvfb.reset();
+  {
+    std::unique_lock lock(m);
+    EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return closes > 0; }));
+  }
+  EXPECT_TRUE(DisplayLoss::Happened());
+  {
+    auto a = s->Lock();
+    a.MarkDirty(RECT{0, 0, 320, 240});
+  }
+  s->Present();
+  std::vector<Pixel> shown;
+  EXPECT_FALSE(s->ReadShown(shown));
+  s.reset();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("lumora: the X display " + name + " is gone"), std::string::npos) << err;
+  std::lock_guard lock(m);
+  EXPECT_EQ(closes, 1);
+  DisplayLoss::SetCloser(nullptr);
 }
 
 TEST(SdlScreen, FallsBackToHeadlessWithoutADisplay) {

@@ -728,6 +728,8 @@ class CVexDoc : public CDocument {
   BOOL WriteSection(LPCSTR section, const std::vector<IniStringEntry>& s, const std::vector<IniNumericEntry>& n,
                     LPCSTR path);
   BOOL WriteAllSections(LPCSTR path);
+  // A file settings can be read from: there, a plain file, open to reading.
+  static bool IsReadableSettingFile(const CString& path);
   // Writes through `write` into a copy that replaces `target` only when complete;
   // a failure is reported as error (2, detail).
   BOOL WriteSettingsFile(const CString& target, int detail, BOOL (CVexDoc::*write)(LPCSTR));

@@ -253,6 +253,12 @@ void CVexDoc::RunSettingFileDialog(BOOL load) {
     return;
   }
   CMainFrame* frame = Frame();
+  // One that cannot be read (a named pipe, a device) would give every key its default:
+  // it is reported as a setting file named at start is, and nothing changes.
+  if (!IsReadableSettingFile(dlg.GetResultPath())) {
+    if (frame) frame->ReportError(5, 1);
+    return;
+  }
   if (frame) frame->SetSettingLoadMode(1);
   m_strSettingFile = dlg.GetResultPath();
   LoadSettingFile(m_strSettingFile);

@@ -53,8 +53,10 @@ bool StartsWithNumber(const char* text) {
   return *text >= '0' && *text <= '9';
 }
 
-// A file the profile functions can read settings from: there, not a folder, open to reading.
-bool IsReadableFile(const CString& path) {
+}  // namespace
+
+// The open refuses a named pipe or a device as it refuses a folder.
+bool CVexDoc::IsReadableSettingFile(const CString& path) {
   const DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -63,8 +65,6 @@ bool IsReadableFile(const CString& path) {
   CloseHandle(file);
   return true;
 }
-
-}  // namespace
 
 VexSettingSources& TheSettingSources() {
   static VexSettingSources sources;
@@ -494,7 +494,7 @@ void CVexDoc::LoadSettings() {
   CString user = stored;
   m_bSettingFileUnread = 0;
   if (src.hasSettingFile == 1 && !reset) {
-    if (IsReadableFile(src.settingFilePath)) {
+    if (IsReadableSettingFile(src.settingFilePath)) {
       user = src.settingFilePath;
       m_strSettingFile = src.settingFilePath;
     } else {

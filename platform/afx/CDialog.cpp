@@ -3,6 +3,7 @@
 #include "CDialog.h"
 
 #include "user/Dialog.h"
+#include "user/EndSignals.h"
 #include "user/Responder.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -96,6 +97,7 @@ int CDialog::DoModal() {
   m_nModalResult = -1;
   m_bContinueModal = TRUE;  // EndDialog in OnInitDialog must end the dialog before its loop
   if (CreateDlgIndirect(lpTemplate, owner, hInst)) {
+    if (m_bContinueModal) plat::user::CloseIfEndingOnSignal(m_hWnd);
     if (m_bContinueModal) AnswerScript();
     if (m_bContinueModal) RunModalLoop();
   }

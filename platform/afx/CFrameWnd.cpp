@@ -11,6 +11,7 @@
 #include "CDocument.h"
 #include "CView.h"
 #include "CWinApp.h"
+#include "user/EndSignals.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -351,9 +352,12 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
 
 void CFrameWnd::OnClose() {
   if (plat::afx::KeepCloseWhilePrinting(m_hWnd)) return;
-  // A print preview in the frame is what a close ends: the frame stays.
+  // A print preview in the frame is what a close ends: the frame stays. A signal asks the
+  // program to end, though, not the preview: its close goes on to the frame once the
+  // preview has gone.
   if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView())) {
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    if (plat::user::EndingOnSignal()) PostMessage(WM_CLOSE);
     return;
   }
   CDocument* doc = GetActiveDocument();

@@ -1,9 +1,9 @@
 // The signals that ask a program to end, on the real program: SIGTERM (a logout or a
 // shutdown), SIGHUP (its terminal closed) and SIGINT (Ctrl+C in the terminal of make run)
 // close it as the desktop's close does. While idle, while a Fine TIFF picture is being
-// saved (the save held at the imaging control until the signal has come) and with a
-// dialog open, it ends with status 0, the picture whole and its settings written; a
-// signal it was started with ignored stays ignored.
+// saved (the save held at the imaging control until the signal has come), with a dialog
+// open and in the print preview, it ends with status 0, the picture whole and its settings
+// written; a signal it was started with ignored stays ignored.
 #include <signal.h>
 
 #include <filesystem>
@@ -49,6 +49,22 @@ TEST_P(CloseAndSignal, WithTheSaveDialogOpenEndsTheProgram) {
   Signal(GetParam());
   ExpectCleanEnd();
   EXPECT_TRUE(fs::is_empty(DriveC() + "/Image")) << "the dialog ended without a save";
+}
+
+// File > Print Preview shows the still on its page; the signal ends the preview and then the
+// program (the desktop's close ends only the preview, as on Windows).
+TEST_P(CloseAndSignal, InThePrintPreviewEndsThePreviewAndThenTheProgram) {
+  fs::create_directories(DriveC() + "/Image");
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  const Picture still = Shot();
+  ASSERT_NO_FATAL_FAILURE(Menu(0, "v"));  // File > Print Preview
+  // The preview takes the panes' place: the picture on its page.
+  ASSERT_TRUE(
+      WaitForScreen([&](const Picture& p) { return Changed(still, p, LargePane()) > 100000; }, "the preview"));
+  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+  Signal(GetParam());
+  ExpectCleanEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(, CloseAndSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),

@@ -61,18 +61,6 @@ class Errors : public ProgramOnX {
         },
         path + " in the large pane"));
   }
-  // The lines of the error log beside the program.
-  std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    for (const auto& entry : fs::directory_iterator(Native("C:\\Lumora"))) {
-      std::string name = entry.path().filename().string();
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (name.size() < 7 || name.substr(name.size() - 7) != "err.log") continue;
-      std::ifstream in(entry.path());
-      for (std::string line; std::getline(in, line);) lines.push_back(line);
-    }
-    return lines;
-  }
   static std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

@@ -1,7 +1,9 @@
 // A named pipe among the pictures of the save folder, on the real program: in the place of
 // the newest picture's thumbnail (among 20 good pictures), and in the place of a picture
 // whose thumbnail is good. Neither can stop the program: it starts with live view, answers
-// the user, opens nothing for the pipe and ends with status 0.
+// the user, opens nothing for the pipe and ends with status 0. A picture that is a pipe,
+// asked for from the strip or through File > Open, is said to be one that cannot be read
+// (120:0003), as an empty file is.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -64,12 +66,29 @@ TEST_F(PipesInTheFolder, AsAPictureItIsNotOpened) {
   ASSERT_NO_FATAL_FAILURE(MakeFolder("fifo.jpg"));
   ASSERT_NO_FATAL_FAILURE(StartLive());
   // A click ticks its thumbnail: the strip answers there. A double click then asks for the
-  // picture; the capture after it is the program answering once more.
+  // picture, which the error box refuses; the capture after it is the program answering once
+  // more.
   ASSERT_TRUE(ClickUntil(Newest(), [&](const Picture& p) { return Ticked(p); }, "the pipe's thumbnail ticked"));
   DoubleClick(Newest());
+  ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "120:0003"));
   ASSERT_NO_FATAL_FAILURE(Capture());
   Press("alt+F4");
   EXPECT_EQ(WaitForExit(120), 0);
+}
+
+TEST_F(PipesInTheFolder, OpenedThroughTheMenuItIsSaidToBeUnreadable) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolder("fifo.jpg"));
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  ASSERT_NO_FATAL_FAILURE(Menu(0, "o"));  // File > Open
+  const auto open = WaitForDialog("the open dialog");
+  ASSERT_TRUE(open);
+  ASSERT_TRUE(TypeFileName(*open, "C:\\Image\\fifo.jpg"));
+  Press("Return");
+  ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "120:0003", open));
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(fs::status(DriveC() + "/Image/fifo.jpg").type(), fs::file_type::fifo) << "the pipe is left alone";
 }
 
 }  // namespace

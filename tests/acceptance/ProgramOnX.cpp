@@ -687,6 +687,32 @@ void ProgramOnX::WriteIni(const std::string& text) {
   std::ofstream(Native("C:\\Lumora") + "/Lumora.ini") << text;
 }
 
+std::vector<std::string> ProgramOnX::LogLines() const {
+  std::vector<std::string> lines;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(Native("C:\\Lumora"), ec)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!entry.is_regular_file() || name.size() < 7 || name.substr(name.size() - 7) != "err.log") continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  return lines;
+}
+
+void ProgramOnX::AnswerErrorBox(size_t count, const std::string& code, std::optional<RECT> other) {
+  // The line is written before the box shows: once it is there, the next dialog is the box.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const auto lines = LogLines();
+        return lines.size() == count && lines.back().rfind(code + " ", 0) == 0;
+      },
+      "the log's line " + code));
+  ASSERT_TRUE(WaitForDialog("the error box", other));
+  Press("Return");
+  ASSERT_TRUE(WaitForMainWindowActive("the main window after the error box"));
+}
+
 bool ProgramOnX::PulseTrigger(int holdMs, const std::string& pipe) {
   // The program's board has the pipe open while it runs; a write never waits for it.
   const int fd = open((pipe.empty() ? TriggerPipe() : pipe).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

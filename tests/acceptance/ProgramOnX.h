@@ -211,6 +211,12 @@ class ProgramOnX : public testing::Test {
                   const std::string& windowsPath = "C:\\Lumora\\Lumora.ini") const;
   // Writes the program's INI file (C:\Lumora\Lumora.ini) before Start.
   void WriteIni(const std::string& text);
+  // The lines of the error log beside the program, oldest first.
+  std::vector<std::string> LogLines() const;
+  // The error box the log's `count`-th line announces with its `code` ("120:0003"): waits
+  // for the line and then for the box (over `other`, the window the error came from, when it
+  // was a dialog), and answers it with Return.
+  void AnswerErrorBox(size_t count, const std::string& code, std::optional<RECT> other = std::nullopt);
   // What a shell command prints.
   static std::string Shell(const std::string& command);
   const std::string& DriveC() const { return driveC_; }

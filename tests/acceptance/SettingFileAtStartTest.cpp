@@ -3,7 +3,6 @@
 // no INI file exists yet. Judged by the screen (the error dialog, the main window's title,
 // the Photo page), the pictures a capture saves, the error log and the INI file the close
 // writes.
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,18 +31,6 @@ class SettingFileAtStart : public ProgramOnX {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-  }
-  // The lines of the error log beside the program.
-  std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    for (const std::string& name : FilesIn("C:\\Lumora")) {
-      std::string lower = name;
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (lower.size() < 7 || lower.substr(lower.size() - 7) != "err.log") continue;
-      std::ifstream in(Native("C:\\Lumora\\" + name));
-      for (std::string line; std::getline(in, line);) lines.push_back(line);
-    }
-    return lines;
   }
   std::vector<std::string> FilesIn(const std::string& windowsFolder) const {
     std::vector<std::string> names;

@@ -35,8 +35,16 @@ bool CVexFileInput::LoadPicture() {
   CVexDoc* doc = GetDocument();
   if (m_strFileName.GetLength() > kLongestName) return Fail(2);
   {
+    // A picture asked for whose name is there but refused (a named pipe, a device, a
+    // folder) is one that cannot be read, said as an empty file's is. One that has gone or
+    // that another handle holds, and any thumbnail the strip loads (its slot stays blank),
+    // fail without a word.
     CFile test;
-    if (!test.Open(m_strFileName, CFile::modeRead | CFile::shareDenyNone)) return false;
+    CFileException refused;
+    if (!test.Open(m_strFileName, CFile::modeRead | CFile::shareDenyNone, &refused)) {
+      const bool thumbnail = doc->GetThumbnailChoice() != 0;
+      return refused.m_lOsError == ERROR_ACCESS_DENIED && !thumbnail ? Fail(3) : false;
+    }
   }
   CLead* lead = m_control.Lead();
   if (!lead) return false;

@@ -58,11 +58,11 @@ std::shared_ptr<const ProfileFile> LoadLocked(const std::string& native, DWORD* 
   Stamp stamp = StampOf(st);
   auto it = Cache().find(native);
   if (it != Cache().end() && it->second.stamp == stamp) return it->second.file;
-  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = file::ErrorFromErrno(errno, native);
-    return nullptr;
-  }
+  // Only a plain file is read: a named pipe would wait for a writer for ever, and a
+  // folder or a device holds no settings. Either reads as a file that cannot be read,
+  // and a write to it fails the same way instead of putting a file in its place.
+  int fd = file::OpenRegular(native, O_RDONLY, error);
+  if (fd < 0) return nullptr;
   std::string text;
   char buffer[16384];
   ssize_t n;

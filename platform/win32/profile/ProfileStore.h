@@ -11,7 +11,7 @@
 namespace plat::profile {
 
 // The parsed file (empty when it does not exist); nullptr with *error when it
-// cannot be read.
+// cannot be read, as one that is not a plain file (a pipe, a device, a folder).
 std::shared_ptr<const ProfileFile> Load(const std::string& native, DWORD* error);
 
 // Applies `change` to the current contents and, when it reports a change, writes the

@@ -11,6 +11,7 @@
 #include "../WinSystem.h"
 #include "../WinError.h"
 #include "DialogTemplate.h"
+#include "EndSignals.h"
 #include "Responder.h"
 #include "Window.h"
 #include "rc/ResourceRegistry.h"
@@ -222,6 +223,7 @@ void EnsureDialogClass() {
 // (or the script for unscripted dialogs).
 INT_PTR RunModal(HWND dialog, HWND owner) {
   auto state = FindDialogState(dialog);
+  CloseIfEndingOnSignal(dialog);
   ShowWindow(dialog, SW_SHOWNORMAL);
   responder::Shown shown;
   shown.hwnd = dialog;

@@ -29,6 +29,8 @@ std::atomic<unsigned> g_signals{0}, g_seen{0};
 unsigned g_done = 0;
 // The windows the close under way has asked (user-interface thread only).
 std::vector<HWND> g_asked;
+// Set once a close has reached the main window; never cleared, the program is ending.
+std::atomic<bool> g_ending{false};
 
 // Only what is safe in a handler: a write that cannot block, errno kept.
 void OnSignal(int signal) {
@@ -97,11 +99,18 @@ void DeliverEndRequest() {
   if (g_mainWindow ? mainAsked : !g_asked.empty()) {
     g_done = signals;
     g_asked.clear();
+    g_ending = true;
   }
 }
 
 bool EndRequestWaiting() {
   return g_uiThread != 0 && GetCurrentThreadId() == g_uiThread && g_signals.load() != g_seen.load();
+}
+
+bool EndingOnSignal() { return g_ending.load(); }
+
+void CloseIfEndingOnSignal(HWND window) {
+  if (g_ending.load() && window) PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
 }  // namespace plat::user

@@ -26,4 +26,11 @@ void DeliverEndRequest();
 // checked before a loop sleeps.
 bool EndRequestWaiting();
 
+// True once a signal's close has reached the main window: the program is ending, and
+// nobody is there to answer what it shows on the way out (a logout's SIGKILL follows).
+bool EndingOnSignal();
+// For the modal loops, as a dialog or message box opens: while the program ends on a
+// signal, the window gets the desktop's close (posted), as those shown at the signal did.
+void CloseIfEndingOnSignal(HWND window);
+
 }  // namespace plat::user

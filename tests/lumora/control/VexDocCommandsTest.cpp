@@ -19,6 +19,8 @@
 #include "pipeline/output/VexDisplayOutput.h"
 #include "pipeline/output/VexFileOutput.h"
 #include "FrameRecorder.h"
+#include "PipeWithWriter.h"
+#include "TestEnv.h"
 #include "ui/MainFrame.h"
 #include "user/Responder.h"
 
@@ -265,6 +267,39 @@ TEST_F(VexDocCommands, SettingFilesAreSavedAndLoadedThroughTheDialog) {
   EXPECT_STREQ(doc->GetCurrentSettingFile(), "C:\\Sets\\lab.vex");
   EXPECT_EQ(frame->GetSettingLoadMode(), 0);
   EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// A setting file that is a named pipe (its writer waiting with other settings): loading it
+// says the file cannot be read and changes nothing, and saving over it, once the replace
+// question is answered, says the file cannot be written and leaves the pipe. Neither waits.
+TEST_F(VexDocCommands, APipeAsASettingFileIsNeitherReadNorReplaced) {
+  CreateDirectoryA("C:\\Sets", nullptr);
+  testenv::PipeWithWriter pipe(testenv::DriveC() + "/Sets/pipe.vex", "[USER]\r\nExposureTime=5\r\n");
+  ASSERT_TRUE(pipe.Made());
+  std::string code;
+  const auto noteCode = [&code](HWND dlg) {
+    code = dialogdriver::Text(GetDlgItem(dlg, 1143));
+    SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+    return 0;
+  };
+  doc->SetExposureTime(9);
+  TypeName("Load Setting File", "C:\\Sets\\pipe.vex");
+  Then("  エラー", noteCode);
+  Command(32796);
+  EXPECT_EQ(code, "エラーコード: 005:001");
+  EXPECT_EQ(doc->GetExposureTime(), 9u);
+  EXPECT_STREQ(doc->GetCurrentSettingFile(), "") << "no file it could not read becomes the current one";
+  EXPECT_EQ(frame->GetSettingLoadMode(), 0);
+  EXPECT_TRUE(frame->IsWindowEnabled());
+
+  code.clear();
+  TypeName("Save Setting File", "C:\\Sets\\pipe.vex");
+  Answer("Save Setting File", IDYES);  // replace it
+  Then("  エラー", noteCode);
+  Command(32797);
+  EXPECT_EQ(code, "エラーコード: 002:002");
+  EXPECT_TRUE(pipe.StillAPipe());
+  EXPECT_EQ(GetFileAttributesA("C:\\Sets\\pipe.vex~"), INVALID_FILE_ATTRIBUTES);
 }
 
 // The still pane takes the mode as its mouse tool: 1 zooms, 2 pans, 0 edits annotations.

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "Faults.h"
+#include "PipeWithWriter.h"
 #include "TestEnv.h"
 #include "windows.h"
 
@@ -210,6 +212,49 @@ TEST_F(Profile, FailedWriteLeavesTheFileIntact) {
   EXPECT_FALSE(WritePrivateProfileStringA("USER", "SaveFolder", "D:\\x", kIni));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
   EXPECT_EQ(IniText(), before);
+}
+
+// An INI file that is a named pipe or a folder holds no settings: it reads as a file that
+// cannot be read (every key its default, at once: the pipe's writer would be read otherwise),
+// and a write fails as one to a read-only file does, leaving the pipe or the folder in place.
+TEST_F(Profile, APipeOrAFolderIsNoIniFile) {
+  const std::string folder = testenv::DriveC() + "/Lumora/Folder.ini";
+  fs::create_directories(folder);
+  const std::string pipe = testenv::DriveC() + "/Lumora/Pipe.ini";
+  struct Operation {
+    const char* what;
+    std::function<void(const char* ini)> run;
+  } operations[] = {
+      {"a text",
+       [](const char* ini) {
+         char buf[32];
+         EXPECT_EQ(GetPrivateProfileStringA("USER", "Key", "default", buf, sizeof buf, ini), 7u);
+         EXPECT_STREQ(buf, "default");
+       }},
+      {"a number", [](const char* ini) { EXPECT_EQ(GetPrivateProfileIntA("USER", "Count", 5, ini), 5u); }},
+      {"a written key",
+       [](const char* ini) {
+         EXPECT_FALSE(WritePrivateProfileStringA("USER", "Key", "new", ini));
+         EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+       }},
+      {"a written section",
+       [](const char* ini) {
+         EXPECT_FALSE(WritePrivateProfileSectionA("USER", "Key=new\0", ini));
+         EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+       }},
+  };
+  for (const Operation& op : operations) {
+    SCOPED_TRACE(op.what);
+    {
+      testenv::PipeWithWriter writer(pipe, "[USER]\r\nKey=from the writer\r\nCount=9\r\n");
+      ASSERT_TRUE(writer.Made());
+      op.run("C:\\Lumora\\Pipe.ini");
+      EXPECT_TRUE(writer.StillAPipe());
+    }
+    fs::remove(pipe);
+    op.run("C:\\Lumora\\Folder.ini");
+    EXPECT_TRUE(fs::is_directory(folder));
+  }
 }
 
 TEST_F(Profile, ReadsSeeChangesMadeOutside) {

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../StageRig.h"
 #include "JpegFrame.h"
+#include "PipeWithWriter.h"
 #include "TestEnv.h"
 
 namespace {
@@ -225,6 +227,35 @@ TEST_F(FileInput, MissingAndDamagedFiles) {
   EXPECT_EQ(Open("C:\\pic\\cut.jpg"), 0);
   EXPECT_EQ(Latched(), Pair(120, 4));
   EXPECT_EQ(buffers->GetBuffer(2), before);
+}
+
+// A picture asked for whose name is there but is no plain file (a named pipe, a folder) is one
+// that cannot be read, as an empty file is: said at once, nothing loaded, the pipe's writer
+// never read. The strip's own loads (thumbnail choice 1) leave such a thumbnail unsaid.
+TEST_F(FileInput, APipeOrAFolderIsAPictureThatCannotBeRead) {
+  testenv::PipeWithWriter pipe(Native("C:\\pic\\pipe.jpg"), "not read");
+  ASSERT_TRUE(pipe.Made());
+  ASSERT_TRUE(CreateDirectoryA("C:\\pic\\folder.jpg", nullptr));
+  std::ofstream(Native("C:\\pic\\empty.jpg"));
+  ASSERT_EQ(buffers->CreateBuffer(2, 4, 4, 0), 2);
+  const LONG before = buffers->GetBuffer(2);
+  const struct {
+    const char* path;
+    LONG choice;
+    std::pair<LONG, LONG> recorded;
+  } cases[] = {
+      {"C:\\pic\\pipe.jpg", 0, Pair(120, 3)},  {"C:\\pic\\folder.jpg", 0, Pair(120, 3)},
+      {"C:\\pic\\empty.jpg", 0, Pair(120, 3)}, {"C:\\pic\\pipe.jpg", 1, Pair(0, 0)},
+      {"C:\\pic\\folder.jpg", 1, Pair(0, 0)},  {"C:\\pic\\empty.jpg", 1, Pair(120, 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " choice " + std::to_string(c.choice));
+    doc->SetThumbnailChoice(c.choice);
+    EXPECT_EQ(Open(c.path), 0);
+    EXPECT_EQ(Latched(), c.recorded);
+    EXPECT_EQ(buffers->GetBuffer(2), before);
+  }
+  EXPECT_TRUE(pipe.StillAPipe());
 }
 
 // A header claiming 60000 x 60000 pixels is refused before anything is decoded: the

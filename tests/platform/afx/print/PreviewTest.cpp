@@ -1,5 +1,7 @@
 // Print preview: the view's pages drawn scaled into the frame, next and previous,
 // print and close, and a screenshot of it.
+#include <signal.h>
+
 #include <cstdlib>
 #include <set>
 
@@ -9,6 +11,7 @@
 #include "TestEnv.h"
 #include "display/Png.h"
 #include "user/Driver.h"
+#include "user/EndSignals.h"
 
 namespace printing {
 namespace {
@@ -104,6 +107,25 @@ TEST_F(Preview, ACloseEndsThePreviewAndKeepsTheFrame) {
   EXPECT_TRUE(::IsWindow(main));
   EXPECT_EQ(view->calls.back(), "end preview");
   EXPECT_EQ(frame->GetActiveView(), view);
+}
+
+// A signal (a logout's SIGTERM) asks the program to end, not the preview: its close ends the
+// preview and then the frame. In a process of its own, which the signal handler outlives.
+TEST_F(Preview, ACloseAskedByASignalEndsThePreviewAndThenTheFrame) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const HWND main = frame->GetSafeHwnd();
+        plat::user::CloseOnEndSignals([main] { return main; });
+        if (!Start()) std::exit(2);
+        raise(SIGTERM);
+        MSG msg;
+        // Until the signal's close has ended the preview, then what that close left waiting.
+        while (view->calls.back() != "end preview" && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        std::exit(::IsWindow(main) ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Preview, PagesAreDrawnAgainOnEveryPaint) {

@@ -1,6 +1,7 @@
-// SIGTERM, SIGHUP and SIGINT close the windows as the desktop's close does, and a signal
-// the process inherited as ignored stays ignored. Each case runs in a process of its own,
-// which a signal handler of the test program's own would otherwise outlive.
+// SIGTERM, SIGHUP and SIGINT close the windows as the desktop's close does, a box that close
+// shows on its way out too, and a signal the process inherited as ignored stays ignored. Each
+// case runs in a process of its own, which a signal handler of the test program's own would
+// otherwise outlive.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,6 +9,7 @@
 
 #include "user/Driver.h"
 #include "user/EndSignals.h"
+#include "user/Responder.h"
 #include "windows.h"
 
 namespace {
@@ -94,6 +96,46 @@ TEST_P(EndSignals, TheMainWindowHasTheCloseWhenItShows) {
         ShowWindow(g_main, SW_SHOW);
         const int code = RunUntilQuit();
         std::exit(beforeShown == 1 && code == 7 && g_closes == 2 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A window whose close reports something on its way out (the settings it could not write)
+// before it goes.
+int g_boxAnswer = 0;
+LRESULT CALLBACK ReportsOnClose(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CLOSE) {
+    plat::user::responder::ShowNextBox();
+    g_boxAnswer = MessageBoxA(h, "The settings could not be written.", "Error", MB_OK | MB_ICONERROR);
+    DestroyWindow(h);
+    return 0;
+  }
+  if (m == WM_DESTROY) PostQuitMessage(7);
+  return DefWindowProcA(h, m, w, l);
+}
+
+// Once the signal's close has reached the window, nobody is there to answer what the close
+// shows: the box gets the desktop's close as it opens and answers OK, and the loop ends. A
+// box opened with no close waiting is ended with Abort instead, so that the case ends.
+TEST_P(EndSignals, ABoxShownOnTheWayOutIsClosedAsItOpens) {
+  EXPECT_EXIT(
+      {
+        plat::user::responder::OnUnscriptedDialog([](const plat::user::responder::Shown& shown) {
+          MSG waiting;
+          if (!PeekMessageA(&waiting, shown.hwnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE)) EndDialog(shown.hwnd, IDABORT);
+          return 0;
+        });
+        plat::user::CloseOnEndSignals();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ReportsOnClose;
+        wc.lpszClassName = "EndSignalReporter";
+        RegisterClassA(&wc);
+        CreateWindowExA(0, "EndSignalReporter", "", WS_POPUP | WS_VISIBLE, 50, 50, 120, 80, nullptr, nullptr, nullptr,
+                        nullptr);
+        plat::user::driver::WaitIdle();
+        raise(GetParam());
+        const int code = RunUntilQuit();
+        std::exit(code == 7 && g_boxAnswer == IDOK ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

@@ -143,15 +143,17 @@ TEST_F(SettingsPages, TypingStoresEachTextAtOnceUnlessTheThreeGoPast200Character
   EXPECT_EQ(panel->GetSaveBody(), body.c_str());
 }
 
-TEST_F(SettingsPages, ANameThatWouldGrowTo256CharactersIsRefusedAndNothingIsStored) {
+// The longest path a save makes of the name is its thumbnail's: the folder, "s\", the name,
+// its type letter and ".jpg". The strip reads 254 characters at most.
+TEST_F(SettingsPages, ANameWhoseThumbnailTheStripCouldNotReadIsRefusedAndNothingIsStored) {
   StartSheet();
   panel->SetFileFormat(0);
   Click(kSave, 1001);  // a known example and folder first
   const std::string folder = "C:\\" + std::string(60, 'f');  // 64 with its backslash
   struct Case {
-    size_t body;  // longest derived name: 64 + body + "js.jpg"
+    size_t body;  // its thumbnail: 64 + 2 + body + 5
     bool stored;
-  } cases[] = {{186, false}, {185, true}};
+  } cases[] = {{184, false}, {183, true}};
   for (const Case& c : cases) {
     const std::string exampleBefore = Text(kSave, 1057);
     Put(kSave, 1015, folder);

@@ -4,6 +4,7 @@
 // time-lapse series set on the Timer page. Judged by the screen, the files and the INI.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "ProgramOnX.h"
 
@@ -59,6 +60,25 @@ class ControlPanel : public ProgramOnX {
     EXPECT_EQ(WaitForExit(120), 0);
   }
   std::string User(const std::string& key) const { return Ini("USER", key); }
+  // The JPEG files in a folder (Windows path).
+  int Jpegs(const std::string& folder) const {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Native(folder), ec))
+      n += e.is_regular_file() && e.path().extension() == ".jpg";
+    return n;
+  }
+  // Clicks the capture button (START with the timer on) until the series has begun: its run
+  // window is active, or `begun` (a picture is there).
+  bool StartSeries(const std::function<bool()>& begun) {
+    return ClickUntil(
+        In(kCapture),
+        [&](const Picture& p) {
+          const auto active = acceptance::ActiveCaption(p);
+          return begun() || (active && std::abs(active->top - MainWindow().top) > 8);
+        },
+        "the series begun");
+  }
   RECT In(const RECT& r) const { return InMain(r); }
   POINT In(POINT p) const { return InMain(p.x, p.y); }
 };
@@ -181,21 +201,8 @@ TEST_F(ControlPanel, ATimeLapseOfThreeShotsSetOnTheTimerPage) {
   ClickAt(kIntervalSeconds);
   Type("6");
   Retype(kShots, "3");
-  const auto pictures = [&] {
-    int n = 0;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(Native("C:\\Series"), ec))
-      n += e.is_regular_file() && e.path().extension() == ".jpg";
-    return n;
-  };
-  // The series has begun once its run window is active (or a picture is there).
-  ASSERT_TRUE(ClickUntil(
-      In(kCapture),
-      [&](const Picture& p) {
-        const auto active = acceptance::ActiveCaption(p);
-        return pictures() > 0 || (active && std::abs(active->top - MainWindow().top) > 8);
-      },
-      "the series begun"));
+  const auto pictures = [&] { return Jpegs("C:\\Series"); };
+  ASSERT_TRUE(StartSeries([&] { return pictures() > 0; }));
   EXPECT_TRUE(WaitUntil([&] { return pictures() == 3; }, "three pictures of the series", 300));
   // The run dialog goes and the main window is active again.
   EXPECT_TRUE(WaitForMainWindowActive("the main window active again"));
@@ -214,28 +221,15 @@ TEST_F(ControlPanel, ATimeLapseWithTheLongestNameItTakesShowsEveryShot) {
   WriteIni("[USER]\r\nFineMode=0\r\nQuickPhotoMode=13\r\nFileFormat=0\r\nSaveFolder=C:\\Image\\\r\nSavePrefix=" +
            prefix + "\r\nSaveBody=$###\r\nEnableTimeLapse=1\r\nIntervalSec=6\r\nTotalShots=2\r\n");
   StartLive();
-  const auto count = [&](const std::string& folder) {
-    int n = 0;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(Native(folder), ec))
-      n += e.is_regular_file() && e.path().extension() == ".jpg";
-    return n;
-  };
-  ASSERT_TRUE(ClickUntil(
-      In(kCapture),
-      [&](const Picture& p) {
-        const auto active = acceptance::ActiveCaption(p);
-        return count("C:\\Image") > 0 || (active && std::abs(active->top - MainWindow().top) > 8);
-      },
-      "the series begun"));
-  EXPECT_TRUE(WaitUntil([&] { return count("C:\\Image") == 2 && count("C:\\Image\\s") == 2; },
+  ASSERT_TRUE(StartSeries([&] { return Jpegs("C:\\Image") > 0; }));
+  EXPECT_TRUE(WaitUntil([&] { return Jpegs("C:\\Image") == 2 && Jpegs("C:\\Image\\s") == 2; },
                         "two shots and their thumbnails", 300));
   EXPECT_TRUE(WaitForMainWindowActive("the end of the series, no message over it"));
   EXPECT_TRUE(WaitForScreen(
       [&](const Picture& p) { return Distinct(p, StripThumbnail(0)) > 20 && Distinct(p, StripThumbnail(1)) > 20; },
       "both shots in the strip"));
   Close();
-  EXPECT_EQ(count("C:\\Image"), 2);
+  EXPECT_EQ(Jpegs("C:\\Image"), 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "Clock.h"
 #include "Config.h"
+#include "Immortal.h"
 #include "PatternScene.h"
 #include "PictureScene.h"
 #include "WinSystem.h"
@@ -95,8 +96,10 @@ std::shared_ptr<const Scene> MakeScene(const SensorGeometry& g) {
 }  // namespace
 
 BoardSystem& BoardSystem::Get() {
-  static BoardSystem system;
-  return system;
+  // A trigger may be pressed from a thread of its own (a foot switch's library, the pipe's
+  // listener) while the process ends: the boards stay for it (see Immortal.h).
+  static Immortal<BoardSystem> system;
+  return system.get();
 }
 
 BoardSystem::BoardSystem() {

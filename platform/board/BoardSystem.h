@@ -13,6 +13,7 @@
 
 #include "Board.h"
 #include "CheckedMutex.h"
+#include "Immortal.h"
 #include "TriggerInput.h"
 
 namespace plat::board {
@@ -52,6 +53,7 @@ class BoardSystem {
   void ClearLog();
 
  private:
+  friend class plat::Immortal<BoardSystem>;
   BoardSystem();
   void ResetLocked() REQUIRES(mutex_);
   // Listens on the pipe LUMORA_BOARD_TRIGGER names, when it names another than before.
@@ -83,7 +85,6 @@ class BoardSystem {
   uint64_t stallState_ GUARDED_BY(mutex_) = 1;
   std::atomic<bool> stalls_{false};  // any scheduling delays injected
   std::atomic<int64_t> portMicros_{2};
-  // Last, so that it stops before the boards it pulses go.
   CheckedMutex inputMutex_;
   std::string inputPath_ GUARDED_BY(inputMutex_);
   std::unique_ptr<TriggerInput> triggerInput_ GUARDED_BY(inputMutex_);

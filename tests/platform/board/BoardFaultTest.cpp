@@ -1,6 +1,8 @@
 // Each injected fault, seen from the library's side of the driver.
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <type_traits>
 
 #include "BoardFixture.h"
@@ -203,6 +205,25 @@ TEST_F(BoardTest, TriggerPulseShowsInBitThreeForItsHold) {
     advance(2ms);
     EXPECT_EQ(Status() & 8, 0u) << "let go after " << hold.count();
   }
+}
+
+// A switch pressed from a thread of its own while the process ends finds the boards still
+// there: the exit neither crashes nor reports freed memory.
+TEST_F(BoardTest, ATriggerPressedWhileTheProcessEndsFindsTheBoards) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atomic<bool> pressing{false};
+        std::thread([&pressing] {
+          for (;;) {
+            plat::board::PulseTrigger(0, std::chrono::milliseconds(300));
+            pressing = true;
+          }
+        }).detach();
+        while (!pressing) std::this_thread::yield();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BoardTest, WithoutACameraTheStatusReadsFive) {

@@ -566,6 +566,8 @@ bool ProgramOnX::WaitUntil(const std::function<bool()>& condition, const std::st
   for (;;) {
     if (condition()) return true;
     if (pid_ > 0 && !Running()) {
+      // It may have ended just after the look above, with what was waited for done.
+      if (condition()) return true;
       ADD_FAILURE() << "the program ended (status " << status_ << ") while waiting for " << what;
       return false;
     }

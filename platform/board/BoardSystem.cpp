@@ -14,7 +14,6 @@
 
 #include "Clock.h"
 #include "Config.h"
-#include "Immortal.h"
 #include "PatternScene.h"
 #include "PictureScene.h"
 #include "WinSystem.h"

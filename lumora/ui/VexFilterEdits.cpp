@@ -58,10 +58,8 @@ ON_MESSAGE(WM_PASTE, OnPaste)
 END_MESSAGE_MAP()
 
 bool CVexBrowseEdit::Accepts(const CString& text, UINT ch) {
-  if (ch == ':') {
-    const std::string joined = std::string(static_cast<LPCSTR>(text)) + ':';
-    return joined.find(':') == 1 && joined.find(':', 2) == std::string::npos;
-  }
+  // A colon only right after a drive letter: the text so far is one character, itself no colon.
+  if (ch == ':') return text.GetLength() == 1 && text[0] != ':';
   return !InSet(FolderRefused(), ch);
 }
 

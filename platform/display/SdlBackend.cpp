@@ -21,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "display/Backend.h"
@@ -406,8 +407,13 @@ std::unique_ptr<Backend> MakeSdlBackend(Screen& screen) {
     std::fprintf(stderr, "lumora: no X display to show the sdl window on (DISPLAY is not set); using headless\n");
     return nullptr;
   }
-  if (!XDesktop::Open(display)) {
-    std::fprintf(stderr, "lumora: no X server answers at DISPLAY=%s; using headless\n", display);
+  std::string refusal;
+  if (!XDesktop::Open(display, &refusal)) {
+    if (refusal.empty())
+      std::fprintf(stderr, "lumora: no X server answers at DISPLAY=%s; using headless\n", display);
+    else
+      std::fprintf(stderr, "lumora: the X server at DISPLAY=%s refused the connection (%s); using headless\n", display,
+                   refusal.c_str());
     return nullptr;
   }
   auto backend = std::make_unique<SdlBackend>(screen);

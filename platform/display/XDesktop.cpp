@@ -1,8 +1,11 @@
 #include "display/XDesktop.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +34,76 @@ constexpr int kDepth = 3;
 // Windows looked at in one search at most, so a crowded desktop costs a bounded time.
 constexpr size_t kMaxLooked = 4096;
 
+// Takes what the process writes on stderr while it lives (into an anonymous file, so a writer
+// never waits on a reader) and puts stderr back as it was.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    file_ = ::memfd_create("stderr-capture", MFD_CLOEXEC);
+    saved_ = file_ >= 0 ? ::dup(STDERR_FILENO) : -1;
+    if (saved_ < 0 || ::dup2(file_, STDERR_FILENO) < 0) Release();
+  }
+  ~StderrCapture() {
+    Restore();
+    Release();
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // What was written, stderr given back.
+  std::string Taken() {
+    Restore();
+    std::string text;
+    if (file_ < 0) return text;
+    char chunk[512];
+    for (off_t at = 0;;) {
+      const ssize_t got = ::pread(file_, chunk, sizeof chunk, at);
+      if (got <= 0 || text.size() > 4096) break;
+      text.append(chunk, size_t(got));
+      at += got;
+    }
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  void Release() {
+    if (saved_ >= 0) ::close(saved_);
+    if (file_ >= 0) ::close(file_);
+    saved_ = file_ = -1;
+  }
+
+  int file_ = -1;
+  int saved_ = -1;
+};
+
+// The lines of `text` joined by "; ", without empty ones or trailing blanks.
+std::string OneLine(const std::string& text) {
+  std::string out, line;
+  auto flush = [&] {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    if (line.empty()) return;
+    if (!out.empty()) out += "; ";
+    out += line;
+    line.clear();
+  };
+  for (char ch : text) {
+    if (ch == '\n')
+      flush();
+    else if (ch != '\r')
+      line += ch;
+  }
+  flush();
+  return out;
+}
+
 }  // namespace
 
 XDesktop* XDesktop::Get() {
@@ -51,13 +124,23 @@ XDesktop* XDesktop::Get() {
   return desktop.get();
 }
 
-std::unique_ptr<XDesktop> XDesktop::Open(const std::string& display) {
+std::unique_ptr<XDesktop> XDesktop::Open(const std::string& display, std::string* refusal) {
   int screen = 0;
-  xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), &screen);
+  xcb_connection_t* c = nullptr;
+  std::string said;
+  {
+    // A server that refuses the connection gives a reason, which xcb writes straight to
+    // stderr; it is taken from there so that the program reports it once, in its own words.
+    StderrCapture capture;
+    c = xcb_connect(display.empty() ? nullptr : display.c_str(), &screen);
+    said = capture.Taken();
+  }
   if (!c || xcb_connection_has_error(c)) {
     if (c) xcb_disconnect(c);
+    if (refusal) *refusal = OneLine(said);
     return nullptr;
   }
+  if (!said.empty()) std::fputs(said.c_str(), stderr);  // not ours: passed on as it was
   return std::unique_ptr<XDesktop>(new XDesktop(c, screen));
 }
 

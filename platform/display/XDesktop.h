@@ -22,7 +22,9 @@ class XDesktop {
   // that has gone).
   static XDesktop* Get();
   // A connection to the named display ("" for $DISPLAY); nullptr when it cannot be made.
-  static std::unique_ptr<XDesktop> Open(const std::string& display);
+  // A server that answers but refuses the connection leaves its reason in `refusal`
+  // (no server at all leaves it empty).
+  static std::unique_ptr<XDesktop> Open(const std::string& display, std::string* refusal = nullptr);
   ~XDesktop();
   XDesktop(const XDesktop&) = delete;
   XDesktop& operator=(const XDesktop&) = delete;

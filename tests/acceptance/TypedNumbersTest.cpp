@@ -116,7 +116,9 @@ TEST_F(TypedNumbers, TheOtherPagesNumbersTakeWhatIsTyped) {
   POINT shown{0, 0};
   for (const auto& e : edits) {
     SCOPED_TRACE(e.typed);
-    if (e.tab.x != shown.x) ASSERT_NO_FATAL_FAILURE(OpenPage(e.tab));
+    if (e.tab.x != shown.x) {
+      ASSERT_NO_FATAL_FAILURE(OpenPage(e.tab));
+    }
     shown = e.tab;
     ASSERT_NO_FATAL_FAILURE(ClickInto(e.edit));
     Press("End");

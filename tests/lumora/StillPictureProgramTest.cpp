@@ -295,8 +295,9 @@ TEST_F(StillPictureProgram, ImageScaleWithACalibrationLineShowsTheBarAtItsCorner
   ASSERT_TRUE(saved);
   // The still picture with the bar at its lower left corner and "100um" above it; the
   // captured chart carries the board's noise.
-  if (!documentation)
+  if (!documentation) {
     EXPECT_TRUE(testenv::MatchesReference(ShotPath("scale-bar-still.png"), "scale-bar-still.png", {24, 400}));
+  }
 }
 
 }  // namespace

@@ -14,7 +14,12 @@ std::string g_driveC;
 
 const std::string& ScratchDir() { return g_scratch; }
 const std::string& DriveC() { return g_driveC; }
-std::string DataPath(const std::string& name) { return std::string(LUMORA_TEST_DATA) + "/" + name; }
+std::string DataPath(const std::string& name) {
+  std::string path = LUMORA_TEST_DATA;
+  path += '/';
+  path += name;
+  return path;
+}
 std::string BinaryDir() { return LUMORA_BINARY_DIR; }
 
 }  // namespace testenv

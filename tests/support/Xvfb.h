@@ -14,7 +14,9 @@ namespace testenv {
 
 class Xvfb {
  public:
-  Xvfb() {
+  Xvfb() : Xvfb(std::string()) {}
+  // `authority`: a file of cookies the server requires of every client ("" lets anyone in).
+  explicit Xvfb(const std::string& authority) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -24,8 +26,12 @@ class Xvfb {
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
+      if (authority.empty())
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+      else
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-nolisten", "tcp",
+              "-auth", authority.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);

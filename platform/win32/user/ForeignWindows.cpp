@@ -162,9 +162,9 @@ void PublishTopLevelWindows() {
     const HWND popup = GetLastActivePopup(h);
     out.popup = popup ? HandleId(popup) : out.hwnd;
     std::lock_guard lock(UserMutex());
-    out.state = ((w->style & WS_VISIBLE) ? DesktopWindow::Visible : 0) |
-                ((w->style & WS_MINIMIZE) ? DesktopWindow::Iconic : 0) |
-                ((w->style & WS_DISABLED) ? 0 : DesktopWindow::Enabled);
+    out.state = ((w->style & WS_VISIBLE) ? uint32_t(DesktopWindow::Visible) : 0u) |
+                ((w->style & WS_MINIMIZE) ? uint32_t(DesktopWindow::Iconic) : 0u) |
+                ((w->style & WS_DISABLED) ? 0u : uint32_t(DesktopWindow::Enabled));
     for (const auto& [name, value] : w->props)
       if (out.props.size() < DesktopRecord::kMaxProps)
         out.props.emplace_back(name, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value)));

@@ -179,7 +179,9 @@ TEST_F(ControlPanelInput, ATimeLapseWhoseShotNamesWouldBeTooLongIsRefusedAtItsSt
     const auto shown = plat::user::responder::History();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].messageBox, c.refused);
-    if (c.refused) EXPECT_EQ(shown[0].text, "ファイル名が長すぎます\n保存設定を確認してください");
+    if (c.refused) {
+      EXPECT_EQ(shown[0].text, "ファイル名が長すぎます\n保存設定を確認してください");
+    }
     else EXPECT_EQ(shown[0].caption, "Lumora タイムラプス撮影中");
     ExpectReadyAfterARun(autoSave, autoPrint);
   }

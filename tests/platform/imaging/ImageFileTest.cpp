@@ -291,9 +291,12 @@ TEST(ImageFileLoad, OverLargeHeaderIsDescribedButNotLoaded) {
 // A save writes a new file beside the target under a short name of its own, so a
 // target whose name is near the longest a folder takes is written too.
 TEST(ImageFileSave, NameNearTheLongestAFolderTakes) {
-  const std::string name = std::string(250, 'n') + ".jpg";
+  std::string name(250, 'n');
+  name += ".jpg";
   fs::create_directories(Native("longname"));
-  EXPECT_EQ(imagefile::Save("C:\\longname\\" + name, Noise(8, 8), kFormatJpeg, 24, 2, FileFields()), status::kOk);
+  std::string path = "C:\\longname\\";
+  path += name;
+  EXPECT_EQ(imagefile::Save(path, Noise(8, 8), kFormatJpeg, 24, 2, FileFields()), status::kOk);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(Native("longname"))) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{name});

@@ -81,7 +81,9 @@ TEST_F(RetouchPages, TypedTextStandsUntilTheFieldIsLeft) {
       EXPECT_EQ(Operator::Text(page, c.edit), c.shown);
       EXPECT_EQ(Operator::SliderPos(page, c.slider), c.position);
       const auto more = CallsTo(c.tried, op.Preview());
-      if (c.triedOnLeaving) EXPECT_EQ(more, std::vector<std::string>{c.triedOnLeaving});
+      if (c.triedOnLeaving) {
+        EXPECT_EQ(more, std::vector<std::string>{c.triedOnLeaving});
+      }
       else EXPECT_TRUE(more.empty());
       EXPECT_EQ(op.Dialog().GetPendingFlag(), c.triedAtOnce || c.triedOnLeaving ? 1 : 0);
       EXPECT_TRUE(CallsTo(c.tried, StageControl()).empty());  // a trial never touches the stage's picture

@@ -358,7 +358,9 @@ TEST_F(InstalledFonts, HeightMeansCharacterOrCellHeight) {
     SelectObject(canvas.dc(), character);
     GetTextMetricsA(canvas.dc(), &tm);
     EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, 30, 1);
-    if (c.cellTaller) EXPECT_GT(tm.tmHeight, 30);
+    if (c.cellTaller) {
+      EXPECT_GT(tm.tmHeight, 30);
+    }
     else EXPECT_EQ(tm.tmHeight, 30);
     SelectObject(canvas.dc(), old);
     DeleteObject(cell);

@@ -171,8 +171,12 @@ TEST_F(ActivationWalk, TheActiveWindowLooksActiveAndTakesTheKeysAfterEveryStep) 
       HWND active = GetActiveWindow();
       ASSERT_NE(active, nullptr);
       ASSERT_TRUE(IsWindowVisible(active) && IsWindowEnabled(active)) << rec_.NameOf(active);
-      if (step.expected) ASSERT_EQ(rec_.NameOf(active), rec_.NameOf(step.expected));
-      if (step.asksForBoxOwner) ASSERT_TRUE(Held(active)) << rec_.NameOf(active) << " took the activation from the box";
+      if (step.expected) {
+        ASSERT_EQ(rec_.NameOf(active), rec_.NameOf(step.expected));
+      }
+      if (step.asksForBoxOwner) {
+        ASSERT_TRUE(Held(active)) << rec_.NameOf(active) << " took the activation from the box";
+      }
       for (const auto& [h, on] : looksActive_)
         ASSERT_EQ(on, h == active) << rec_.NameOf(h) << (on ? " looks active" : " looks inactive");
       HWND focus = GetFocus();

@@ -103,7 +103,9 @@ TEST(Focus, AnActivationMadeWhileAnotherIsHeardOfStands) {
     one = rec.Create("one", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     // Activation goes from `one` to `three`, or (handing on) from `three` to `one`.
     SetActiveWindow(c.whileGaining ? three : one);
-    if (!c.whileGaining) ASSERT_EQ(GetActiveWindow(), one);
+    if (!c.whileGaining) {
+      ASSERT_EQ(GetActiveWindow(), one);
+    }
     SetActiveWindow(c.whileGaining ? one : three);
     driver::WaitIdle();
     EXPECT_EQ(GetActiveWindow(), two);

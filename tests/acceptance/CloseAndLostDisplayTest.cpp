@@ -93,7 +93,7 @@ class CloseAndLostDisplayAsking : public CloseAndLostDisplay, public testing::Wi
   bool DeleteDialog() {
     PutPictures({"kept.jpg"}, 640, 512, "gray20", "gray80");
     StartLive();
-    if (HasFatalFailure() || !TickInStrip(4)) return false;
+    if (HasFatalFailure() || !TickInStrip(0)) return false;
     Menu(0, "d");
     return WaitForDialog("the delete dialog").has_value();
   }
@@ -112,7 +112,9 @@ TEST_P(CloseAndLostDisplayAsking, TheAnswerChangesNothingAndTheProgramClosesInOr
   fs::remove(Native("C:\\Lumora\\Lumora.ini"));
   EndXServer();
   ExpectOrderlyEnd();
-  if (*GetParam().untouched) EXPECT_TRUE(fs::exists(Native(GetParam().untouched)));
+  if (*GetParam().untouched) {
+    EXPECT_TRUE(fs::exists(Native(GetParam().untouched)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, CloseAndLostDisplayAsking,

@@ -154,8 +154,17 @@ int CDialog::RunModalLoop() {
   HWND hWndParent = ::GetParent(m_hWnd);
   MSG msg{};
   CWinThread* thread = AfxGetThread();
+  // Once nobody can answer, the dialog ends with its cancel before it takes another message
+  // (the close posts its own to the windows under it).
+  const auto unanswered = [&] {
+    if (!plat::user::NobodyToAnswer()) return false;
+    plat::user::EndUnanswered(m_hWnd);
+    TakeEndFromDialogManager();
+    return !m_bContinueModal;
+  };
   for (;;) {
     while (idle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (unanswered()) return m_nModalResult;
       if (showOnIdle) {
         ShowWindow(SW_SHOWNORMAL);
         UpdateWindow();
@@ -166,6 +175,12 @@ int CDialog::RunModalLoop() {
       if (!SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++)) idle = FALSE;
     }
     do {
+      // Waits here rather than in the pump, so that a message is taken only after the look.
+      if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        ::WaitMessage();
+        continue;
+      }
+      if (unanswered()) return m_nModalResult;
       if (!AfxPumpMessage()) {
         AfxPostQuitMessage(0);  // the quit belongs to the outer loop
         m_bContinueModal = FALSE;

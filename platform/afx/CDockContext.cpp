@@ -4,6 +4,7 @@
 #include "CDockBar.h"
 #include "CMiniDockFrameWnd.h"
 #include "CWinApp.h"
+#include "user/EndSignals.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ namespace plat::afx {
 BOOL RunTrackLoop(HWND capture, const TrackHandlers& h) {
   while (::GetCapture() == capture) {
     MSG msg;
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      ::WaitMessage();
+      continue;
+    }
+    // Nobody is there to let go of the button: the drag is given up before another
+    // message is taken.
+    if (plat::user::NobodyToAnswer()) break;
     if (!::GetMessageA(&msg, nullptr, 0, 0)) {
       ::PostQuitMessage(static_cast<int>(msg.wParam));  // the application still ends
       break;

@@ -59,8 +59,9 @@ class CDockContext {
 
 // The drag loop of a dock context, shared by the library's own: while `capture` holds
 // the mouse, a move (client or non-client) goes to `move` with its screen point, Ctrl
-// and Shift to `key`; a left release calls `end` and answers TRUE; Escape, a right press
-// or losing the capture call `cancel` and answer FALSE. A quit is posted again.
+// and Shift to `key`; a left release calls `end` and answers TRUE; Escape, a right press,
+// losing the capture, or nobody left to let go of the button (the display has gone), call
+// `cancel` and answer FALSE. A quit is posted again.
 namespace plat::afx {
 struct TrackHandlers {
   std::function<void(CPoint)> move;

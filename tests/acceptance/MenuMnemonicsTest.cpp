@@ -2,7 +2,11 @@
 // letter, a key in a menu the mouse opened), the menu bar and the open menu underline the
 // letter each item is chosen by, and keep it as the keys move from menu to menu; opened by the
 // mouse, they show none, and the bar shows none once the menus are closed. Judged against
-// reviewed pictures of the screen.
+// reviewed pictures of the screen. Left by keys as Windows leaves them, the menus give the
+// window back at once: the next click is the window's.
+#include <filesystem>
+#include <string>
+
 #include "ProgramOnX.h"
 
 namespace acceptance {
@@ -69,6 +73,40 @@ TEST_F(MenuMnemonics, CuesStayWhileKeysMoveFromMenuToMenu) {
   Press("Down");
   ExpectShows(BarAndImageMenu(), "menu-image-keys.png");
   EXPECT_TRUE(LeaveMenus(before, "the menus closed again"));
+}
+
+// Alt and Alt again, Alt and Escape, and Alt+F with File dropped and then Alt: each leaves the
+// menus, the bar and the place of the menu as they were, and the one click on EXPOSURE that
+// follows takes a picture (saved by itself into the save folder).
+TEST_F(MenuMnemonics, LeftByKeysTheMenusLetTheNextClickTakeAPicture) {
+  namespace fs = std::filesystem;
+  fs::create_directories(DriveC() + "/Image");
+  WriteIni("[USER]\r\nFineMode=0\r\nQuickPhotoMode=13\r\nFileFormat=0\r\nAutoSave=1\r\nSaveFolder=C:\\Image\\\r\n");
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  const struct {
+    const char* enter;
+    const char* leave;
+  } ways[] = {{"alt", "alt"}, {"alt", "Escape"}, {"alt+f", "alt"}};
+  size_t pictures = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(std::string(way.enter) + " then " + way.leave);
+    ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));  // the window takes input again
+    const Picture before = Shot();
+    Press(way.enter);
+    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, Bar()) > 0; }, "the bar in menu mode"));
+    Press(way.leave);
+    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, BarAndImageMenu()) == 0; },
+                              "the menus left"));
+    Click(InMain(749, 470));  // EXPOSURE, once
+    ++pictures;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          size_t n = 0;
+          for (const auto& e : fs::directory_iterator(Native("C:\\Image"))) n += e.path().extension() == ".jpg";
+          return n == pictures;
+        },
+        "the picture saved"));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgramOnX.h"
@@ -73,6 +74,31 @@ TEST_F(ThumbnailRefresh, DeletedAndRenamedPicturesLeaveTheStrip) {
   DoubleClick(POINT{(q6.left + q6.right) / 2, (q6.top + q6.bottom) / 2});
   EXPECT_TRUE(
       WaitForScreen([&](const Picture& p) { return Shows(p, LargePane(), kCyan.rgb); }, "Q6 in the large pane"));
+}
+
+// A thumbnail left empty (as a thumbnail write that failed leaves it) between two good ones:
+// the program starts without a word about it (no 600:001 box), the main window shows, and
+// the strip shows the empty one as a blank slot between the two pictures; View > Refresh
+// Thumbnail says nothing either.
+TEST_F(ThumbnailRefresh, AnEmptyThumbnailIsABlankSlotWithoutAWord) {
+  ASSERT_NO_FATAL_FAILURE(PutPictures({"a.jpg", "b.jpg", "c.jpg"}, 640, 512, "gray20", "gray80"));
+  // Oldest first: the strip shows a, b and c from its left.
+  const std::string folder = Native("C:\\Image");
+  fs::resize_file(folder + "/s/bj.jpg", 0);
+  const std::pair<const char*, int> ages[] = {{"a", 3}, {"b", 2}, {"c", 1}};
+  for (const auto& [name, age] : ages) {
+    const auto then = fs::file_time_type::clock::now() - std::chrono::minutes(age);
+    fs::last_write_time(folder + "/" + name + ".jpg", then);
+    fs::last_write_time(folder + "/s/" + name + "j.jpg", then);
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto blank = [&](const Picture& p, int place) { return Distinct(p, StripThumbnail(place)) < 4; };
+  const auto shown = [&](const Picture& p) { return !blank(p, 0) && blank(p, 1) && !blank(p, 2); };
+  ASSERT_TRUE(WaitForScreen(shown, "the empty thumbnail's slot blank between the two pictures"));
+  ASSERT_NO_FATAL_FAILURE(Menu(2, "t"));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the refresh"));
+  EXPECT_TRUE(shown(Shot()));
+  for (const std::string& line : LogLines()) EXPECT_EQ(line.rfind("600:", 0), std::string::npos) << line;
 }
 
 }  // namespace

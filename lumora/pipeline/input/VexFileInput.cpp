@@ -37,14 +37,15 @@ bool CVexFileInput::LoadPicture() {
   {
     // A picture asked for whose name is there but refused (a named pipe, a device, a
     // folder) is one that cannot be read, said as an empty file's is. One that has gone or
-    // that another handle holds, and any thumbnail the strip loads (its slot stays blank),
-    // fail without a word.
+    // that another handle holds, and any such thumbnail the strip loads (its slot stays
+    // blank), fail without a word; so does an empty thumbnail, which a thumbnail write that
+    // failed leaves behind.
+    const bool thumbnail = doc->GetThumbnailChoice() != 0;
     CFile test;
     CFileException refused;
-    if (!test.Open(m_strFileName, CFile::modeRead | CFile::shareDenyNone, &refused)) {
-      const bool thumbnail = doc->GetThumbnailChoice() != 0;
+    if (!test.Open(m_strFileName, CFile::modeRead | CFile::shareDenyNone, &refused))
       return refused.m_lOsError == ERROR_ACCESS_DENIED && !thumbnail ? Fail(3) : false;
-    }
+    if (thumbnail && test.GetLength() == 0) return false;
   }
   CLead* lead = m_control.Lead();
   if (!lead) return false;

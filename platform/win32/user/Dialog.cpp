@@ -219,6 +219,13 @@ void EnsureDialogClass() {
   });
 }
 
+void EndUnanswered(HWND dialog) {
+  auto state = FindDialogState(dialog);
+  if (!state || state->ended) return;
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  if (!state->ended && IsWindow(dialog)) EndDialog(dialog, IDCANCEL);
+}
+
 // Runs the modal loop of `dialog` until EndDialog; answers a scripted responder first
 // (or the script for unscripted dialogs).
 INT_PTR RunModal(HWND dialog, HWND owner) {
@@ -237,7 +244,14 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
     responder::RunUnscripted(shown);
   MSG m;
   while (state && !state->ended && IsWindow(dialog)) {
-    if (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+    const bool waiting = PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+    // Looked at before a message is taken: what the close posts then reaches the windows
+    // once this loop has ended.
+    if (NobodyToAnswer()) {
+      EndUnanswered(dialog);
+      continue;
+    }
+    if (!waiting) {
       if (owner && !(GetWindowLongA(dialog, GWL_STYLE) & DS_NOIDLEMSG))
         SendMessageA(owner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, reinterpret_cast<LPARAM>(dialog));
       if (state->ended) break;

@@ -27,4 +27,9 @@ int DialogUnitsToPixelsY(int y);
 // Registers the dialog window class ("#32770").
 void EnsureDialogClass();
 
+// For the modal loops once nobody can answer: ends the dialog whose loop runs with the answer
+// that changes nothing, its own cancel (the Cancel button's command, as Esc gives it), and
+// with IDCANCEL where that cancel does not end it.
+void EndUnanswered(HWND dialog);
+
 }  // namespace plat::user

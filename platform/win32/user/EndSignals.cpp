@@ -113,4 +113,6 @@ void CloseIfEndingOnSignal(HWND window) {
   if (g_ending.load() && window) PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
+bool NobodyToAnswer() { return display::DisplayLoss::Happened(); }
+
 }  // namespace plat::user

@@ -33,4 +33,10 @@ bool EndingOnSignal();
 // signal, the window gets the desktop's close (posted), as those shown at the signal did.
 void CloseIfEndingOnSignal(HWND window);
 
+// True once the X display has gone under the program: nobody can answer a question, work a
+// dialog or a menu, or let go of a mouse button any more. Every loop that waits for the user
+// ends at its next pass with the answer that changes nothing (a dialog's cancel, a menu
+// closed, a drag given up), one that opens ends at once, and the close goes on.
+bool NobodyToAnswer();
+
 }  // namespace plat::user

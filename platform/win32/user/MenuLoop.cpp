@@ -6,8 +6,10 @@
 #include "../LastError.h"
 #include "../WinError.h"
 #include "Composition.h"
+#include "EndSignals.h"
 #include "Menu.h"
 #include "MenuDraw.h"
+#include "MessageQueue.h"
 #include "NcLayout.h"
 #include "Window.h"
 
@@ -292,6 +294,8 @@ class Tracker {
         break;
       case VK_MENU:
       case VK_F10:
+        // The key has left the menus: its release is no lone Alt that would enter them again.
+        if (auto q = CurrentQueue()) q->menuKeyAlone = false;
         finished_ = true;
         break;
       case VK_UP:
@@ -451,7 +455,10 @@ class Tracker {
     while (!finished_) {
       if (!IsWindow(owner_)) return;
       MSG msg;
-      if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      const bool waiting = PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+      // Nobody can work the menus any more: they close before another message is taken.
+      if (NobodyToAnswer()) return;
+      if (!waiting || !PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (!idleSent) {
           HWND top = levels_.empty() ? nullptr : levels_.back().wnd;
           Notify(WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(top));

@@ -9,6 +9,7 @@
 #include "../WinControls.h"
 #include "../WinDialog.h"
 #include "../WinSystem.h"
+#include "EndSignals.h"
 #include "Responder.h"
 #include "rc/ResourceRegistry.h"
 
@@ -173,8 +174,13 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto buttons = ButtonsOf(type);
     bool known = std::any_of(buttons.begin(), buttons.end(), [&](const Button& b) { return b.id == id; });
     if (id == IDCANCEL && !known) {
-      if ((type & MB_TYPEMASK) != MB_OK) return TRUE;  // Esc does nothing in a Yes/No box
-      id = IDOK;
+      // Esc does nothing in a Yes/No box. Once nobody can answer, though, the box ends with
+      // the answer that changes nothing: No, or the first button where there is none (a box
+      // with Cancel has it known).
+      const bool hasNo = std::any_of(buttons.begin(), buttons.end(), [](const Button& b) { return b.id == IDNO; });
+      if ((type & MB_TYPEMASK) == MB_OK) id = IDOK;
+      else if (!plat::user::NobodyToAnswer()) return TRUE;
+      else id = hasNo ? IDNO : buttons.front().id;
     } else if (!known) {
       return FALSE;
     }

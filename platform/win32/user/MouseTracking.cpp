@@ -1,6 +1,7 @@
 #include "MouseTracking.h"
 
 #include "Composition.h"
+#include "EndSignals.h"
 
 namespace plat::user {
 
@@ -10,7 +11,14 @@ bool TrackMouse(HWND hwnd, const std::function<void(POINT)>& follow, bool* relea
   if (released) *released = false;
   for (;;) {
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    const bool waiting = PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    // Nobody is there to let go of the button: the drag is given up, as Esc gives it up,
+    // before another message is taken.
+    if (NobodyToAnswer()) {
+      kept = false;
+      break;
+    }
+    if (!waiting || !PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (GetCapture() != hwnd) break;
       // A release that never arrives as a message (let go where no window took it): the
       // button's state says so instead.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <afxdisp.h>
 
@@ -361,26 +362,36 @@ TEST_F(Strip, AVanishedThumbnailRebuildsTheListOnce) {
   EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
-// A named pipe in place of a thumbnail is a thumbnail that cannot be read: its slot stays
-// blank, on every page it comes to, and the strip goes on with the others.
-TEST_F(Strip, ANamedPipeForAThumbnailLeavesItsSlotBlank) {
-  const CString folder = MakeFolder("Piped", 7);
-  const std::string pipe = testenv::DriveC() + "/Piped/s/Img_0004j.jpg";
-  ASSERT_EQ(std::remove(pipe.c_str()), 0);
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  const timespec times[2] = {{1700000004, 0}, {1700000004, 0}};  // the thumbnail's place in the list
-  ASSERT_EQ(utimensat(AT_FDCWD, pipe.c_str(), times, 0), 0);
-  Show(folder);
-  EXPECT_EQ(Title(1), "Img_0006");
-  EXPECT_NE(Picture(1), 0);
-  EXPECT_EQ(Title(3), "Img_0004") << "its picture is still named";
-  EXPECT_EQ(Picture(3), 0);
-  // A page on: the pipe's entry comes to slot 1, which showed Img_0006 before.
-  view->SendMessage(WM_COMMAND, 1117);
-  EXPECT_EQ(Title(1), "Img_0004");
-  EXPECT_EQ(Picture(1), 0) << "no picture of the page before";
-  for (int slot : {0, 2, 3, 4}) EXPECT_NE(Picture(slot), 0) << slot;
-  EXPECT_TRUE(frame->IsWindowEnabled());
+// A named pipe in place of a thumbnail, or an empty thumbnail (a thumbnail write that failed
+// leaves one), is a thumbnail that cannot be shown: its slot stays blank without a word (the
+// guard fails on any box), on every page it comes to, and the strip goes on with the others.
+TEST_F(Strip, AThumbnailThatCannotBeShownLeavesItsSlotBlank) {
+  const struct {
+    const char* folder;
+    int (*make)(const char* path);
+  } cases[] = {
+      {"Piped", [](const char* path) { return std::remove(path) == 0 ? mkfifo(path, 0600) : -1; }},
+      {"Emptied", [](const char* path) { return ::truncate(path, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const CString folder = MakeFolder(c.folder, 7);
+    const std::string thumbnail = testenv::DriveC() + "/" + c.folder + "/s/Img_0004j.jpg";
+    ASSERT_EQ(c.make(thumbnail.c_str()), 0);
+    const timespec times[2] = {{1700000004, 0}, {1700000004, 0}};  // the thumbnail's place in the list
+    ASSERT_EQ(utimensat(AT_FDCWD, thumbnail.c_str(), times, 0), 0);
+    Show(folder);
+    EXPECT_EQ(Title(1), "Img_0006");
+    EXPECT_NE(Picture(1), 0);
+    EXPECT_EQ(Title(3), "Img_0004") << "its picture is still named";
+    EXPECT_EQ(Picture(3), 0);
+    // A page on: the entry comes to slot 1, which showed Img_0006 before.
+    view->SendMessage(WM_COMMAND, 1117);
+    EXPECT_EQ(Title(1), "Img_0004");
+    EXPECT_EQ(Picture(1), 0) << "no picture of the page before";
+    for (int slot : {0, 2, 3, 4}) EXPECT_NE(Picture(slot), 0) << slot;
+    EXPECT_TRUE(frame->IsWindowEnabled());
+  }
 }
 
 class RedisplayRecorder : public CMainFrame::Observer {

@@ -231,7 +231,8 @@ TEST_F(FileInput, MissingAndDamagedFiles) {
 
 // A picture asked for whose name is there but is no plain file (a named pipe, a folder) is one
 // that cannot be read, as an empty file is: said at once, nothing loaded, the pipe's writer
-// never read. The strip's own loads (thumbnail choice 1) leave such a thumbnail unsaid.
+// never read. The strip's own loads (thumbnail choice 1) leave such a thumbnail unsaid, an
+// empty one too (a thumbnail write that failed leaves one).
 TEST_F(FileInput, APipeOrAFolderIsAPictureThatCannotBeRead) {
   testenv::PipeWithWriter pipe(Native("C:\\pic\\pipe.jpg"), "not read");
   ASSERT_TRUE(pipe.Made());
@@ -246,7 +247,7 @@ TEST_F(FileInput, APipeOrAFolderIsAPictureThatCannotBeRead) {
   } cases[] = {
       {"C:\\pic\\pipe.jpg", 0, Pair(120, 3)},  {"C:\\pic\\folder.jpg", 0, Pair(120, 3)},
       {"C:\\pic\\empty.jpg", 0, Pair(120, 3)}, {"C:\\pic\\pipe.jpg", 1, Pair(0, 0)},
-      {"C:\\pic\\folder.jpg", 1, Pair(0, 0)},  {"C:\\pic\\empty.jpg", 1, Pair(120, 3)},
+      {"C:\\pic\\folder.jpg", 1, Pair(0, 0)},  {"C:\\pic\\empty.jpg", 1, Pair(0, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " choice " + std::to_string(c.choice));

@@ -490,6 +490,29 @@ std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
   return dialog;
 }
 
+void ProgramOnX::SaveAs(const std::string& path, bool overlays) {
+  const auto dialog = TypeSaveName(path);
+  ASSERT_TRUE(dialog);
+  if (overlays) {
+    ASSERT_TRUE(WaitForDialog("the overlay dialog", dialog));
+    Press("Return");
+  }
+  if (path.size() > 4 && path.substr(path.size() - 4) == ".jpg") {
+    ASSERT_TRUE(WaitForDialog("the JPEG quality dialog", dialog));
+    Press("Return");
+  }
+  ASSERT_TRUE(WaitForFile(path, 120));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the save of " + path));
+}
+
+long ProgramOnX::Differing(const std::string& a, const std::string& b, const RECT& area) const {
+  const std::string crop = "[" + std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top) +
+                           "+" + std::to_string(area.left) + "+" + std::to_string(area.top) + "]";
+  const std::string out =
+      Shell("compare -metric AE -fuzz 3% '" + Native(a) + crop + "' '" + Native(b) + crop + "' null: 2>&1");
+  return out.empty() ? -1 : std::atol(out.c_str());
+}
+
 void ProgramOnX::PutPictures(const std::vector<std::string>& names, int width, int height, const std::string& from,
                              const std::string& to) {
   std::filesystem::create_directories(DriveC() + "/Image/s");

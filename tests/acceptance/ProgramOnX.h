@@ -165,6 +165,11 @@ class ProgramOnX : public testing::Test {
   // File > Save As with `path` typed into the emptied name field and Return pressed; the
   // dialog's caption (none when it did not open or the name was not taken).
   std::optional<RECT> TypeSaveName(const std::string& path);
+  // File > Save As with `path` typed into the dialog's name field; the overlays (when the
+  // picture has any) and a JPEG's quality as offered. Waits until the picture is written and
+  // the main window answers again: the saving window may stay a while after the picture
+  // (its thumbnail is made then), and a dialog looked for meanwhile would be taken for it.
+  void SaveAs(const std::string& path, bool overlays = false);
   // The name field of an open or save dialog, from its caption bar, in the scenario's locale
   // (the Japanese labels are wider, so the field starts further right).
   RECT FileNameField(const RECT& dialog) const;
@@ -219,6 +224,9 @@ class ProgramOnX : public testing::Test {
   void AnswerErrorBox(size_t count, const std::string& code, std::optional<RECT> other = std::nullopt);
   // What a shell command prints.
   static std::string Shell(const std::string& command);
+  // How many pixels differ by more than a few levels between two pictures of the same size
+  // on drive C:, within `area` (picture pixels), as ImageMagick counts them; -1 when it could not.
+  long Differing(const std::string& windowsPathA, const std::string& windowsPathB, const RECT& area) const;
   const std::string& DriveC() const { return driveC_; }
 
  private:

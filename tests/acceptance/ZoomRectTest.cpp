@@ -25,15 +25,7 @@ constexpr RECT kZoomTextArea{440, 0, 640, 48};
 bool IsRed(uint32_t px) { return Red(px) > 160 && Green(px) < 90 && Blue(px) < 90; }
 
 // The red square's extent on the screen within `r`.
-RECT RedBox(const Picture& p, const RECT& r) {
-  RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  ForEach(p, r, [&](int x, int y, uint32_t px) {
-    if (!IsRed(px)) return;
-    box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
-    box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
-  });
-  return box;
-}
+RECT RedBox(const Picture& p, const RECT& r) { return Extent(p, r, IsRed); }
 
 // The zoom text as the eye reads it: its white letters, every other pixel grey (the black
 // shadow below them shows only in slivers, more or fewer as the letters cover it).

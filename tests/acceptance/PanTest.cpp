@@ -33,23 +33,9 @@ class Pan : public ProgramOnX {
   void SetUp() override {
     ProgramOnX::SetUp();
     if (HasFatalFailure()) return;
-    // A grey field shading gently to red rightwards and to green downwards, without sensor
-    // noise, so that the same steps give the same picture.
-    std::vector<plat::display::Pixel> scene(size_t(kSceneWidth) * kSceneHeight);
-    const auto inside = [](const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
-    for (int y = 0; y < kSceneHeight; ++y)
-      for (int x = 0; x < kSceneWidth; ++x) {
-        const uint32_t r = 100 + x * 40 / kSceneWidth, g = 100 + y * 40 / kSceneHeight, b = 120;
-        scene[size_t(y) * kSceneWidth + x] =
-            inside(kRed, x, y) ? 0x00FF0000 : inside(kBlue, x, y) ? 0x000000FF : (r << 16 | g << 8 | b);
-      }
-    const std::string path = DriveC() + "/scene.png";
-    ASSERT_TRUE(plat::display::WritePng(path, scene.data(), kSceneWidth, kSceneHeight, kSceneWidth));
-    Set("BOARD_SCENE_FILE", path);
-    Set("BOARD_NOISE", "0");
+    LookAtSquares(kSceneWidth, kSceneHeight, {{kRed, 0xFF0000}, {kBlue, 0x0000FF}});
   }
 
-  POINT InPane(int x, int y) const { return POINT{LargePane().left + x, LargePane().top + y}; }
   // Where the pixels `pred` picks lie in the large pane, in the pane's coordinates; all 0
   // when there are none.
   RECT InPaneWhere(const Picture& p, bool (*pred)(uint32_t)) const {

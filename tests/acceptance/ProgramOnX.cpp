@@ -490,6 +490,22 @@ std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
   return dialog;
 }
 
+void ProgramOnX::LookAtSquares(int width, int height, const std::vector<SceneSquare>& squares) {
+  std::vector<plat::display::Pixel> scene(size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t r = 100 + x * 40 / width, g = 100 + y * 40 / height, b = 120;
+      uint32_t colour = r << 16 | g << 8 | b;
+      for (const SceneSquare& s : squares)
+        if (x >= s.place.left && x < s.place.right && y >= s.place.top && y < s.place.bottom) colour = s.colour;
+      scene[size_t(y) * width + x] = colour;
+    }
+  const std::string path = driveC_ + "/scene.png";
+  ASSERT_TRUE(plat::display::WritePng(path, scene.data(), width, height, width));
+  Set("BOARD_SCENE_FILE", path);
+  Set("BOARD_NOISE", "0");
+}
+
 void ProgramOnX::SaveAs(const std::string& path, bool overlays) {
   const auto dialog = TypeSaveName(path);
   ASSERT_TRUE(dialog);

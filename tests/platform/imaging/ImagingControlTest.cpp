@@ -63,6 +63,16 @@ END_EVENTSINK_MAP()
 // Control position on the screen: the owner is at (0, 0), the control at (10, 20), 160 x 120.
 constexpr int kLeft = 10, kTop = 20;
 
+// A picture whose pixels tell where they are: blue = x, green = y.
+plat::imaging::Dib Positions(int w, int h) {
+  plat::imaging::Dib d = plat::imaging::Dib::Create(w, h, 24);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = d.Row(y);
+    for (int x = 0; x < w; ++x) row[3 * x] = uint8_t(x), row[3 * x + 1] = uint8_t(y), row[3 * x + 2] = 90;
+  }
+  return d;
+}
+
 class ImagingControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,6 +115,18 @@ class ImagingControlTest : public ::testing::Test {
     control_.InvokeHelper(id, DISPATCH_METHOD, VT_I2, &st, reinterpret_cast<const BYTE*>(VTS_R4 VTS_R4 VTS_R4 VTS_R4),
                           l, t, w, h);
     return st;
+  }
+
+  // A 160 x 120 picture shown at 200 % from (-80, -60) with 275 on, and the left button
+  // pressed on the control's middle: a pan begins.
+  void GrabZoomed(const plat::imaging::ImageHolder& picture) {
+    control_.SetProperty(154, VT_I2, short(4));
+    control_.SetProperty(155, VT_R4, 200.0f);
+    control_.SetProperty(1, VT_I4, LONG(picture.Handle()));
+    ASSERT_EQ(SetRect(335, -80, -60, 320, 240), 0);
+    control_.SetProperty(275, VT_BOOL, TRUE);
+    plat::user::input::MouseMove(kLeft + 80, kTop + 60);
+    plat::user::input::MouseButton(0, true);
   }
 
   Owner owner_;
@@ -379,16 +401,6 @@ TEST_F(ImagingControlTest, WithoutMouseTrackingTheBandMovesOnlyAsTheCallerSetsIt
   Method(346);
 }
 
-// A picture whose pixels tell where they are: blue = x, green = y.
-plat::imaging::Dib Positions(int w, int h) {
-  plat::imaging::Dib d = plat::imaging::Dib::Create(w, h, 24);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = d.Row(y);
-    for (int x = 0; x < w; ++x) row[3 * x] = uint8_t(x), row[3 * x + 1] = uint8_t(y), row[3 * x + 2] = 90;
-  }
-  return d;
-}
-
 // With 275 on, a left drag moves the picture with the pointer, as far as a side larger than
 // the control shows its edge at the control's edge; a side no larger, a fitted picture and
 // a control with 275 off stay where they are.
@@ -470,14 +482,8 @@ TEST_F(ImagingControlTest, ThePanFlagDragsThePictureNoFurtherThanItsEdges) {
 TEST_F(ImagingControlTest, APanGoesBackWithThePointerAndEndsWithTheButton) {
   plat::imaging::ImageHolder maker;
   ASSERT_TRUE(maker.Adopt(Positions(160, 120)));
-  control_.SetProperty(154, VT_I2, short(4));
-  control_.SetProperty(155, VT_R4, 200.0f);
-  control_.SetProperty(1, VT_I4, LONG(maker.Handle()));
-  ASSERT_EQ(SetRect(335, -80, -60, 320, 240), 0);
-  control_.SetProperty(275, VT_BOOL, TRUE);
+  ASSERT_NO_FATAL_FAILURE(GrabZoomed(maker));
   using namespace plat::user::input;
-  MouseMove(kLeft + 80, kTop + 60);
-  MouseButton(0, true);
   MouseMove(kLeft + 80 + 120, kTop + 60);  // 40 past the left edge
   Pump();
   EXPECT_EQ(Float(21), 0);
@@ -496,14 +502,8 @@ TEST_F(ImagingControlTest, APictureShownDuringAPanIsDraggedOnFromItsOwnPlace) {
   plat::imaging::ImageHolder first, second;
   ASSERT_TRUE(first.Adopt(Positions(160, 120)));
   ASSERT_TRUE(second.Adopt(Positions(200, 150)));
-  control_.SetProperty(154, VT_I2, short(4));
-  control_.SetProperty(155, VT_R4, 200.0f);
-  control_.SetProperty(1, VT_I4, LONG(first.Handle()));
-  ASSERT_EQ(SetRect(335, -80, -60, 320, 240), 0);
-  control_.SetProperty(275, VT_BOOL, TRUE);
+  ASSERT_NO_FATAL_FAILURE(GrabZoomed(first));
   using namespace plat::user::input;
-  MouseMove(kLeft + 80, kTop + 60);
-  MouseButton(0, true);
   MouseMove(kLeft + 60, kTop + 50);
   Pump();
   EXPECT_EQ(Rect(21), (plat::imaging::FRect{-100, -70, 320, 240}));

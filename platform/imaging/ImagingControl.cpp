@@ -125,7 +125,7 @@ struct Setting {
 };
 constexpr Setting kSettings[] = {{5, VT_BOOL},    {6, VT_I2},    {19, VT_I2},   {20, VT_BOOL},
                                  {57, VT_BOOL},   {146, VT_I4},  {237, VT_BOOL}, {272, VT_BOOL},
-                                 {275, VT_BOOL},  {-500, VT_BOOL}, {-504, VT_I2}, {-520, VT_I2}};
+                                 {-500, VT_BOOL}, {-504, VT_I2},  {-520, VT_I2}};
 
 const Setting* FindSetting(DISPID id) {
   for (const Setting& s : kSettings)
@@ -407,6 +407,11 @@ HRESULT ImagingControl::Property(DISPID id, bool put, VARIANT* a, UINT n, VARIAN
       mouseTracksRegion_ = x.Bool(0);
       if (!mouseTracksRegion_) tracking_ = false;
       return S_OK;
+    case 275:
+      if (!put) return AnswerBool(result, panEnabled_), S_OK;
+      panEnabled_ = x.Bool(0);
+      if (!panEnabled_) panning_ = false;
+      return S_OK;
     case 172: case 173: case 174: {
       short* field = id == 172 ? &paintContrast_ : id == 173 ? &paintGamma_ : &paintBrightness_;
       if (!put) return Answer(result, *field), S_OK;
@@ -610,10 +615,24 @@ void ImagingControl::Mouse(UINT message, WPARAM wParam, LPARAM lParam) {
   args[2].vt = VT_I4, args[2].lVal = x;
   args[3].vt = VT_I4, args[3].lVal = y;
 
-  bool bandEnded = false, bandMoved = false;
+  bool bandEnded = false, bandMoved = false, panned = false;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (message == WM_LBUTTONDOWN && regionEnabled_ && mouseTracksRegion_) {
+    const bool leftHeld = message == WM_LBUTTONUP || (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON));
+    if (panning_ && (message == WM_MOUSEMOVE || message == WM_LBUTTONUP)) {
+      // A picture placed anew meanwhile (another size) is dragged on from where it is now.
+      const FRect& now = view_.Display();
+      if (now.width != panFrom_.width || now.height != panFrom_.height) {
+        panFrom_ = now;
+        panPress_ = POINT{x, y};
+      }
+      if (leftHeld) panned = view_.Pan(panFrom_, float(x - panPress_.x), float(y - panPress_.y));
+      if (message == WM_LBUTTONUP || !leftHeld) panning_ = false;
+    } else if (message == WM_LBUTTONDOWN && panEnabled_) {
+      panning_ = true;
+      panPress_ = POINT{x, y};
+      panFrom_ = view_.Display();
+    } else if (message == WM_LBUTTONDOWN && regionEnabled_ && mouseTracksRegion_) {
       tracking_ = true;
       region_ = {float(x), float(y), 0, 0};
       bandMoved = true;
@@ -631,6 +650,8 @@ void ImagingControl::Mouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) SetCapture(Window());
   if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP) && GetCapture() == Window()) ReleaseCapture();
   if (bandMoved || bandEnded) InvalidateRect(Window(), nullptr, FALSE);
+  // The moved picture is shown before the host hears the pointer over it.
+  if (panned) Repaint(true);
 
   switch (message) {
     case WM_LBUTTONDOWN:

@@ -1,7 +1,8 @@
 // The imaging control: one window per instance, registered under its CLSID. Its
 // properties and methods, by dispatch id, reach the picture work of ImagingCore and
 // the view of ImagingView; it paints the picture with the display-only adjustments,
-// tracks the rubber band and raises the mouse, paint and region events.
+// tracks the rubber band, pans the picture under a drag and raises the mouse, paint and
+// region events.
 #pragma once
 #include <atomic>
 #include <map>
@@ -57,6 +58,12 @@ class ImagingControl : public plat::ole::Control {
   bool mouseTracksRegion_ = true;
   bool tracking_ = false;
   FRect region_;
+  // 275: a left drag pans the picture (before the band); the press point and the picture's
+  // place then, which the pointer's way from there moves.
+  bool panEnabled_ = false;
+  bool panning_ = false;
+  POINT panPress_{0, 0};
+  FRect panFrom_;
   HDC drawDc_ = nullptr;
   int lastWidth_ = 0, lastHeight_ = 0;
   // Settings kept for callers that only set them.

@@ -5,6 +5,17 @@
 
 namespace plat::imaging {
 
+namespace {
+
+// One side of a pan: where the picture's edge at `start` goes when dragged by `delta`.
+float PanSide(float start, float size, int client, float delta) {
+  if (size <= float(client)) return start;
+  const float low = std::min(float(client) - size, start), high = std::max(0.0f, start);
+  return std::clamp(start + delta, low, high);
+}
+
+}  // namespace
+
 void ImagingView::SetPicture(int width, int height) {
   pictureWidth_ = width;
   pictureHeight_ = height;
@@ -51,6 +62,19 @@ void ImagingView::SetDisplay(const FRect& r) {
   if (std::fabs(r.width - float(pictureWidth_) * zoom / 100.0f) < 1.0f) return;
   const float placed = r.width * 100.0f / float(pictureWidth_);
   if (mode_ == kModeFit || (mode_ == kModeZoom && placed >= kMinZoom && placed <= kMaxZoom)) zoom = placed;
+}
+
+bool ImagingView::Pan(const FRect& from, float dx, float dy) {
+  if (mode_ == kModeFit) return false;
+  const float left = PanSide(from.left, from.width, clientWidth_, dx);
+  const float top = PanSide(from.top, from.height, clientHeight_, dy);
+  if (left == display_.left && top == display_.top) return false;
+  display_.left = left;
+  display_.top = top;
+  // A clip the caller set around the picture where it was would cut the part the pan
+  // brings in.
+  clip_ = {0, 0, float(clientWidth_), float(clientHeight_)};
+  return true;
 }
 
 void ImagingView::Layout() {

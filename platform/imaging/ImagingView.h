@@ -38,6 +38,12 @@ class ImagingView {
   // In zoom mode the zoom follows the width the picture is placed at.
   void SetDisplay(const FRect& r);
   void SetClip(const FRect& r) { clip_ = r; }
+  // The picture placed at `from` moved by (dx, dy), as a drag pans it: along a side larger
+  // than the control it goes no further than to show that side's edge at the control's edge
+  // (nor beyond where `from` already had it); along a side no larger it stays. The whole
+  // control then shows the picture. Not in fit mode, where the control places the picture
+  // itself. True when the picture moved.
+  bool Pan(const FRect& from, float dx, float dy);
   void SetSource(const FRect& r) { source_ = r; }
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }

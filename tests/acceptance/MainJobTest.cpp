@@ -21,33 +21,6 @@ class MainJob : public ProgramOnX {
     ASSERT_NO_FATAL_FAILURE(Capture());
     ASSERT_NO_FATAL_FAILURE(SaveAs("C:\\Image\\plain.bmp"));
   }
-  // File > Save As with a name typed into the dialog's name field; the overlays (when the
-  // picture has any) and a JPEG's quality as offered. Waits until the picture is written and
-  // the main window answers again: the saving window may stay a while after the picture
-  // (its thumbnail is made then), and a dialog looked for meanwhile would be taken for it.
-  void SaveAs(const std::string& path, bool overlays = false) {
-    const auto dialog = TypeSaveName(path);
-    ASSERT_TRUE(dialog);
-    if (overlays) {
-      ASSERT_TRUE(WaitForDialog("the overlay dialog", dialog));
-      Press("Return");
-    }
-    if (path.size() > 4 && path.substr(path.size() - 4) == ".jpg") {
-      ASSERT_TRUE(WaitForDialog("the JPEG quality dialog", dialog));
-      Press("Return");
-    }
-    ASSERT_TRUE(WaitForFile(path, 120));
-    ASSERT_TRUE(WaitForMainWindowActive("the end of the save of " + path));
-  }
-  // How many pixels differ by more than a few levels between two pictures of the same size,
-  // within `area` (picture pixels), as ImageMagick counts them.
-  long Differing(const std::string& a, const std::string& b, const RECT& area) {
-    const std::string crop = "[" + std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top) +
-                             "+" + std::to_string(area.left) + "+" + std::to_string(area.top) + "]";
-    const std::string out = Shell("compare -metric AE -fuzz 3% '" + Native(a) + crop + "' '" + Native(b) + crop +
-                                  "' null: 2>&1");
-    return out.empty() ? -1 : std::atol(out.c_str());
-  }
   // What exiftool reads in a picture file: type, width, height.
   std::string Exif(const std::string& windowsPath) {
     return Shell("exiftool -s -s -s -FileType -ImageWidth -ImageHeight '" + Native(windowsPath) + "' | tr '\\n' ' '");

@@ -1,6 +1,7 @@
 // Looking at screen pictures: colours, means and spreads of areas, and where the windows
 // the program draws lie on them.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +53,18 @@ inline int Count(const Picture& p, RECT r, const std::function<bool(uint32_t)>& 
   int n = 0;
   ForEach(p, r, [&](int, int, uint32_t px) { n += pred(px) ? 1 : 0; });
   return n;
+}
+
+// The smallest rectangle around the pixels of `r` for which `pred` holds; empty (left above
+// right) when there are none.
+inline RECT Extent(const Picture& p, RECT r, const std::function<bool(uint32_t)>& pred) {
+  RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  ForEach(p, r, [&](int x, int y, uint32_t px) {
+    if (!pred(px)) return;
+    box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+    box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+  });
+  return box;
 }
 
 // How many pixels of `r` differ between two pictures by more than `tolerance` in a channel.

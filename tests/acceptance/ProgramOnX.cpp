@@ -490,6 +490,45 @@ std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
   return dialog;
 }
 
+void ProgramOnX::LookAtSquares(int width, int height, const std::vector<SceneSquare>& squares) {
+  std::vector<plat::display::Pixel> scene(size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t r = 100 + x * 40 / width, g = 100 + y * 40 / height, b = 120;
+      uint32_t colour = r << 16 | g << 8 | b;
+      for (const SceneSquare& s : squares)
+        if (x >= s.place.left && x < s.place.right && y >= s.place.top && y < s.place.bottom) colour = s.colour;
+      scene[size_t(y) * width + x] = colour;
+    }
+  const std::string path = driveC_ + "/scene.png";
+  ASSERT_TRUE(plat::display::WritePng(path, scene.data(), width, height, width));
+  Set("BOARD_SCENE_FILE", path);
+  Set("BOARD_NOISE", "0");
+}
+
+void ProgramOnX::SaveAs(const std::string& path, bool overlays) {
+  const auto dialog = TypeSaveName(path);
+  ASSERT_TRUE(dialog);
+  if (overlays) {
+    ASSERT_TRUE(WaitForDialog("the overlay dialog", dialog));
+    Press("Return");
+  }
+  if (path.size() > 4 && path.substr(path.size() - 4) == ".jpg") {
+    ASSERT_TRUE(WaitForDialog("the JPEG quality dialog", dialog));
+    Press("Return");
+  }
+  ASSERT_TRUE(WaitForFile(path, 120));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the save of " + path));
+}
+
+long ProgramOnX::Differing(const std::string& a, const std::string& b, const RECT& area) const {
+  const std::string crop = "[" + std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top) +
+                           "+" + std::to_string(area.left) + "+" + std::to_string(area.top) + "]";
+  const std::string out =
+      Shell("compare -metric AE -fuzz 3% '" + Native(a) + crop + "' '" + Native(b) + crop + "' null: 2>&1");
+  return out.empty() ? -1 : std::atol(out.c_str());
+}
+
 void ProgramOnX::PutPictures(const std::vector<std::string>& names, int width, int height, const std::string& from,
                              const std::string& to) {
   std::filesystem::create_directories(DriveC() + "/Image/s");

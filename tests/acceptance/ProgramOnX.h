@@ -31,6 +31,15 @@ class ProgramOnX : public testing::Test {
 
   // A stand-in setting for the program (LUMORA_<key>), before Start.
   void Set(const std::string& key, const std::string& value) { settings_[key] = value; }
+  // A square of one colour (0xRRGGBB) in what the camera sees.
+  struct SceneSquare {
+    RECT place;
+    uint32_t colour;
+  };
+  // The camera sees a `width` x `height` grey field shading gently to red rightwards and to
+  // green downwards (a picture of many colours, unlike an empty pane) with `squares` on it,
+  // without sensor noise, so that the same steps give the same picture; before Start.
+  void LookAtSquares(int width, int height, const std::vector<SceneSquare>& squares);
   // An environment variable of the program other than its stand-in settings (LD_PRELOAD); before Start.
   void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
   // The program starts with `signal` ignored, as under nohup; before Start.
@@ -103,6 +112,8 @@ class ProgramOnX : public testing::Test {
   // The large picture pane (640 x 512) and the small one (320 x 256) above the control panel.
   RECT LargePane() const { return InMain(RECT{7, 78, 7 + 640, 78 + 512}); }
   RECT SmallPane() const { return InMain(RECT{654, 78, 654 + 320, 78 + 256}); }
+  // The large pane's point (x, y) on the screen.
+  POINT InPane(int x, int y) const { return POINT{LargePane().left + x, LargePane().top + y}; }
   // The thumbnail strip under the large pane, and the thumbnail of its slot at `place` from the
   // left (0 to 4, 110 pixels apart; the newest picture of a page rightmost).
   RECT Strip() const { return InMain(RECT{7, 592, 647, 704}); }
@@ -165,6 +176,11 @@ class ProgramOnX : public testing::Test {
   // File > Save As with `path` typed into the emptied name field and Return pressed; the
   // dialog's caption (none when it did not open or the name was not taken).
   std::optional<RECT> TypeSaveName(const std::string& path);
+  // File > Save As with `path` typed into the dialog's name field; the overlays (when the
+  // picture has any) and a JPEG's quality as offered. Waits until the picture is written and
+  // the main window answers again: the saving window may stay a while after the picture
+  // (its thumbnail is made then), and a dialog looked for meanwhile would be taken for it.
+  void SaveAs(const std::string& path, bool overlays = false);
   // The name field of an open or save dialog, from its caption bar, in the scenario's locale
   // (the Japanese labels are wider, so the field starts further right).
   RECT FileNameField(const RECT& dialog) const;
@@ -219,6 +235,9 @@ class ProgramOnX : public testing::Test {
   void AnswerErrorBox(size_t count, const std::string& code, std::optional<RECT> other = std::nullopt);
   // What a shell command prints.
   static std::string Shell(const std::string& command);
+  // How many pixels differ by more than a few levels between two pictures of the same size
+  // on drive C:, within `area` (picture pixels), as ImageMagick counts them; -1 when it could not.
+  long Differing(const std::string& windowsPathA, const std::string& windowsPathB, const RECT& area) const;
   const std::string& DriveC() const { return driveC_; }
 
  private:

@@ -25,15 +25,7 @@ constexpr RECT kZoomTextArea{440, 0, 640, 48};
 bool IsRed(uint32_t px) { return Red(px) > 160 && Green(px) < 90 && Blue(px) < 90; }
 
 // The red square's extent on the screen within `r`.
-RECT RedBox(const Picture& p, const RECT& r) {
-  RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  ForEach(p, r, [&](int x, int y, uint32_t px) {
-    if (!IsRed(px)) return;
-    box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
-    box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
-  });
-  return box;
-}
+RECT RedBox(const Picture& p, const RECT& r) { return Extent(p, r, IsRed); }
 
 // The zoom text as the eye reads it: its white letters, every other pixel grey (the black
 // shadow below them shows only in slivers, more or fewer as the letters cover it).
@@ -75,25 +67,10 @@ class ZoomRect : public ProgramOnX {
   void SetUp() override {
     ProgramOnX::SetUp();
     if (HasFatalFailure()) return;
-    // A grey field with a red square, without sensor noise: the same steps give the same
-    // picture. The grey shades gently to red rightwards and to green downwards: a picture of
-    // many colours, which is how the steps below tell the live picture and the still from
-    // an empty pane.
-    std::vector<plat::display::Pixel> scene(size_t(kSceneWidth) * kSceneHeight);
-    for (int y = 0; y < kSceneHeight; ++y)
-      for (int x = 0; x < kSceneWidth; ++x) {
-        const bool square = x >= kSquare.left && x < kSquare.right && y >= kSquare.top && y < kSquare.bottom;
-        const uint32_t r = 100 + x * 40 / kSceneWidth, g = 100 + y * 40 / kSceneHeight, b = 120;
-        scene[size_t(y) * kSceneWidth + x] = square ? 0x00FF0000 : (r << 16 | g << 8 | b);
-      }
-    const std::string path = DriveC() + "/scene.png";
-    ASSERT_TRUE(plat::display::WritePng(path, scene.data(), kSceneWidth, kSceneHeight, kSceneWidth));
-    Set("BOARD_SCENE_FILE", path);
-    Set("BOARD_NOISE", "0");
+    // A grey field with a red square: the shaded field is how the steps below tell the
+    // live picture and the still from an empty pane.
+    LookAtSquares(kSceneWidth, kSceneHeight, {{kSquare, 0xFF0000}});
   }
-
-  // The pane's point (x, y) on the screen.
-  POINT InPane(int x, int y) const { return POINT{LargePane().left + x, LargePane().top + y}; }
 
   // Waits until the zoom text reads as its reference shows, then judges it.
   void ExpectZoomText(const std::string& reference) {

@@ -63,6 +63,16 @@ END_EVENTSINK_MAP()
 // Control position on the screen: the owner is at (0, 0), the control at (10, 20), 160 x 120.
 constexpr int kLeft = 10, kTop = 20;
 
+// A picture whose pixels tell where they are: blue = x, green = y.
+plat::imaging::Dib Positions(int w, int h) {
+  plat::imaging::Dib d = plat::imaging::Dib::Create(w, h, 24);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = d.Row(y);
+    for (int x = 0; x < w; ++x) row[3 * x] = uint8_t(x), row[3 * x + 1] = uint8_t(y), row[3 * x + 2] = 90;
+  }
+  return d;
+}
+
 class ImagingControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,6 +115,18 @@ class ImagingControlTest : public ::testing::Test {
     control_.InvokeHelper(id, DISPATCH_METHOD, VT_I2, &st, reinterpret_cast<const BYTE*>(VTS_R4 VTS_R4 VTS_R4 VTS_R4),
                           l, t, w, h);
     return st;
+  }
+
+  // A 160 x 120 picture shown at 200 % from (-80, -60) with 275 on, and the left button
+  // pressed on the control's middle: a pan begins.
+  void GrabZoomed(const plat::imaging::ImageHolder& picture) {
+    control_.SetProperty(154, VT_I2, short(4));
+    control_.SetProperty(155, VT_R4, 200.0f);
+    control_.SetProperty(1, VT_I4, LONG(picture.Handle()));
+    ASSERT_EQ(SetRect(335, -80, -60, 320, 240), 0);
+    control_.SetProperty(275, VT_BOOL, TRUE);
+    plat::user::input::MouseMove(kLeft + 80, kTop + 60);
+    plat::user::input::MouseButton(0, true);
   }
 
   Owner owner_;
@@ -377,6 +399,123 @@ TEST_F(ImagingControlTest, WithoutMouseTrackingTheBandMovesOnlyAsTheCallerSetsIt
   EXPECT_GT(onEdge, 10);
   EXPECT_EQ(elsewhere, 0);
   Method(346);
+}
+
+// With 275 on, a left drag moves the picture with the pointer, as far as a side larger than
+// the control shows its edge at the control's edge; a side no larger, a fitted picture and
+// a control with 275 off stay where they are.
+TEST_F(ImagingControlTest, ThePanFlagDragsThePictureNoFurtherThanItsEdges) {
+  const struct {
+    const char* name;
+    int width, height;
+    short mode;  // 4 zoomed, 3 fitted
+    float zoom;
+    BOOL pan;
+    plat::imaging::FRect start;  // where the picture is placed before the drag
+    int dx, dy;
+    float left, top;  // where it is afterwards
+  } cases[] = {
+      {"within the picture", 160, 120, 4, 200, TRUE, {-80, -60, 320, 240}, 30, 20, -50, -40},
+      {"to the left and top edges", 160, 120, 4, 200, TRUE, {-80, -60, 320, 240}, 85, 65, 0, 0},
+      {"to the right and bottom edges", 160, 120, 4, 200, TRUE, {-80, -60, 320, 240}, -85, -65, -160, -120},
+      {"to the top right corner", 160, 120, 4, 200, TRUE, {-80, -60, 320, 240}, -85, 65, -160, 0},
+      {"to the bottom left corner", 160, 120, 4, 200, TRUE, {-80, -60, 320, 240}, 85, -65, 0, -120},
+      {"wide and low: across only", 200, 50, 4, 100, TRUE, {-20, 35, 200, 50}, -30, -30, -40, 35},
+      {"shown smaller than the control", 160, 120, 4, 50, TRUE, {10, 10, 80, 60}, 30, 30, 10, 10},
+      {"a gap left of it grows no wider", 160, 120, 4, 200, TRUE, {20, -60, 320, 240}, 15, 0, 20, -60},
+      {"a gap left of it closes", 160, 120, 4, 200, TRUE, {20, -60, 320, 240}, -50, 0, -30, -60},
+      {"fitted", 320, 240, 3, 100, TRUE, {0, 0, 160, 120}, 40, 30, 0, 0},
+      {"275 off", 160, 120, 4, 200, FALSE, {-80, -60, 320, 240}, 30, 20, -80, -60},
+  };
+  using namespace plat::user::input;
+  int pressX = 80;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each press away from the last one, which it would otherwise make a double click.
+    pressX = pressX == 80 ? 90 : 80;
+    plat::imaging::ImageHolder maker;
+    ASSERT_TRUE(maker.Adopt(Positions(c.width, c.height)));
+    control_.SetProperty(154, VT_I2, c.mode);
+    control_.SetProperty(155, VT_R4, c.zoom);
+    control_.SetProperty(1, VT_I4, LONG(maker.Handle()));
+    if (c.mode == 4) {
+      ASSERT_EQ(SetRect(335, c.start.left, c.start.top, c.start.width, c.start.height), 0);
+    }
+    ASSERT_EQ(Rect(21), c.start);
+    control_.SetProperty(275, VT_BOOL, c.pan);
+    Pump();
+    owner_.events.clear();
+    const POINT from{kLeft + pressX, kTop + 60};
+    MouseMove(from.x, from.y);
+    MouseButton(0, true);
+    for (int i = 1; i <= 4; ++i) MouseMove(from.x + c.dx * i / 4, from.y + c.dy * i / 4);
+    MouseButton(0, false);
+    Pump();
+    EXPECT_EQ(Rect(21), (plat::imaging::FRect{c.left, c.top, c.start.width, c.start.height}));
+    EXPECT_EQ(Rect(29), (plat::imaging::FRect{0, 0, float(c.width), float(c.height)})) << "the whole picture";
+    // The host hears the whole drag.
+    const std::string down = "down 1 0 " + std::to_string(pressX) + ",60";
+    const std::string up = "up 1 0 " + std::to_string(pressX + c.dx) + "," + std::to_string(60 + c.dy);
+    const auto pressed = std::find(owner_.events.begin(), owner_.events.end(), down);
+    EXPECT_NE(pressed, owner_.events.end());
+    EXPECT_NE(std::find(pressed, owner_.events.end(), up), owner_.events.end());
+    const bool moved = c.left != c.start.left || c.top != c.start.top;
+    EXPECT_EQ(std::count(owner_.events.begin(), owner_.events.end(), "painted") > 0, moved)
+        << "a moved picture is painted at once";
+    if (moved) {
+      EXPECT_EQ(Rect(25), (plat::imaging::FRect{0, 0, 160, 120})) << "the whole control shows the picture";
+      // The control shows the part the drag brought in: at its point (41, 61) the picture's
+      // pixel (41 - left, 61 - top) / zoom.
+      LONG drawDc = 0;
+      control_.InvokeHelper(345, DISPATCH_METHOD, VT_I4, &drawDc, reinterpret_cast<const BYTE*>(VTS_NONE));
+      ASSERT_NE(drawDc, 0);
+      const COLORREF shown = ::GetPixel(plat::ToHandle<HDC>(uint32_t(drawDc)), 41, 61);
+      EXPECT_EQ(Method(346), 0);
+      const int px = int((41 - c.left) * 100 / c.zoom), py = int((61 - c.top) * 100 / c.zoom);
+      EXPECT_EQ(shown, RGB(90, py, px));
+    }
+  }
+}
+
+// The picture follows the pointer from where it was grabbed: a pointer taken past an edge
+// and back picks the picture up again only where it held it.
+TEST_F(ImagingControlTest, APanGoesBackWithThePointerAndEndsWithTheButton) {
+  plat::imaging::ImageHolder maker;
+  ASSERT_TRUE(maker.Adopt(Positions(160, 120)));
+  ASSERT_NO_FATAL_FAILURE(GrabZoomed(maker));
+  using namespace plat::user::input;
+  MouseMove(kLeft + 80 + 120, kTop + 60);  // 40 past the left edge
+  Pump();
+  EXPECT_EQ(Float(21), 0);
+  MouseMove(kLeft + 80 + 60, kTop + 60);
+  Pump();
+  EXPECT_EQ(Float(21), -20);
+  MouseButton(0, false);
+  MouseMove(kLeft + 20, kTop + 60);  // without the button nothing moves
+  Pump();
+  EXPECT_EQ(Rect(21), (plat::imaging::FRect{-20, -60, 320, 240}));
+}
+
+// A new picture shown while the button is held (a capture's) is dragged on from where the
+// control placed it, not from where the old one was grabbed.
+TEST_F(ImagingControlTest, APictureShownDuringAPanIsDraggedOnFromItsOwnPlace) {
+  plat::imaging::ImageHolder first, second;
+  ASSERT_TRUE(first.Adopt(Positions(160, 120)));
+  ASSERT_TRUE(second.Adopt(Positions(200, 150)));
+  ASSERT_NO_FATAL_FAILURE(GrabZoomed(first));
+  using namespace plat::user::input;
+  MouseMove(kLeft + 60, kTop + 50);
+  Pump();
+  EXPECT_EQ(Rect(21), (plat::imaging::FRect{-100, -70, 320, 240}));
+  control_.SetProperty(1, VT_I4, LONG(second.Handle()));
+  ASSERT_EQ(Rect(21), (plat::imaging::FRect{0, 0, 400, 300}));
+  MouseMove(kLeft + 50, kTop + 40);
+  Pump();
+  EXPECT_EQ(Rect(21), (plat::imaging::FRect{0, 0, 400, 300}));
+  MouseMove(kLeft + 30, kTop + 30);
+  MouseButton(0, false);
+  Pump();
+  EXPECT_EQ(Rect(21), (plat::imaging::FRect{-20, -10, 400, 300}));
 }
 
 // Splitting and merging keeps the picture's size, so the part shown stays as the caller set it.

@@ -99,7 +99,7 @@ Status ImagingCore::RenderToDC(HDC dc, float left, float top, float width, float
   if (!dc || !ToPos(left, &l) || !ToPos(top, &t) || !ToInt(width, &w) || !ToInt(height, &h) || w <= 0 || h <= 0)
     return status::kInvalidArgument;
   // Drawn as the control paints, not in the DC's own stretch mode: a printer's DC starts in
-  // one that ANDs the rows a shrink drops, which drew dark lines across smooth pictures.
+  // one that ANDs the rows a shrink drops, and so draws dark lines across smooth pictures.
   return p->Draw(dc, l, t, w, h, 0, 0, p->Width(), p->Height()) > 0 ? status::kOk : status::kFileError;
 }
 

@@ -68,6 +68,18 @@ std::vector<uint8_t> Dib::BitmapInfo() const {
   return info;
 }
 
+int Dib::Draw(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const {
+  if (Empty()) return 0;
+  const std::vector<uint8_t> info = BitmapInfo();
+  const bool shrunk = std::abs(w) < std::abs(sw) || std::abs(h) < std::abs(sh);
+  const int mode = SetStretchBltMode(dc, shrunk ? HALFTONE : COLORONCOLOR);
+  // StretchDIBits counts the source rows of a bottom-up picture from its last row.
+  const int lines = StretchDIBits(dc, x, y, w, h, sx, height_ - sy - sh, sw, sh, pixels_.get(),
+                                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+  if (mode) SetStretchBltMode(dc, mode);
+  return lines;
+}
+
 Dib Dib::Clone() const {
   if (Empty()) return Dib();
   Dib d = Create(width_, height_, bits_);

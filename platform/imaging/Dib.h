@@ -51,6 +51,12 @@ class Dib {
   LONG GetPixel(int x, int y) const;
   // The BITMAPINFO (header and, for 8 bits, the colour table) describing the pixels.
   std::vector<uint8_t> BitmapInfo() const;
+  // Draws the part (sx, sy, sw, sh), counted from the top, stretched onto (x, y, w, h) of
+  // `dc`: each pixel of a shrunk picture the average of the pixels it covers, an enlarged one
+  // in crisp blocks, whatever stretch mode the DC is in (it keeps its own). A DC's first mode
+  // ANDs the rows a shrink drops, meant for black on white: a grey 127 beside 128 gives black.
+  // The rows drawn; 0 when nothing was.
+  int Draw(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const;
   // A deep copy (empty when memory is short).
   Dib Clone() const;
   // Same size, depth and pixels (padding bytes excluded).

@@ -98,10 +98,9 @@ Status ImagingCore::RenderToDC(HDC dc, float left, float top, float width, float
   int l, t, w, h;
   if (!dc || !ToPos(left, &l) || !ToPos(top, &t) || !ToInt(width, &w) || !ToInt(height, &h) || w <= 0 || h <= 0)
     return status::kInvalidArgument;
-  const std::vector<uint8_t> info = p->BitmapInfo();
-  const int lines = StretchDIBits(dc, l, t, w, h, 0, 0, p->Width(), p->Height(), p->Bits0(),
-                                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
-  return lines > 0 ? status::kOk : status::kFileError;
+  // Drawn as the control paints, not in the DC's own stretch mode: a printer's DC starts in
+  // one that ANDs the rows a shrink drops, and so draws dark lines across smooth pictures.
+  return p->Draw(dc, l, t, w, h, 0, 0, p->Width(), p->Height()) > 0 ? status::kOk : status::kFileError;
 }
 
 LONG ImagingCore::GetPixel(float x, float y) const {

@@ -56,6 +56,20 @@ class PrintedCaptions : public ProgramOnX {
     if (!WaitForMainWindowActive("the end of the print")) return {};
     return printing::RenderPdfPage(pdf, 1, 300);
   }
+
+  // Pictures `names`, 1280 x 1024 ramps from the grey `from` at the top to `to` at the bottom,
+  // each ticked in the strip (five at most: those it shows) and printed six a page.
+  printing::PagePicture PrintSixAPage(const std::vector<std::string>& names, const std::string& from,
+                                      const std::string& to) {
+    PutPictures(names, 1280, 1024, from, to);
+    if (HasFatalFailure()) return {};
+    std::optional<RECT> main;
+    StartLive(&main);
+    if (HasFatalFailure()) return {};
+    for (int place = 0; place < int(names.size()); ++place)
+      if (!TickInStrip(place)) return {};
+    return LayoutPrint(main, POINT{145, 166});  // "6 Image on 1 Page"
+  }
 };
 
 // A light picture p1.jpg (no dark pixel of its own) ticked in the strip and printed one a page:
@@ -91,16 +105,29 @@ TEST_F(PrintedCaptions, SixAPageKeepsEachCaptionInItsCell) {
   std::vector<std::string> names;
   for (int i = 1; i <= 5; ++i) names.push_back("Quick 1280x10_" + std::to_string(i) + ".jpg");
   ASSERT_EQ(names[0].size(), 19U);
-  ASSERT_NO_FATAL_FAILURE(PutPictures(names, 1280, 1024, "gray70", "gray90"));
-  std::optional<RECT> main;
-  ASSERT_NO_FATAL_FAILURE(StartLive(&main));
-  for (int place = 0; place < 5; ++place) ASSERT_TRUE(TickInStrip(place));
-  const printing::PagePicture page = LayoutPrint(main, POINT{145, 166});  // "6 Image on 1 Page"
+  const printing::PagePicture page = PrintSixAPage(names, "gray70", "gray90");
   ASSERT_GT(page.width, 0);
   EXPECT_TRUE(printing::CaptionsKeepToTheirCells(page, 3, 2, 5, 64));
   Press("alt+F4");
   EXPECT_EQ(WaitForExit(120), 0);
   EXPECT_EQ(Ini("USER", "PrintLayoutType"), "6");
+}
+
+// Five pictures with Japanese names of 11 full-width characters and more (titles of 16,
+// printed whole: the short name is for 20 and more), each a smooth ramp from dark to light
+// grey, printed six a page in the first font: the names are wider than their cells, so each
+// caption is shortened to stand under its own picture, touching neither its neighbour's nor
+// the page's edge; and no picture gains a dark line where its ramp passes the middle grey.
+TEST_F(PrintedCaptions, SixAPageOfJapaneseNamesKeepsCaptionsInTheirCellsAndPicturesWhole) {
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  std::vector<std::string> names;
+  for (int i = 1; i <= 5; ++i) names.push_back("顕微鏡写真サンプル画像" + std::to_string(i) + ".jpg");
+  const printing::PagePicture page = PrintSixAPage(names, "gray30", "gray70");
+  ASSERT_GT(page.width, 0);
+  EXPECT_TRUE(printing::CaptionsKeepToTheirCells(page, 3, 2, 5, 64));
+  EXPECT_TRUE(printing::PicturesGainNoLine(page, 3, 2, 5));
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
 }
 
 }  // namespace

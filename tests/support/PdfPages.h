@@ -41,6 +41,19 @@ struct PagePicture {
     const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return p[0] < 60 && p[1] < 60 && p[2] < 60;
   }
+  bool White(int x, int y) const {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return p[0] > 250 && p[1] > 250 && p[2] > 250;
+  }
+  // The mean of the three channels over the pixels of row `y` from `left` to `right`.
+  double RowMean(int y, int left, int right) const {
+    double sum = 0;
+    for (int x = left; x <= right; ++x) {
+      const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+      sum += p[0] + p[1] + p[2];
+    }
+    return sum / (3.0 * (right - left + 1));
+  }
   // The first and the last row that hold a dark pixel; -1 and -1 when none does.
   std::pair<int, int> DarkRows() const {
     int first = -1, last = -1;
@@ -72,14 +85,15 @@ inline Box CellOfPage(int column, int row, int columns, int rows) {
              kPrintTop + row * ch - 1};
 }
 
-// The boxes of the dark pixels in each cell of a page printed at 300 dpi, cells left to right,
-// then top to bottom; `outside` counts the dark pixels of no cell (in the margins).
-inline std::vector<Box> DarkBoxesByCell(const PagePicture& page, int columns, int rows, int* outside) {
+// The boxes of the pixels `pick` takes in each cell of a page printed at 300 dpi, cells left
+// to right, then top to bottom; `outside` counts those of no cell (in the margins).
+template <typename Pick>
+std::vector<Box> BoxesByCell(const PagePicture& page, int columns, int rows, Pick pick, int* outside) {
   std::vector<Box> boxes(static_cast<size_t>(columns * rows));
   *outside = 0;
   for (int y = 0; y < page.height; ++y)
     for (int x = 0; x < page.width; ++x) {
-      if (!page.Dark(x, y)) continue;
+      if (!pick(x, y)) continue;
       const int dx = x - kPrintLeft, dy = y - kPrintTop;
       const int column = dx < 0 ? -1 : dx / (kPrintWidth / columns), row = dy < 0 ? -1 : dy / (kPrintHeight / rows);
       if (column < 0 || column >= columns || row < 0 || row >= rows) {
@@ -93,6 +107,43 @@ inline std::vector<Box> DarkBoxesByCell(const PagePicture& page, int columns, in
   return boxes;
 }
 
+inline std::vector<Box> DarkBoxesByCell(const PagePicture& page, int columns, int rows, int* outside) {
+  return BoxesByCell(page, columns, rows, [&](int x, int y) { return page.Dark(x, y); }, outside);
+}
+
+// Each of the first `count` boxes holds something and stands at least `gap` pixels inside
+// its cell: it touches nothing of a neighbour's and does not leave the page.
+inline testing::AssertionResult BoxesKeepToTheirCells(const std::vector<Box>& boxes, int columns, int rows,
+                                                      int count, int gap, const char* what) {
+  for (int i = 0; i < count; ++i) {
+    const Box cell = CellOfPage(i % columns + 1, i / columns + 1, columns, rows), b = boxes[static_cast<size_t>(i)];
+    const std::string where = "cell " + std::to_string(i + 1) + " (" + std::to_string(cell.left) + ".." +
+                              std::to_string(cell.right) + " x " + std::to_string(cell.top) + ".." +
+                              std::to_string(cell.bottom) + ")";
+    if (b.Empty()) return testing::AssertionFailure() << where << " has no " << what;
+    if (b.left < cell.left + gap || b.right > cell.right - gap || b.top < cell.top + gap ||
+        b.bottom > cell.bottom - gap)
+      return testing::AssertionFailure() << where << " its " << what << " at " << b.left << ".." << b.right << " x "
+                                         << b.top << ".." << b.bottom << " reaches its edge";
+  }
+  return testing::AssertionSuccess();
+}
+
+// On a page printed grey, the white boxes captions are drawn in: each of the first `count`
+// cells has one, and it stays `gap` pixels inside its cell, so no caption's box covers a
+// neighbour's caption or leaves the page.
+inline testing::AssertionResult CaptionBoxesKeepToTheirCells(const PagePicture& page, int columns, int rows,
+                                                             int count, int gap = 4) {
+  if (page.width <= 0) return testing::AssertionFailure() << "no page picture";
+  int outside = 0;
+  const auto printable = [&](int x, int y) {
+    return x >= kPrintLeft && x < kPrintLeft + kPrintWidth && y >= kPrintTop && y < kPrintTop + kPrintHeight;
+  };
+  const std::vector<Box> boxes =
+      BoxesByCell(page, columns, rows, [&](int x, int y) { return printable(x, y) && page.White(x, y); }, &outside);
+  return BoxesKeepToTheirCells(boxes, columns, rows, count, gap, "caption box");
+}
+
 // The first `count` cells of a page printed `columns` x `rows` with captions in a font `em`
 // pixels high (pictures light, so only the captions are dark): each cell holds dark text,
 // centred under its picture, kept at least `gap` pixels from every side of its cell, so no
@@ -103,19 +154,47 @@ inline testing::AssertionResult CaptionsKeepToTheirCells(const PagePicture& page
   int outside = 0;
   const std::vector<Box> boxes = DarkBoxesByCell(page, columns, rows, &outside);
   if (outside > 0) return testing::AssertionFailure() << outside << " dark pixels outside every cell";
+  if (auto kept = BoxesKeepToTheirCells(boxes, columns, rows, count, gap, "caption"); !kept) return kept;
   for (int i = 0; i < count; ++i) {
     const Box cell = CellOfPage(i % columns + 1, i / columns + 1, columns, rows), b = boxes[static_cast<size_t>(i)];
-    const std::string where = "cell " + std::to_string(i + 1) + " (" + std::to_string(cell.left) + ".." +
-                              std::to_string(cell.right) + " x " + std::to_string(cell.top) + ".." +
-                              std::to_string(cell.bottom) + ")";
-    if (b.Empty()) return testing::AssertionFailure() << where << " has no caption";
-    const std::string box = " its text at " + std::to_string(b.left) + ".." + std::to_string(b.right) + " x " +
-                            std::to_string(b.top) + ".." + std::to_string(b.bottom);
-    if (b.left < cell.left + gap || b.right > cell.right - gap || b.top < cell.top + gap ||
-        b.bottom > cell.bottom - gap)
-      return testing::AssertionFailure() << where << box << " reaches its edge";
     const int off = (b.left + b.right) / 2 - (cell.left + cell.right) / 2;
-    if (off < -em / 2 || off > em / 2) return testing::AssertionFailure() << where << box << " is not centred";
+    if (off < -em / 2 || off > em / 2)
+      return testing::AssertionFailure() << "cell " << i + 1 << " its text at " << b.left << ".." << b.right
+                                         << " is not centred";
+  }
+  return testing::AssertionSuccess();
+}
+
+// The pictures of the first `count` cells (each a smooth top-to-bottom ramp, printed on white
+// paper across the middle of its cell) gain no line one or two rows thick: no row of a picture
+// is darker than the rows three above and three below it by more than `step` levels.
+inline testing::AssertionResult PicturesGainNoLine(const PagePicture& page, int columns, int rows, int count,
+                                                   double step = 6) {
+  if (page.width <= 0) return testing::AssertionFailure() << "no page picture";
+  constexpr int kAside = 3;
+  for (int i = 0; i < count; ++i) {
+    const Box cell = CellOfPage(i % columns + 1, i / columns + 1, columns, rows);
+    const int width = cell.right - cell.left + 1, centre = (cell.left + cell.right) / 2;
+    // The middle three fifths of the cell: a row of the picture shows no paper there.
+    const int left = centre - 3 * width / 10, right = centre + 3 * width / 10;
+    std::vector<char> picture(static_cast<size_t>(cell.bottom - cell.top + 1));
+    int pictureRows = 0;
+    for (int y = cell.top; y <= cell.bottom; ++y) {
+      bool paper = false;
+      for (int x = left; x <= right && !paper; ++x) paper = page.White(x, y);
+      picture[static_cast<size_t>(y - cell.top)] = !paper;
+      pictureRows += !paper;
+    }
+    if (pictureRows < 10) return testing::AssertionFailure() << "cell " << i + 1 << " has no picture";
+    const auto inPicture = [&](int y) { return y >= cell.top && y <= cell.bottom && picture[size_t(y - cell.top)]; };
+    for (int y = cell.top; y <= cell.bottom; ++y) {
+      if (!inPicture(y - kAside) || !inPicture(y) || !inPicture(y + kAside)) continue;
+      const double above = page.RowMean(y - kAside, left, right), here = page.RowMean(y, left, right),
+                   below = page.RowMean(y + kAside, left, right);
+      if (here < std::min(above, below) - step)
+        return testing::AssertionFailure() << "cell " << i + 1 << " has a dark line at row " << y << ": " << here
+                                           << " between " << above << " and " << below;
+    }
   }
   return testing::AssertionSuccess();
 }

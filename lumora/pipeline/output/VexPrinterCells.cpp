@@ -1,5 +1,7 @@
 // CVexPrinterOutput: the pictures of a page, where each goes, and its captions.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "CPreviewDC.h"
 #include "binding/CLead.h"
@@ -17,6 +19,10 @@ constexpr UINT kRenderFailed = 62495;   // "印刷に失敗しました。\n印�
 constexpr int kLongTitle = 20;
 // The printer is given a moment before each picture.
 constexpr DWORD kCellWait = 1000;
+// A caption keeps this part of its cell's width clear at each side.
+constexpr int kCaptionGap = 20;
+// What a shortened caption line shows in place of the characters left out.
+constexpr char kLeftOut[] = "...";
 // The control's numbered slot that keeps the full picture while a preview resamples it.
 constexpr short kKeepSlot = 15;
 
@@ -28,12 +34,13 @@ CString Text(UINT id) {
 
 LONG DcValue(HDC dc) { return static_cast<LONG>(reinterpret_cast<INT_PTR>(dc)); }
 
-// Characters, not bytes: a UTF-8 character counts once.
-int Characters(const CString& text) {
-  int n = 0;
+// Where each character of `text` starts: characters, not bytes, so a UTF-8 character
+// counts once and is never split.
+std::vector<int> CharacterStarts(const CString& text) {
+  std::vector<int> starts;
   for (int i = 0; i < text.GetLength(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
-  return n;
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  return starts;
 }
 
 CString FileTitle(const CString& path) {
@@ -107,6 +114,9 @@ BOOL CVexPrinterOutput::GetCellRect(CDC* pDC, int column, int row, tCell* cell) 
   if (pictureWidth <= 0 || pictureHeight <= 0) return FALSE;
   int width = pDC->GetDeviceCaps(HORZRES) / m_nColumns;
   int height = pDC->GetDeviceCaps(VERTRES) / m_nRows;
+  // Captions may reach into the margins, but keep a tenth of a cell from their neighbours.
+  cell->captions = CRect((column - 1) * width + width / kCaptionGap, (row - 1) * height,
+                         column * width - width / kCaptionGap, row * height);
   if (m_nColumns * m_nRows > 1 || m_bCaptions) {
     // A margin of a tenth around a cell of four fifths, room for the captions.
     cell->origin = CPoint((column - 1) * width + static_cast<int>(width * 0.1f),
@@ -195,7 +205,7 @@ void CVexPrinterOutput::DrawPrinterCell(CDC* pDC, int column, int row, const CSt
 
 void CVexPrinterOutput::CaptionLines(const CString& source, CString* line1, CString* line2) {
   *line1 = FileTitle(source);
-  if (Characters(*line1) >= kLongTitle) {
+  if (static_cast<int>(CharacterStarts(*line1).size()) >= kLongTitle) {
     char shortPath[MAX_PATH] = {};
     const DWORD length = ::GetShortPathNameA(source, shortPath, sizeof shortPath);
     if (length > 0 && length < sizeof shortPath) *line1 = FileTitle(shortPath);
@@ -216,10 +226,42 @@ void CVexPrinterOutput::DrawCaptions(CDC* pDC, const CString& source, const tCel
   CFont font;
   font.CreateFontIndirect(&m_captionFont);
   CFont* previous = pDC->SelectObject(&font);
+  // Each line is centred under the picture and shortened to the width its room leaves on both
+  // sides of that centre, so its box never covers a neighbour's caption or leaves the page; what
+  // still does not fit (a line below a picture as high as its cell) is cut at the room's edge.
+  const int centre = cell.origin.x + cell.drawn.cx / 2;
+  const int width = 2 * std::max(0, std::min(centre - cell.captions.left, cell.captions.right - centre));
+  line1 = FitCaption(pDC, line1, width);
+  line2 = FitCaption(pDC, line2, width);
   const CSize size1 = pDC->GetTextExtent(line1);
-  pDC->TextOut(cell.origin.x + cell.drawn.cx / 2 - size1.cx / 2, cell.origin.y + cell.drawn.cy, line1);
+  pDC->ExtTextOut(centre - size1.cx / 2, cell.origin.y + cell.drawn.cy, ETO_CLIPPED, &cell.captions, line1, nullptr);
   const CSize size2 = pDC->GetTextExtent(line2);
-  pDC->TextOut(cell.origin.x + cell.drawn.cx / 2 - size2.cx / 2, cell.origin.y + cell.drawn.cy + 20 + size2.cy,
-               line2);
+  pDC->ExtTextOut(centre - size2.cx / 2, cell.origin.y + cell.drawn.cy + 20 + size2.cy, ETO_CLIPPED, &cell.captions,
+                  line2, nullptr);
   pDC->SelectObject(previous);
+}
+
+CString CVexPrinterOutput::FitCaption(CDC* pDC, const CString& text, int width) {
+  if (pDC->GetTextExtent(text).cx <= width) return text;
+  std::vector<int> starts = CharacterStarts(text);
+  const int count = static_cast<int>(starts.size());
+  starts.push_back(text.GetLength());
+  const auto head = [&](int n) { return text.Left(starts[static_cast<size_t>(n)]); };
+  const auto tail = [&](int n) { return text.Mid(starts[static_cast<size_t>(count - n)]); };
+  // Characters are added one at a time to the narrower of the two parts, or to the other when
+  // the narrower cannot take one more.
+  int kept[2] = {0, 0};  // characters of the start and of the end
+  for (bool grown = true; grown && kept[0] + kept[1] < count;) {
+    grown = false;
+    const int narrower = pDC->GetTextExtent(head(kept[0])).cx <= pDC->GetTextExtent(tail(kept[1])).cx ? 0 : 1;
+    for (int side : {narrower, 1 - narrower}) {
+      int trial[2] = {kept[0], kept[1]};
+      ++trial[side];
+      if (pDC->GetTextExtent(head(trial[0]) + kLeftOut + tail(trial[1])).cx > width) continue;
+      kept[side] = trial[side];
+      grown = true;
+      break;
+    }
+  }
+  return head(kept[0]) + kLeftOut + tail(kept[1]);
 }

@@ -18,12 +18,14 @@ class CVexPrinterOutput : public CVexImageOutput {
  public:
   enum : LONG { kErrorType = 430, kUpdateFlag = 0x4000 };
   enum PrintType { kPreviewCurrent = 0, kPrintCurrent = 1, kPreviewList = 2, kPrintList = 3 };
-  // One picture's place on the page, in printer pixels: the cell's origin and size, and
-  // the size the picture is drawn at (its origin centred in the cell).
+  // One picture's place on the page, in printer pixels: the cell's origin and size, the
+  // size the picture is drawn at (its origin centred in the cell), and the part of the page
+  // its captions keep within (its share of the page, less half the margin at each side).
   struct tCell {
     CPoint origin;
     CSize cell;
     CSize drawn;
+    CRect captions;
   };
 
   CVexPrinterOutput();
@@ -63,7 +65,12 @@ class CVexPrinterOutput : public CVexImageOutput {
   void DrawPreviewCell(CPreviewDC* pDC, int column, int row, const CString& captionSource);
   void DrawPreviewCellAgain(CPreviewDC* pDC, int column, int row, const CString& captionSource);
   void DrawPrinterCell(CDC* pDC, int column, int row, const CString& captionSource);
+  // The two caption lines under the picture, each shortened to what its room holds.
   void DrawCaptions(CDC* pDC, const CString& source, const tCell& cell);
+  // `text` as it is when it fits in `width` in the DC's font; else its start and its end (the
+  // picture's number and extension) with "..." between, in whole characters, the two parts
+  // grown in turn as long as the line fits.
+  static CString FitCaption(CDC* pDC, const CString& text, int width);
   // The picture's file title (its short name's when the title is 20 characters or
   // more), and the second bracketed part of its comment.
   void CaptionLines(const CString& source, CString* line1, CString* line2);

@@ -20,7 +20,10 @@ bool PdfWriter::AddPage(const uint8_t* rgb, int width, int height, int dpi) {
 }
 
 bool PdfWriter::Save(const std::string& nativePath, const std::string& title) const {
-  std::ofstream f(nativePath, std::ios::binary | std::ios::trunc);
+  // Written beside the file and renamed over it once whole: whoever watches the folder never
+  // reads half a document.
+  const std::string part = nativePath + ".part";
+  std::ofstream f(part, std::ios::binary | std::ios::trunc);
   if (!f) return false;
   std::vector<long> offsets;  // byte offset of each object, object n at index n - 1
   long at = 0;
@@ -88,10 +91,9 @@ bool PdfWriter::Save(const std::string& nativePath, const std::string& title) co
   }
   put("trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
       std::to_string(xref) + "\n%%EOF\n");
-  f.flush();
-  if (!f) {
-    f.close();
-    std::remove(nativePath.c_str());
+  f.close();
+  if (!f || std::rename(part.c_str(), nativePath.c_str()) != 0) {
+    std::remove(part.c_str());
     return false;
   }
   return true;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "Faults.h"
 #include "HandleTable.h"
 #include "Pictures.h"
+#include "StretchedRamps.h"
 #include "WinGdi.h"
 #include "imaging/ImageHolder.h"
 #include "imaging/ImagingCore.h"
@@ -116,4 +118,51 @@ TEST(ImageDc, RenderDrawsThePictureStretchedIntoTheRectangle) {
   EXPECT_EQ(source.RenderToDC(nullptr, 0, 0, 4, 4), status::kInvalidArgument);
   ImagingCore empty;
   EXPECT_EQ(empty.RenderToDC(plat::ToHandle<HDC>(uint32_t(dc)), 0, 0, 4, 4), status::kNoImage);
+}
+
+// A printer's DC starts in the stretch mode that ANDs the rows a shrink drops (a grey 127
+// beside 128 gives black). Rendering takes no notice of it: a smooth picture rendered smaller
+// or larger, at whole, broken, odd and even ratios, 24 or 8 bits, gains no line. Each row and
+// column lies within one level of the source values it covers and none is darker than both
+// its neighbours; the DC keeps its mode.
+TEST(ImageDc, RenderedGradientsGainNoLineWhateverTheDcsStretchMode) {
+  struct Case {
+    int sw, sh, dw, dh, bits;
+  } cases[] = {
+      {1280, 1024, 634, 507, 24}, {2048, 1536, 634, 475, 24}, {1536, 1536, 507, 507, 24}, {1280, 1024, 952, 761, 24},
+      {1024, 1536, 338, 507, 8},  {1023, 1021, 509, 511, 24}, {1000, 1000, 500, 500, 8},  {7, 9, 3, 4, 24},
+      {640, 480, 1704, 1363, 24}, {3, 4, 7, 9, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << "@" << c.bits << " -> " << c.dw << "x" << c.dh);
+    const Dib picture = Gradient(c.sw, c.sh, c.bits);
+    ImagingCore source, page;
+    Give(source, picture);
+    Give(page, Flat(c.dw + 4, c.dh + 4, 24, 255, 255, 255));
+    const HDC dc = plat::ToHandle<HDC>(uint32_t(page.GetImageDC()));
+    ASSERT_NE(dc, nullptr);
+    ASSERT_EQ(GetStretchBltMode(dc), BLACKONWHITE);
+    ASSERT_EQ(source.RenderToDC(dc, 2, 2, float(c.dw), float(c.dh)), status::kOk);
+    EXPECT_EQ(GetStretchBltMode(dc), BLACKONWHITE);
+    ASSERT_EQ(page.ReleaseImageDC(), status::kOk);
+    // Down the middle column the ramp from top to bottom (green; the grey of 8 bits), along
+    // the middle row the one from left to right (blue; the grey).
+    const int down = c.bits == 24 ? 1 : 0, across = 0, bytes = c.bits / 8;
+    const auto sample = [&](int x, int y, int channel) { return int(picture.Row(y)[bytes * x + channel]); };
+    const auto shown = [&](int i, int j, int channel) {
+      const LONG p = page.GetPixel(float(2 + i), float(2 + j));
+      return channel == 1 ? int(GetGValue(p)) : int(GetBValue(p));
+    };
+    // The ramps rise to the right and downwards: the covered source columns (rows) bound a row's
+    // (column's) source values from below and above.
+    const int mi = c.dw / 2, mj = c.dh / 2;
+    const auto [x0, x1] = stretched::Covered(mi, c.dw, c.sw);
+    const auto [y0, y1] = stretched::Covered(mj, c.dh, c.sh);
+    EXPECT_TRUE(stretched::RampGainsNoLine(
+        c.dh, c.sh, [&](int j) { return shown(mi, j, down); }, [&](int k) { return sample(x0, k, down); },
+        [&](int k) { return sample(x1, k, down); }, "row"));
+    EXPECT_TRUE(stretched::RampGainsNoLine(
+        c.dw, c.sw, [&](int i) { return shown(i, mj, across); }, [&](int k) { return sample(k, y0, across); },
+        [&](int k) { return sample(k, y1, across); }, "column"));
+  }
 }

@@ -2,8 +2,10 @@
 // their captions, the current picture without a dialog, preview then print at full
 // resolution, refusals, the progress window and its Cancel, and screenshots of a
 // four-a-page preview with captions.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "AfxPrintIds.h"
 #include "CPreviewView.h"
@@ -40,10 +42,18 @@ class WatchedPrinter : public CVexPrinterOutput {
                      "|" + ItemText(d, IDCANCEL));
       if (pInfo->m_nCurPage == cancelAtPage) ::SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
     }
+    // A grey page shows the white boxes text is drawn in.
+    if (greyPage) {
+      const COLORREF background = pDC->GetBkColor();  // the fill takes it for its colour
+      pDC->FillSolidRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES), kGrey);
+      pDC->SetBkColor(background);
+    }
     CVexPrinterOutput::OnPrint(pDC, pInfo);
   }
+  static constexpr COLORREF kGrey = RGB(128, 128, 128);
   std::vector<std::string> seen;
   UINT cancelAtPage = 0;
+  bool greyPage = false;
 };
 
 class PrinterOutput : public displayrig::DisplayRig {
@@ -128,7 +138,8 @@ TEST_F(PrinterOutput, SevenPicturesAtSixAPageMakeTwoPages) {
 
 // Cells in printer pixels (2380 x 3408 printable): a page of one without captions is
 // filled edge to edge along one side; with captions or more cells, a tenth is margin
-// and four fifths is cell.
+// and four fifths is cell. Captions keep to the cell's share of the page less a twentieth
+// of its width at each side.
 TEST_F(PrinterOutput, CellGeometry) {
   CDC printerDc;
   ASSERT_TRUE(printerDc.CreateDC(nullptr, "Lumora PDF", nullptr, nullptr));
@@ -136,11 +147,14 @@ TEST_F(PrinterOutput, CellGeometry) {
     int perPage, captions, w, h, column, row;
     CVexPrinterOutput::tCell want;
   } cases[] = {
-      {1, 0, 400, 300, 1, 1, {CPoint(0, 811), CSize(2380, 3408), CSize(2380, 1785)}},
-      {1, 0, 300, 600, 1, 1, {CPoint(338, 0), CSize(2380, 3408), CSize(1704, 3408)}},
-      {1, 1, 400, 300, 1, 1, {CPoint(238, 340 + 649), CSize(1904, 2726), CSize(1904, 1428)}},
-      {4, 0, 400, 300, 2, 2, {CPoint(1190 + 119, 1704 + 170 + 324), CSize(952, 1363), CSize(952, 714)}},
-      {6, 1, 300, 400, 3, 2, {CPoint(1586 + 79, 1704 + 170 + 259), CSize(634, 1363), CSize(634, 845)}},
+      {1, 0, 400, 300, 1, 1, {CPoint(0, 811), CSize(2380, 3408), CSize(2380, 1785), CRect(119, 0, 2261, 3408)}},
+      {1, 0, 300, 600, 1, 1, {CPoint(338, 0), CSize(2380, 3408), CSize(1704, 3408), CRect(119, 0, 2261, 3408)}},
+      {1, 1, 400, 300, 1, 1,
+       {CPoint(238, 340 + 649), CSize(1904, 2726), CSize(1904, 1428), CRect(119, 0, 2261, 3408)}},
+      {4, 0, 400, 300, 2, 2,
+       {CPoint(1190 + 119, 1704 + 170 + 324), CSize(952, 1363), CSize(952, 714), CRect(1190 + 59, 1704, 2380 - 59, 3408)}},
+      {6, 1, 300, 400, 3, 2,
+       {CPoint(1586 + 79, 1704 + 170 + 259), CSize(634, 1363), CSize(634, 845), CRect(1586 + 39, 1704, 2379 - 39, 3408)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.perPage) + " a page, captions " + std::to_string(c.captions) + ", " +
@@ -155,6 +169,7 @@ TEST_F(PrinterOutput, CellGeometry) {
     EXPECT_EQ(cell.origin, c.want.origin);
     EXPECT_EQ(cell.cell, c.want.cell);
     EXPECT_EQ(cell.drawn, c.want.drawn);
+    EXPECT_EQ(cell.captions, c.want.captions);
   }
   // A picture without width or height has no cell.
   printer->GetImagingControl()->SetBitmap(0);
@@ -255,6 +270,93 @@ TEST_F(PrinterOutput, CaptionsOfEveryLayoutKeepToTheirCells) {
     EXPECT_TRUE(printing::CaptionsKeepToTheirCells(printing::RenderPdfPage(pdf, 1, 300), c.columns, c.rows,
                                                    c.perPage, 64));
   }
+}
+
+// Six a page with names too wide for their cells: Japanese names of 11 and 14 full-width
+// characters (titles of 16 and 19 characters, printed whole by the short-name rule) in the
+// first font, and 19-character English names at 72 points. On a grey page, where the box a
+// caption is drawn in shows white, each caption's text and its box stand inside its own cell,
+// clear of its neighbours' and of the page's edge, and centred under its picture.
+TEST_F(PrinterOutput, SixAPageCaptionsTooWideForTheirCellsKeepToThem) {
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const LOGFONTA first = doc->GetPrintTitleFont();
+  ASSERT_EQ(first.lfHeight, -64) << "the first font";
+  struct Case {
+    const char* folder;
+    const char* stem;
+    LONG height;  // 0: the first font
+    int em;
+  } cases[] = {
+      {"C:\\jp11", "顕微鏡写真サンプル画像", 0, 64},
+      {"C:\\jp14", "顕微鏡写真サンプル画像試料群", 0, 64},
+      {"C:\\en72", "Quick 1280x10_", -96, 96},  // 72 points as the chooser makes them
+  };
+  doc->SetPrintLayoutType(6);
+  doc->SetPrintLayoutTitle(1);
+  printer->SetShowSetup(0);
+  printer->greyPage = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stem);
+    ListPictures(c.folder, 6, 400, 300, c.stem);
+    CString line1, line2;
+    printer->CaptionLines((std::string(c.folder) + "\\" + c.stem + "0.jpg").c_str(), &line1, &line2);
+    ASSERT_EQ(std::string(line1), std::string(c.stem) + "0.jpg") << "the whole name, not the short one";
+    LOGFONTA font = first;
+    if (c.height) {
+      font.lfHeight = c.height;
+      font.lfCharSet = ANSI_CHARSET;
+      std::strcpy(font.lfFaceName, "Arial");
+    }
+    doc->SetPrintTitleFont(font);
+    const std::string before = PrintedPdf();
+    AnswerPrintDialog();
+    printer->Print(CVexPrinterOutput::kPrintList);
+    const std::string pdf = PrintedPdf();
+    ASSERT_NE(pdf, before);
+    const printing::PagePicture page = printing::RenderPdfPage(pdf, 1, 300);
+    EXPECT_TRUE(printing::CaptionsKeepToTheirCells(page, 3, 2, 6, c.em));
+    EXPECT_TRUE(printing::CaptionBoxesKeepToTheirCells(page, 3, 2, 6));
+  }
+}
+
+// A caption line that fits is kept as it is; a wider one keeps its start and its end (the
+// picture's number and extension) about "...", whole characters, the two parts about as wide.
+TEST_F(PrinterOutput, ACaptionTooWideKeepsItsStartAndItsEnd) {
+  CDC printerDc;
+  ASSERT_TRUE(printerDc.CreateDC(nullptr, "Lumora PDF", nullptr, nullptr));
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&doc->GetPrintTitleFont()));
+  CFont* previous = printerDc.SelectObject(&font);
+  const std::string name = "顕微鏡写真サンプル画像5.jpg";
+  const auto width = [&](const std::string& text) { return int(printerDc.GetTextExtent(text.c_str()).cx); };
+  const int whole = width(name), dots = width("...");
+  struct Case {
+    int width;
+    const char* want;  // null: shortened, keeping `end`
+    const char* end;
+  } cases[] = {{whole, "顕微鏡写真サンプル画像5.jpg", ""},
+               {whole - 1, nullptr, "5.jpg"},
+               {whole / 2, nullptr, ".jpg"},
+               {dots, "...", ""},
+               {0, "...", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const std::string shown(CVexPrinterOutput::FitCaption(&printerDc, name.c_str(), c.width));
+    if (c.want) {
+      EXPECT_EQ(shown, c.want);
+      continue;
+    }
+    EXPECT_LE(width(shown), c.width);
+    const size_t at = shown.find("...");
+    ASSERT_NE(at, std::string::npos) << shown;
+    const std::string start = shown.substr(0, at), end = shown.substr(at + 3);
+    EXPECT_TRUE(name.starts_with(start)) << shown;
+    EXPECT_TRUE(name.ends_with(end)) << shown;
+    EXPECT_TRUE(end.ends_with(c.end)) << shown;
+    EXPECT_NE(static_cast<unsigned char>(end.front()) & 0xC0, 0x80) << shown << ": a character cut";
+    EXPECT_LE(std::abs(width(start) - width(end)), 64) << shown;
+  }
+  printerDc.SelectObject(previous);
 }
 
 TEST_F(PrinterOutput, CurrentPicturePrintsWithoutADialog) {

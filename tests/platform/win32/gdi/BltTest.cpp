@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "GdiTestSupport.h"
+#include "StretchedRamps.h"
 
 using namespace gditest;
 
@@ -196,6 +199,64 @@ TEST(Blt, StretchDIBitsTakesTopDownPicturesFromTheTop) {
   ASSERT_TRUE(StretchDIBits(c.dc, 0, 0, 3, 4, 0, 0, 3, 4, dib.bits.data(), &dib.info, DIB_RGB_COLORS, SRCCOPY));
   EXPECT_EQ(c.At(0, 0), 1u);
   EXPECT_EQ(c.At(0, 3), 4u);
+}
+
+// A 24-bit picture of two smooth ramps, red from left to right and green from top to bottom,
+// stored in either row order.
+struct Ramps {
+  Ramps(int w, int h, bool topDown) : w(w), h(h), stride(WIDTHBYTES(w * 24)) {
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, topDown ? -h : h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    bits.assign(size_t(stride) * h, 0);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = bits.data() + size_t(topDown ? y : h - 1 - y) * stride;
+      for (int x = 0; x < w; ++x) row[3 * x + 1] = uint8_t(Green(y)), row[3 * x + 2] = uint8_t(Red(x));
+    }
+  }
+  int Red(int x) const { return w > 1 ? x * 255 / (w - 1) : 0; }
+  int Green(int y) const { return h > 1 ? y * 255 / (h - 1) : 0; }
+  int w, h, stride;
+  BITMAPINFO info{};
+  std::vector<uint8_t> bits;
+};
+
+// Shrinking and enlarging a smooth picture by whole, broken, odd and even ratios, from
+// either row order, in both modes that keep colours, onto 24 and 32 bits: no row or column
+// gains a line. Each lies within one level of the source values it covers, and none is
+// darker than both its neighbours. Either row order gives the same picture.
+TEST(Blt, StretchedRampsGainNoLine) {
+  struct Case {
+    int sw, sh, dw, dh, bpp;
+  } cases[] = {
+      {1280, 1024, 634, 507, 24}, {2048, 1536, 676, 507, 24}, {1280, 1024, 952, 761, 32}, {1024, 1536, 338, 507, 32},
+      {1023, 1021, 509, 511, 24}, {1000, 1000, 500, 500, 32}, {641, 481, 640, 480, 24},  {7, 9, 3, 4, 32},
+      {640, 480, 1704, 1363, 24}, {3, 4, 7, 9, 32},          {640, 480, 641, 481, 24},
+  };
+  for (const Case& c : cases)
+    for (int mode : {COLORONCOLOR, HALFTONE}) {
+      SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " @" << c.bpp
+                                      << (mode == HALFTONE ? " halftone" : " colour on colour"));
+      std::vector<uint8_t> first;
+      for (bool topDown : {false, true}) {
+        const Ramps ramps(c.sw, c.sh, topDown);
+        Canvas out(c.dw, c.dh, c.bpp, false);
+        SetStretchBltMode(out.dc, mode);
+        ASSERT_EQ(StretchDIBits(out.dc, 0, 0, c.dw, c.dh, 0, 0, c.sw, c.sh, ramps.bits.data(), &ramps.info,
+                                DIB_RGB_COLORS, SRCCOPY),
+                  c.sh);
+        if (first.empty()) {
+          first = out.Bytes();
+        } else {
+          EXPECT_EQ(out.Bytes(), first) << "the two row orders differ";
+        }
+        // Green down the middle column, red along the middle row.
+        const auto green = [&](int j) { return int(out.At(c.dw / 2, j) >> 8) & 0xFF; };
+        const auto red = [&](int i) { return int(out.At(i, c.dh / 2) >> 16) & 0xFF; };
+        const auto sourceGreen = [&](int k) { return ramps.Green(k); };
+        const auto sourceRed = [&](int k) { return ramps.Red(k); };
+        EXPECT_TRUE(stretched::RampGainsNoLine(c.dh, c.sh, green, sourceGreen, sourceGreen, "row"));
+        EXPECT_TRUE(stretched::RampGainsNoLine(c.dw, c.sw, red, sourceRed, sourceRed, "column"));
+      }
+    }
 }
 
 TEST(Blt, SetDIBitsToDeviceDrawsTheBandOfScansGiven) {

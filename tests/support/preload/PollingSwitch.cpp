@@ -1,11 +1,14 @@
-// A second foot switch wired in from outside, written as such add-ons often are: a library
+// Another foot switch wired in from outside, written as such add-ons often are: a library
 // loaded into the program ahead of everything else (LD_PRELOAD) whose constructor starts a
 // detached thread of its own. The thread looks for the file POLLING_SWITCH_FILE names every
 // 50 ms; once it is there it reads the hold in microseconds from it, removes it and presses
 // the board's trigger for that long. The library also stands in front of some of the camera
 // library's exports, found with dlsym(RTLD_NEXT), and notes each call and its result in the
-// file POLLING_SWITCH_LOG (opened and closed for every line), beside each press and what it
-// read: a scenario reads that log to tell what the program saw of each press.
+// file POLLING_SWITCH_LOG (opened and closed for every line), beside each press: a scenario
+// reads there what the library read and what the program saw. Each line begins with the
+// monotonic clock in microseconds; "press hold= read= size= took=" is a press (the hold read,
+// fscanf's count, the file's size when found, the press's own time), "status= event=" a
+// status read (bit 3, 0x8, the switch) and the press it handed to the program.
 #include <dlfcn.h>
 #include <pthread.h>
 #include <stdarg.h>

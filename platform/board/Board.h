@@ -2,6 +2,7 @@
 // (status, commands, echo, board registers, data port), the frame timing of the sensor,
 // and line delivery. Callers hold the board system's lock.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -41,7 +42,8 @@ class Board {
   bool ReadLine(uint8_t* dst, uint32_t size, uint32_t* done, int64_t now);
   uint32_t LineBytes() const { return options_.revision == 225 ? 1288 : uint32_t(geometry_.lineWords) * 4; }
 
-  void PulseTrigger(int64_t now, int64_t holdMicros) { triggerUntil_ = now + holdMicros; }
+  // The input is on while any press holds it: a press during another only holds it longer.
+  void PulseTrigger(int64_t now, int64_t holdMicros) { triggerUntil_ = std::max(triggerUntil_, now + holdMicros); }
   void FaultsChanged() { frozenStatus_.reset(); }
   void ShowScene(std::shared_ptr<const Scene> scene) { camera_.ShowScene(std::move(scene)); }
   void MoveScene(double pixels) { camera_.MoveScene(pixels); }

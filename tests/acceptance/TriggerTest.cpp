@@ -6,9 +6,12 @@
 // and the capture button.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,7 +30,7 @@ class TriggerScenario : public ProgramOnX {
     int n = 0;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(Native("C:\\Trig"), ec))
-      if (e.path().extension() == ".jpg") ++n;
+      if (e.path().extension() == extension_) ++n;
     return n;
   }
   // The capture button's camera lit red: a picture is being made.
@@ -35,11 +38,12 @@ class TriggerScenario : public ProgramOnX {
     return Count(p, InMain(RECT{735, 450, 765, 470}),
                  [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 2;
   }
-  // Quick or Fine captures saved as C:\Trig\t001.jpg and on, in English.
-  void SaveEveryPicture(int fineMode) {
+  // Quick or Fine captures saved as C:\Trig\t001.jpg (or .tif, file format 4) and on, in English.
+  void SaveEveryPicture(int fineMode, int fileFormat = 0) {
+    extension_ = fileFormat == 4 ? ".tif" : ".jpg";
     Set("LCID", "0x0409");
-    WriteIni("[USER]\r\nFineMode=" + std::to_string(fineMode) +
-             "\r\nAutoSave=1\r\nFileFormat=0\r\nSaveFolder=C:\\Trig\r\nSavePrefix=t\r\nSaveBody=$###\r\n");
+    WriteIni("[USER]\r\nFineMode=" + std::to_string(fineMode) + "\r\nAutoSave=1\r\nFileFormat=" +
+             std::to_string(fileFormat) + "\r\nSaveFolder=C:\\Trig\r\nSavePrefix=t\r\nSaveBody=$###\r\n");
     fs::create_directories(Native("C:\\Trig"));
   }
   // Option > External Trigger, and then its work done. The window is disabled while the
@@ -80,7 +84,7 @@ class TriggerScenario : public ProgramOnX {
   // unless frozen, live view moving again.
   void WaitForIdle(int n, bool frozen) {
     char name[32];
-    std::snprintf(name, sizeof name, "C:\\Trig\\t%03d.jpg", n);
+    std::snprintf(name, sizeof name, "C:\\Trig\\t%03d%s", n, extension_.c_str());
     ASSERT_TRUE(WaitForFile(name, 120)) << name;
     ASSERT_TRUE(WaitForMainWindowActive("the end of the capture"));
     ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return !Lit(p); }, "the capture button's camera out"));
@@ -122,6 +126,9 @@ class TriggerScenario : public ProgramOnX {
     std::this_thread::sleep_until(up);
     EXPECT_FALSE(Lit(Shot())) << "a capture running after the last press";
   }
+
+ private:
+  std::string extension_ = ".jpg";
 };
 
 struct TriggerCase {
@@ -204,6 +211,77 @@ TEST_P(FootSwitchInTheProgram, EveryPressIntoAnIdleWindowTakesItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FootSwitchInTheProgram, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Frozen" : "Live"; });
+
+// Another foot switch's library, written as such add-ons often are: a C constructor starts a
+// detached thread that looks for a file every 50 ms, reads the hold from it in microseconds,
+// removes it and presses. The library stands in front of the camera library's status reads,
+// captures, exposure and gain, and notes each in its log beside each press and the hold it read.
+// Sixteen presses of 300 ms to 2 s, at once or up to three seconds after the window is idle
+// again, each saved as a Quick TIFF picture.
+class PollingSwitchInTheProgram : public TriggerScenario, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    TriggerScenario::SetUp();
+    press_ = Scratch() + "/press";
+    log_ = Scratch() + "/switch.log";
+    SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libpolling_switch.so");
+    SetEnvironment("POLLING_SWITCH_FILE", press_);
+    SetEnvironment("POLLING_SWITCH_LOG", log_);
+  }
+  void TearDown() override {
+    // What the library saw from its last press on: the hold it read, and every status read
+    // after it (bit 3, 0x8, is the switch; event=1 a press handed to the program).
+    if (HasFailure()) {
+      std::ifstream in(log_);
+      std::vector<std::string> since;
+      for (std::string line; std::getline(in, line);) {
+        if (line.find(" press ") != std::string::npos) since.clear();
+        since.push_back(line);
+      }
+      std::string text;
+      for (size_t i = 0; i < since.size() && i < 80; ++i) text += since[i] + "\n";
+      std::fprintf(stderr, "---- the switch's log from its last press\n%s----\n", text.c_str());
+    }
+    TriggerScenario::TearDown();
+  }
+  // The holds, in microseconds, the library has read so far, press by press.
+  std::vector<long> HoldsRead() const {
+    std::vector<long> holds;
+    std::ifstream in(log_);
+    for (std::string line; std::getline(in, line);)
+      if (const size_t at = line.find(" press hold="); at != std::string::npos)
+        holds.push_back(std::strtol(line.c_str() + at + 12, nullptr, 10));
+    return holds;
+  }
+  // The switch held down for `holdMs`: the file with the hold in it, read and pressed by the
+  // library. The file takes its name only once the hold is in it: the library reads a file as
+  // soon as it finds it, and one found before it is written is a press of no hold, which the
+  // board never shows.
+  void PressFor(int holdMs, int press) {
+    const std::string written = press_ + ".new";
+    std::ofstream(written) << holdMs * 1000 << "\n";
+    fs::rename(written, press_);
+    ASSERT_TRUE(WaitUntil([&] { return int(HoldsRead().size()) >= press; }, "the switch's library to press"));
+    ASSERT_EQ(HoldsRead().back(), holdMs * 1000L) << "the hold the library read, in microseconds";
+  }
+  std::string press_, log_;
+};
+
+TEST_P(PollingSwitchInTheProgram, EveryPressIntoAnIdleWindowTakesItsPicture) {
+  const bool frozen = GetParam();
+  SaveEveryPicture(0, 4);
+  ASSERT_NO_FATAL_FAILURE(StartWithTriggerOn(frozen));
+  const std::vector<int> moments = {0, 3000, 150, 700, 50, 1300, 400, 2000, 0, 2500, 100, 900, 250, 1600, 0, 3000};
+  int pressed = 0;
+  ASSERT_NO_FATAL_FAILURE(PressEachIntoAnIdleWindow({300, 800, 2000, 500, 1200}, moments, frozen,
+                                                    [&](int hold) { PressFor(hold, ++pressed); }));
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(Pictures(), int(moments.size())) << "one picture for each press into an idle window";
+}
+
+INSTANTIATE_TEST_SUITE_P(, PollingSwitchInTheProgram, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Frozen" : "Live"; });
 
 }  // namespace

@@ -207,6 +207,36 @@ TEST_F(BoardTest, TriggerPulseShowsInBitThreeForItsHold) {
   }
 }
 
+// Two switches on one input (the pipe's and a library's, or two libraries'): the input is on
+// while either holds it. A press during another, shorter or of no hold at all, never lets the
+// first go early; a longer one holds the input on to its own end.
+TEST_F(BoardTest, APressDuringAnotherOnlyHoldsTheTriggerLonger) {
+  using namespace std::chrono_literals;
+  struct Case {
+    std::chrono::microseconds first, after, second, end;  // end: when the input goes off
+  };
+  for (const Case& c : {Case{2000ms, 100ms, 300ms, 2000ms}, Case{2000ms, 100ms, 0ms, 2000ms},
+                        Case{300ms, 100ms, 2000ms, 2100ms}}) {
+    SCOPED_TRACE(testing::Message() << c.first.count() << " then " << c.second.count() << " after "
+                                    << c.after.count());
+    plat::board::Reset();
+    const int64_t start = plat::clock::NowMicros();
+    const auto at = [&](std::chrono::microseconds t) {
+      plat::clock::Advance(start + t.count() - plat::clock::NowMicros());
+      return Status() & 8;
+    };
+    plat::board::PulseTrigger(0, c.first);
+    at(c.after);
+    plat::board::PulseTrigger(0, c.second);
+    EXPECT_EQ(at(c.after + 1ms), 8u);
+    EXPECT_EQ(at(c.end - 1ms), 8u) << "still held";
+    EXPECT_EQ(at(c.end + 1ms), 0u) << "let go";
+  }
+  // Alone, a press of no hold is on at no read.
+  plat::board::PulseTrigger(0, 0ms);
+  EXPECT_EQ(Status() & 8, 0u);
+}
+
 // A switch pressed from a thread of its own while the process ends finds the boards still
 // there: the exit neither crashes nor reports freed memory.
 TEST_F(BoardTest, ATriggerPressedWhileTheProcessEndsFindsTheBoards) {

@@ -341,6 +341,23 @@ RECT ProgramOnX::DialogWindow(const RECT& caption, int dluCx, int dluCy) const {
   return RECT{caption.left - kFrame, caption.top - kFrame, corner.x + kFrame, corner.y + kFrame};
 }
 
+RECT ProgramOnX::MessageBoxWindow(const RECT& caption) {
+  constexpr int kFrame = 3;
+  // Down the face's left margin, beside the icon, the text and the buttons, to the frame's
+  // lower edge (grey over black), once the box is drawn whole.
+  const int x = caption.left + 1;
+  int bottom = caption.bottom;
+  EXPECT_TRUE(WaitForScreen(
+      [&](const Picture& p) {
+        int y = caption.bottom + 1;
+        while (y + 1 < p.height && At(p, x, y) == kFace) ++y;
+        bottom = y + 2;
+        return y > caption.bottom + 20 && At(p, x, y) == 0x808080 && At(p, x, y + 1) == 0;
+      },
+      "the message box drawn whole"));
+  return RECT{caption.left - kFrame, caption.top - kFrame, caption.right + kFrame, bottom};
+}
+
 void ProgramOnX::MoveTo(POINT p) { x_->MoveTo(p.x + origin_.x, p.y + origin_.y); }
 
 void ProgramOnX::Click(POINT p, int button) {

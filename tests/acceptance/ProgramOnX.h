@@ -114,6 +114,9 @@ class ProgramOnX : public testing::Test {
   // A dialog's whole window, its frame included, from its caption bar and its template's size
   // in dialog units.
   RECT DialogWindow(const RECT& caption, int dluCx, int dluCy) const;
+  // A message box's whole window, its frame included, from its caption bar: the box is as
+  // high as its text needs, so its bottom is found on the screen, where its face ends.
+  RECT MessageBoxWindow(const RECT& caption);
 
   // ---- input, as the user's hand makes it
   void MoveTo(POINT p);

@@ -498,13 +498,22 @@ void ProgramOnX::Menu(int title, const std::string& mnemonic) {
   Type(mnemonic);
 }
 
-std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
-  Menu(0, "a");
+std::optional<RECT> ProgramOnX::TypeIntoFileDialog(const std::string& mnemonic, const std::string& what,
+                                                   const std::string& path) {
+  Menu(0, mnemonic);
   if (HasFatalFailure()) return std::nullopt;
-  const auto dialog = WaitForDialog("the save dialog");
+  const auto dialog = WaitForDialog(what);
   if (!dialog || !TypeFileName(*dialog, path)) return std::nullopt;
   Press("Return");
   return dialog;
+}
+
+std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
+  return TypeIntoFileDialog("a", "the save dialog", path);
+}
+
+std::optional<RECT> ProgramOnX::TypeSettingFileToLoad(const std::string& path) {
+  return TypeIntoFileDialog("gl", "the load dialog", path);
 }
 
 void ProgramOnX::PutPictures(const std::vector<std::string>& names, int width, int height, const std::string& from,

@@ -168,6 +168,9 @@ class ProgramOnX : public testing::Test {
   // File > Save As with `path` typed into the emptied name field and Return pressed; the
   // dialog's caption (none when it did not open or the name was not taken).
   std::optional<RECT> TypeSaveName(const std::string& path);
+  // File > Setting > Load... with `path` typed into its name field and Return pressed; the
+  // dialog's caption (none when it did not open or the name was not taken).
+  std::optional<RECT> TypeSettingFileToLoad(const std::string& path);
   // The name field of an open or save dialog, from its caption bar, in the scenario's locale
   // (the Japanese labels are wider, so the field starts further right).
   RECT FileNameField(const RECT& dialog) const;
@@ -227,6 +230,8 @@ class ProgramOnX : public testing::Test {
  private:
   std::string Name() const;
   void Kill();
+  // The File menu's item by `mnemonic`, its file dialog (`what`) and `path` typed into it.
+  std::optional<RECT> TypeIntoFileDialog(const std::string& mnemonic, const std::string& what, const std::string& path);
   pid_t Spawn(const std::vector<std::string>& args, const std::string& log,
               const std::map<std::string, std::string>& settings = {});
 

@@ -61,6 +61,18 @@ class SaveNames : public ProgramOnX {
         << "[USER]\nFileFormat=0\nSaveFolder=C:\\Image\nSavePrefix=" << prefix << "\nSaveBody=$VEX$###\n";
   }
 
+  // The message that the name is too long (62551), over `other` when it came from a dialog,
+  // answered with Return; the program is then closed and has ended.
+  void AnswerNameTooLongAndClose(std::optional<RECT> other = std::nullopt) {
+    const auto box = WaitForDialog("the message that the name is too long", other);
+    ASSERT_TRUE(box);
+    ExpectShows(MessageBoxWindow(*box), "save-name-too-long.png");
+    Press("Return");
+    ASSERT_TRUE(WaitForMainWindowActive("the main window active again"));
+    CloseByWindowManager();
+    ASSERT_EQ(WaitForExit(120), 0);
+  }
+
   // The strip's leftmost slot (the first picture of a list of one) shows a picture (not the
   // blank control).
   bool ShowsThumbnail(const Picture& p) const { return Distinct(p, StripThumbnail(0)) > 20; }
@@ -135,19 +147,9 @@ TEST_F(SaveNames, ANameTooLongByALoadedSettingFilesNameIsSaid) {
   const std::string prefix(210, 'p');
   WriteLongNamedSet(prefix);
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(Menu(0, "gl"));  // File > Setting > Load...
-  const auto load = WaitForDialog("the load dialog");
+  const auto load = TypeSettingFileToLoad("C:\\Lumora\\LabSettingFileWithALongName.vex");
   ASSERT_TRUE(load);
-  ASSERT_TRUE(TypeFileName(*load, "C:\\Lumora\\LabSettingFileWithALongName.vex"));
-  Press("Return");
-  const auto box = WaitForDialog("the message that the name is too long", load);
-  ASSERT_TRUE(box);
-  ExpectShows(MessageBoxWindow(*box), "save-name-too-long.png");
-  Press("Return");
-  ASSERT_TRUE(WaitForMainWindowActive("the main window active again"));
-
-  CloseByWindowManager();
-  ASSERT_EQ(WaitForExit(120), 0);
+  ASSERT_NO_FATAL_FAILURE(AnswerNameTooLongAndClose(load));
   EXPECT_EQ(Ini("USER", "SavePrefix"), prefix);
   EXPECT_EQ(Ini("USER", "SaveBody"), "$VEX$###");
 }
@@ -172,14 +174,7 @@ TEST_F(SaveNames, ApplySaysANameTooLongByTheSettingFilesName) {
   Press("End");
   Type("pp");
   Click(InMain(kApply.x, kApply.y));
-  const auto box = WaitForDialog("the message that the name is too long");
-  ASSERT_TRUE(box);
-  ExpectShows(MessageBoxWindow(*box), "save-name-too-long.png");
-  Press("Return");
-  ASSERT_TRUE(WaitForMainWindowActive("the main window active again"));
-
-  CloseByWindowManager();
-  ASSERT_EQ(WaitForExit(120), 0);
+  ASSERT_NO_FATAL_FAILURE(AnswerNameTooLongAndClose());
   EXPECT_EQ(Ini("USER", "SavePrefix"), prefix) << "Apply stored nothing";
 }
 

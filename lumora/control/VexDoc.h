@@ -347,6 +347,10 @@ class CVexDoc : public CDocument {
   // Whether the time-lapse shots' names, the last automatic name and 13 characters more,
   // fit as SaveNameFits has it, with room for the suffix a clash in one second adds.
   BOOL TimeLapseNameFits() const;
+  // Whether the name an automatic save of this folder, prefix and body would make now (the
+  // setting file in force, the number the folder leaves, FileFormat's extension) fits as
+  // SaveNameFits has it.
+  BOOL AutoSaveNameFits(const CString& folder, const CString& prefix, const CString& body) const;
   enum { kClashSuffixRoom = 3 };
   void PrepareSaveFolder();
   void SetSavePath(const CString& path, LONG format, LONG bits, LONG quality);
@@ -705,8 +709,12 @@ class CVexDoc : public CDocument {
   // ---- end of image state ----------------------------------------------------------
 
  private:
+  static CString JoinSaveTemplate(const CString& folder, const CString& prefix, const CString& body);
   CString JoinSaveTemplate() const;
   CString SettingFileName() const;
+  void ExpandSaveName(CString& name, LONG counter) const;
+  // The next free automatic name of the template, without its extension.
+  CString AutoSaveBaseName(const CString& saveTemplate, LPCSTR extension) const;
   // The next time-lapse shot's name without its extension (before a free one is looked for).
   CString TimeLapseBaseName() const;
   // Sets the format code and quality from FileFormat and answers the extension.

@@ -46,11 +46,13 @@ CString FreeName(const CString& base, LPCSTR extension) {
 
 // Folder, prefix and body joined the way the save folder is prepared, so that a picture
 // lands in the folder whose "s" sub-folder holds its thumbnail.
-CString CVexDoc::JoinSaveTemplate() const {
-  CString name = m_szSaveFolder;
+CString CVexDoc::JoinSaveTemplate(const CString& folder, const CString& prefix, const CString& body) {
+  CString name = folder;
   if (!EndsInSeparator(name)) name += '\\';
-  return name + m_szSavePrefix + m_szSaveBody;
+  return name + prefix + body;
 }
+
+CString CVexDoc::JoinSaveTemplate() const { return JoinSaveTemplate(m_szSaveFolder, m_szSavePrefix, m_szSaveBody); }
 
 CString CVexDoc::SettingFileName() const {
   return m_strSettingFile.IsEmpty() ? CString() : SplitPath(m_strSettingFile).base;
@@ -63,49 +65,60 @@ LPCSTR CVexDoc::ApplyFileFormat() {
   return kind.extension;
 }
 
+// The tokens of a save's name: the time, the setting file's name for $VEX (none without a
+// setting file) and the resolution for $C; with `counter` -1 the counter tokens stay.
+void CVexDoc::ExpandSaveName(CString& name, LONG counter) const {
+  CVexCreateFileName().Expand(name, counter, SettingFileName());
+  name.Replace("$C", GetResolutionLabel());
+}
+
+CString CVexDoc::AutoSaveBaseName(const CString& saveTemplate, LPCSTR extension) const {
+  CVexCreateFileName namer;
+  CString name = saveTemplate;
+  ExpandSaveName(name, -1);
+  if (name.Find("$#") < 0) return FreeName(name, extension);
+
+  // Continue after the highest number present; the match is by prefix, so any extension
+  // (and any longer name) counts.
+  LONG number = 1;
+  for (LONG n = 1000; n >= 1; --n) {
+    CString pattern = name;
+    namer.Expand(pattern, n, CString());
+    pattern += '*';
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(pattern, &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      FindClose(h);
+      number = n + 1;
+      break;
+    }
+  }
+  CString numbered;
+  for (;; ++number) {  // past 1000 the search above no longer sees every number
+    numbered = name;
+    namer.Expand(numbered, number, CString());
+    if (!FileExists(numbered + extension)) break;
+  }
+  return numbered;
+}
+
 CString CVexDoc::MakeAutoSaveName() {
   LPCSTR extension = ApplyFileFormat();
-  CVexCreateFileName namer;
-  CString name = JoinSaveTemplate();
-  namer.Expand(name, -1, SettingFileName());
-  name.Replace("$C", GetResolutionLabel());
-
-  if (name.Find("$#") >= 0) {
-    // Continue after the highest number present; the match is by prefix, so any
-    // extension (and any longer name) counts.
-    LONG number = 1;
-    for (LONG n = 1000; n >= 1; --n) {
-      CString pattern = name;
-      namer.Expand(pattern, n, CString());
-      pattern += '*';
-      WIN32_FIND_DATAA found;
-      HANDLE h = FindFirstFileA(pattern, &found);
-      if (h != INVALID_HANDLE_VALUE) {
-        FindClose(h);
-        number = n + 1;
-        break;
-      }
-    }
-    CString numbered;
-    for (;; ++number) {  // past 1000 the search above no longer sees every number
-      numbered = name;
-      namer.Expand(numbered, number, CString());
-      if (!FileExists(numbered + extension)) break;
-    }
-    m_strSaveBaseName = numbered;
-  } else {
-    m_strSaveBaseName = FreeName(name, extension);
-  }
+  m_strSaveBaseName = AutoSaveBaseName(JoinSaveTemplate(), extension);
   m_strNextSavePath = m_strSaveBaseName + extension;
   m_nSaveNameKind = kAutomaticName;
   return m_strNextSavePath;
 }
 
+BOOL CVexDoc::AutoSaveNameFits(const CString& folder, const CString& prefix, const CString& body) const {
+  LPCSTR extension = KindOfFileFormat(m_nFileFormat).extension;
+  return SaveNameFits(AutoSaveBaseName(JoinSaveTemplate(folder, prefix, body), extension) + extension);
+}
+
 CString CVexDoc::TimeLapseBaseName() const {
   CString name;
   name.Format("%s!$YY$MM$DD$HH$mm$ss", (LPCSTR)m_strSaveBaseName);
-  CVexCreateFileName().Expand(name, 0, SettingFileName());
-  name.Replace("$C", GetResolutionLabel());
+  ExpandSaveName(name, 0);
   return name;
 }
 

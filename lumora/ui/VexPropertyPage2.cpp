@@ -89,13 +89,16 @@ void CVexPropertyPage2::UpdateExample() {
     case 4: extension = ".tif"; break;
     default: break;
   }
-  CString name = folder + prefix + body + extension;
-  CVexCreateFileName().Expand(name, 1, "VEX");
-  if (!CVexDoc::SaveNameFits(name)) {
+  // The example shows the pattern of the first name ("VEX" for the setting file's name); the
+  // check measures the name the next save makes, with the setting file in force.
+  CString example = folder + prefix + body + extension;
+  CVexCreateFileName().Expand(example, 1, "VEX");
+  const CVexDoc* doc = panel->GetDocument();
+  if (doc && !doc->AutoSaveNameFits(folder, prefix, body)) {
     AfxMessageBox(kTooLong, MB_OK);
     return;
   }
-  m_wndExample.SetWindowText(name);
+  m_wndExample.SetWindowText(example);
   panel->SetSaveFolder(folder);
   panel->SetSaveBody(body);
   panel->SetSavePrefix(prefix);

@@ -55,11 +55,8 @@ TEST_F(PipesAsSettings, LoadingOrSavingAPipeSaysSoAndTheWindowAnswersOn) {
   ASSERT_NO_FATAL_FAILURE(MakePipe("pipe.vex"));
   ASSERT_NO_FATAL_FAILURE(StartLive());
 
-  ASSERT_NO_FATAL_FAILURE(Menu(0, "gl"));  // File > Setting > Load...
-  const auto load = WaitForDialog("the load dialog");
+  const auto load = TypeSettingFileToLoad("C:\\Lumora\\pipe.vex");
   ASSERT_TRUE(load);
-  ASSERT_TRUE(TypeFileName(*load, "C:\\Lumora\\pipe.vex"));
-  Press("Return");
   ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "005:0001", load));
 
   ASSERT_NO_FATAL_FAILURE(Menu(0, "gs"));  // File > Setting > Save...

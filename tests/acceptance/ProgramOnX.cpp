@@ -341,6 +341,23 @@ RECT ProgramOnX::DialogWindow(const RECT& caption, int dluCx, int dluCy) const {
   return RECT{caption.left - kFrame, caption.top - kFrame, corner.x + kFrame, corner.y + kFrame};
 }
 
+RECT ProgramOnX::MessageBoxWindow(const RECT& caption) {
+  constexpr int kFrame = 3;
+  // Down the face's left margin, beside the icon, the text and the buttons, to the frame's
+  // lower edge (grey over black), once the box is drawn whole.
+  const int x = caption.left + 1;
+  int bottom = caption.bottom;
+  EXPECT_TRUE(WaitForScreen(
+      [&](const Picture& p) {
+        int y = caption.bottom + 1;
+        while (y + 1 < p.height && At(p, x, y) == kFace) ++y;
+        bottom = y + 2;
+        return y > caption.bottom + 20 && At(p, x, y) == 0x808080 && At(p, x, y + 1) == 0;
+      },
+      "the message box drawn whole"));
+  return RECT{caption.left - kFrame, caption.top - kFrame, caption.right + kFrame, bottom};
+}
+
 void ProgramOnX::MoveTo(POINT p) { x_->MoveTo(p.x + origin_.x, p.y + origin_.y); }
 
 void ProgramOnX::Click(POINT p, int button) {
@@ -481,10 +498,11 @@ void ProgramOnX::Menu(int title, const std::string& mnemonic) {
   Type(mnemonic);
 }
 
-std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
-  Menu(0, "a");
+std::optional<RECT> ProgramOnX::TypeIntoFileDialog(const std::string& mnemonic, const std::string& what,
+                                                   const std::string& path) {
+  Menu(0, mnemonic);
   if (HasFatalFailure()) return std::nullopt;
-  const auto dialog = WaitForDialog("the save dialog");
+  const auto dialog = WaitForDialog(what);
   if (!dialog || !TypeFileName(*dialog, path)) return std::nullopt;
   Press("Return");
   return dialog;
@@ -527,6 +545,14 @@ long ProgramOnX::Differing(const std::string& a, const std::string& b, const REC
   const std::string out =
       Shell("compare -metric AE -fuzz 3% '" + Native(a) + crop + "' '" + Native(b) + crop + "' null: 2>&1");
   return out.empty() ? -1 : std::atol(out.c_str());
+}
+
+std::optional<RECT> ProgramOnX::TypeSaveName(const std::string& path) {
+  return TypeIntoFileDialog("a", "the save dialog", path);
+}
+
+std::optional<RECT> ProgramOnX::TypeSettingFileToLoad(const std::string& path) {
+  return TypeIntoFileDialog("gl", "the load dialog", path);
 }
 
 void ProgramOnX::PutPictures(const std::vector<std::string>& names, int width, int height, const std::string& from,

@@ -125,6 +125,9 @@ class ProgramOnX : public testing::Test {
   // A dialog's whole window, its frame included, from its caption bar and its template's size
   // in dialog units.
   RECT DialogWindow(const RECT& caption, int dluCx, int dluCy) const;
+  // A message box's whole window, its frame included, from its caption bar: the box is as
+  // high as its text needs, so its bottom is found on the screen, where its face ends.
+  RECT MessageBoxWindow(const RECT& caption);
 
   // ---- input, as the user's hand makes it
   void MoveTo(POINT p);
@@ -181,6 +184,9 @@ class ProgramOnX : public testing::Test {
   // the main window answers again: the saving window may stay a while after the picture
   // (its thumbnail is made then), and a dialog looked for meanwhile would be taken for it.
   void SaveAs(const std::string& path, bool overlays = false);
+  // File > Setting > Load... with `path` typed into its name field and Return pressed; the
+  // dialog's caption (none when it did not open or the name was not taken).
+  std::optional<RECT> TypeSettingFileToLoad(const std::string& path);
   // The name field of an open or save dialog, from its caption bar, in the scenario's locale
   // (the Japanese labels are wider, so the field starts further right).
   RECT FileNameField(const RECT& dialog) const;
@@ -243,6 +249,8 @@ class ProgramOnX : public testing::Test {
  private:
   std::string Name() const;
   void Kill();
+  // The File menu's item by `mnemonic`, its file dialog (`what`) and `path` typed into it.
+  std::optional<RECT> TypeIntoFileDialog(const std::string& mnemonic, const std::string& what, const std::string& path);
   pid_t Spawn(const std::vector<std::string>& args, const std::string& log,
               const std::map<std::string, std::string>& settings = {});
 

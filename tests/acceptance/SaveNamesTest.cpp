@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "ProgramOnX.h"
 
@@ -50,6 +51,26 @@ class SaveNames : public ProgramOnX {
         "the save dialog open again"));
     Press("Escape");
     ASSERT_TRUE(WaitForMainWindowActive("the save dialog cancelled"));
+  }
+
+  // LabSettingFileWithALongName.vex beside the program: JPEG, C:\Image, `prefix` and the body
+  // "$VEX$###", whose thumbnails are 19 characters longer than the prefix and the file's name.
+  void WriteLongNamedSet(const std::string& prefix) {
+    fs::create_directories(Native("C:\\Lumora"));
+    std::ofstream(Native("C:\\Lumora") + "/LabSettingFileWithALongName.vex")
+        << "[USER]\nFileFormat=0\nSaveFolder=C:\\Image\nSavePrefix=" << prefix << "\nSaveBody=$VEX$###\n";
+  }
+
+  // The message that the name is too long (62551), over `other` when it came from a dialog,
+  // answered with Return; the program is then closed and has ended.
+  void AnswerNameTooLongAndClose(std::optional<RECT> other = std::nullopt) {
+    const auto box = WaitForDialog("the message that the name is too long", other);
+    ASSERT_TRUE(box);
+    ExpectShows(MessageBoxWindow(*box), "save-name-too-long.png");
+    Press("Return");
+    ASSERT_TRUE(WaitForMainWindowActive("the main window active again"));
+    CloseByWindowManager();
+    ASSERT_EQ(WaitForExit(120), 0);
   }
 
   // The strip's leftmost slot (the first picture of a list of one) shows a picture (not the
@@ -116,6 +137,45 @@ TEST_F(SaveNames, TheStripsCaptionsShowNamesWhole) {
     last = std::time(nullptr);
   }
   ExpectShows(Strip(), "names-strip.png");
+}
+
+// File > Setting > Load... of LabSettingFileWithALongName.vex, whose prefix of 210 letters
+// and body "$VEX$###" give, with the file's own name in place of "$VEX", thumbnails of 256
+// characters: the load says the name is too long (62551), and the file's settings stay in
+// force; the close writes them into the INI file.
+TEST_F(SaveNames, ANameTooLongByALoadedSettingFilesNameIsSaid) {
+  const std::string prefix(210, 'p');
+  WriteLongNamedSet(prefix);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto load = TypeSettingFileToLoad("C:\\Lumora\\LabSettingFileWithALongName.vex");
+  ASSERT_TRUE(load);
+  ASSERT_NO_FATAL_FAILURE(AnswerNameTooLongAndClose(load));
+  EXPECT_EQ(Ini("USER", "SavePrefix"), prefix);
+  EXPECT_EQ(Ini("USER", "SaveBody"), "$VEX$###");
+}
+
+// Started with /c and that setting file holding a prefix of 208 letters, which fits; two more
+// letters typed at the prefix's end and Apply on the Save page: the name is too long with the
+// setting file's name in place of "$VEX" (62551), and nothing is stored.
+TEST_F(SaveNames, ApplySaysANameTooLongByTheSettingFilesName) {
+  constexpr POINT kSaveTab{757, 532}, kPrefix{770, 620}, kApply{921, 679};
+  constexpr RECT kPage{650, 545, 930, 690};
+  const std::string prefix(208, 'p');
+  WriteLongNamedSet(prefix);
+  ASSERT_NO_FATAL_FAILURE(Start({"/cLabSettingFileWithALongName"}));
+  EXPECT_TRUE(WaitForMainWindowActive("no message at start"));
+  const Picture photoPage = Shot();
+  ASSERT_TRUE(ClickUntil(InMain(kSaveTab.x, kSaveTab.y),
+                         [&](const Picture& p) { return Changed(photoPage, p, InMain(kPage)) > 500; }, "the Save page"));
+  const RECT prefixEdit = InMain(RECT{kPrefix.x - 60, kPrefix.y - 8, kPrefix.x + 60, kPrefix.y + 8});
+  const Picture before = Shot();
+  Click(InMain(kPrefix.x, kPrefix.y));
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, prefixEdit) > 0; }, "the caret in the prefix"));
+  Press("End");
+  Type("pp");
+  Click(InMain(kApply.x, kApply.y));
+  ASSERT_NO_FATAL_FAILURE(AnswerNameTooLongAndClose());
+  EXPECT_EQ(Ini("USER", "SavePrefix"), prefix) << "Apply stored nothing";
 }
 
 }  // namespace

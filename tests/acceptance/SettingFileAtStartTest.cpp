@@ -108,5 +108,31 @@ TEST_F(SettingFileAtStart, ANamedFileIsAppliedOnTheFirstStart) {
   EXPECT_EQ(FileText("C:\\Lumora\\MySet.vex"), set);
 }
 
+// The setting file LabSettingFileWithALongName.vex beside the program holds a prefix of 210
+// letters and the body "$VEX$###". Its own name in place of "$VEX" makes the thumbnail of
+// every picture saved by it 256 characters long, more than the strip reads: the start with
+// /c says the name is too long (62551), as for any name too long, and the program runs on
+// with the file's settings, which the close writes into the INI file.
+TEST_F(SettingFileAtStart, ANameTooLongByTheSettingFilesOwnNameIsSaid) {
+  fs::create_directories(Native("C:\\Lumora"));
+  const std::string prefix(210, 'p');
+  std::ofstream(Native("C:\\Lumora") + "/LabSettingFileWithALongName.vex")
+      << "[USER]\nSaveFolder=C:\\Image\nSavePrefix=" << prefix << "\nSaveBody=$VEX$###\n";
+  ASSERT_NO_FATAL_FAILURE(Launch({"/cLabSettingFileWithALongName"}));
+  const auto box = WaitForDialog("the message that the name is too long");
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(WaitForSplashToGo());
+  ExpectShows(MessageBoxWindow(*box), "save-name-too-long.png");
+  Press("Return");
+  ASSERT_NO_FATAL_FAILURE(WaitForMainWindow());
+  ASSERT_TRUE(WaitForMainWindowActive("the main window active"));
+
+  CloseByWindowManager();
+  ASSERT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(Ini("USER", "SavePrefix"), prefix);
+  EXPECT_EQ(Ini("USER", "SaveBody"), "$VEX$###");
+  EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image");
+}
+
 }  // namespace
 }  // namespace acceptance

@@ -251,6 +251,54 @@ TEST_F(VexDocSaveNames, SettingNameComesFromTheSettingFile) {
   EXPECT_STREQ(doc.MakeAutoSaveName(), "C:\\Image\\Img_001.jpg");
 }
 
+// The Save page's check measures the name the next automatic save makes: "$VEX" is the name
+// of the setting file in force (none without one), and the counter the number the folder
+// leaves. C:\Image\, "s\", the type letter and ".jpg" leave the prefix and the expanded body
+// 238 characters of the thumbnail's 254.
+TEST_F(VexDocSaveNames, TheNameCheckMeasuresTheNameTheSaveMakes) {
+  CreateDirectoryA("C:\\Sets", nullptr);
+  const char* const kLong = "LabSettingFileWithALongName";  // 27 characters
+  const struct {
+    const char* setting;  // the setting file's name, "" for none
+    const char* body;
+    size_t prefix;
+    BOOL fits;
+  } cases[] = {
+      {"", "$VEX$###", 235, TRUE},        {"", "$VEX$###", 236, FALSE},
+      {"Lab", "$VEX$###", 232, TRUE},     {"Lab", "$VEX$###", 233, FALSE},
+      {kLong, "$VEX$###", 208, TRUE},     {kLong, "$VEX$###", 209, FALSE},
+      {kLong, "$VEX$###", 210, FALSE},    {kLong, "$###", 235, TRUE},
+      {kLong, "$###", 236, FALSE},        {kLong, "$VEX_$VEX$###", 180, TRUE},
+      {kLong, "$VEX_$VEX$###", 181, FALSE}, {kLong, "$YYYY$VEX", 207, TRUE},
+      {kLong, "$YYYY$VEX", 208, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " " + c.body + " " + std::to_string(c.prefix));
+    TheSettingSources() = VexSettingSources{};
+    if (*c.setting) {
+      const CString path = CString("C:\\Sets\\") + c.setting + ".vex";
+      ASSERT_TRUE(WritePrivateProfileStringA("USER", "FileFormat", "0", path));
+      TheSettingSources().hasSettingFile = 1;
+      TheSettingSources().settingFilePath = path;
+    }
+    CVexDoc set;
+    ASSERT_STREQ(set.GetCurrentSettingFile(), TheSettingSources().settingFilePath);
+    const CString prefix(std::string(c.prefix, 'p').c_str());
+    EXPECT_EQ(set.AutoSaveNameFits("C:\\Image", prefix, c.body), c.fits);
+    // The very name the save then makes.
+    set.SetSaveFolder("C:\\Image").SetSavePrefix(prefix).SetSaveBody(c.body).SetFileFormat(0);
+    EXPECT_EQ(CVexDoc::SaveNameFits(set.MakeAutoSaveName()), c.fits);
+  }
+
+  TheSettingSources() = VexSettingSources{};
+
+  // Picture 999 there: the next number, 1000, takes a character more.
+  const CString prefix(std::string(235, 'p').c_str());
+  EXPECT_TRUE(doc.AutoSaveNameFits("C:\\Image", prefix, "$###"));
+  Touch("C:\\Image\\" + prefix + "999.jpg");
+  EXPECT_FALSE(doc.AutoSaveNameFits("C:\\Image", prefix, "$###"));
+}
+
 TEST_F(VexDocSaveNames, FormatFromExtension) {
   const struct {
     const char* path;

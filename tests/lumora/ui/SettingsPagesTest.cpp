@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "DialogDriver.h"
 #include "SettingsSheetRig.h"
 #include "TestEnv.h"
 #include "ui/VexMainControlView.h"
@@ -187,6 +188,128 @@ TEST_F(SettingsPages, AnEmptyFolderIsRefusedLikeAnOverlongName) {
   EXPECT_EQ(boxes[0], "ファイル名が長すぎます\n保存設定を確認してください");
   EXPECT_EQ(Text(kSave, 1057), example);
   EXPECT_STREQ(doc->GetSaveFolder(), "") << "what typing stored stays; Apply added nothing";
+}
+
+// ---- the name measured with the setting file in force
+
+// C:\Image\, "s\", the type letter and ".jpg" leave the prefix and the expanded body 238 of
+// the thumbnail's 254 characters; "$VEX" is the setting file's name (27 characters for
+// kLongSet), none without one.
+const char* const kLongSet = "C:\\Frame\\LabSettingFileWithALongName.vex";
+const char* const kTooLong = "ファイル名が長すぎます\n保存設定を確認してください";
+
+// A setting file with JPEG, the folder C:\Image, the body "$VEX$###" and a prefix of `prefix`
+// letters.
+void WriteSetWithPrefix(const char* path, size_t prefix) {
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "FileFormat", "0", path));
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "SaveFolder", "C:\\Image", path));
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "SavePrefix", std::string(prefix, 'p').c_str(), path));
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "SaveBody", "$VEX$###", path));
+}
+
+class SettingsPagesNames : public SettingsPages {
+ protected:
+  // File > Setting > Load... of `path`, typed into its dialog; a message box after it is
+  // answered when `box`.
+  void LoadSettingFile(const char* path, bool box = false) {
+    plat::user::responder::Push([path](const plat::user::responder::Shown& shown) {
+      EXPECT_EQ(shown.caption, "Load Setting File");
+      dialogdriver::TypeAndOk(shown.hwnd, path);
+      return 0;
+    });
+    if (box) AnswerBox();
+    frame->SendMessage(WM_COMMAND, 32796, 0);
+  }
+};
+
+TEST_F(SettingsPagesNames, ApplyMeasuresTheNameWithTheSettingFileInForce) {
+  StartSheet();
+  panel->SetFileFormat(0);
+  ASSERT_NO_FATAL_FAILURE(WriteSetWithPrefix(kLongSet, 1));
+  const struct {
+    bool setInForce;
+    size_t prefix;
+    bool stored;
+  } cases[] = {{false, 236, false}, {false, 235, true}, {true, 210, false}, {true, 209, false}, {true, 208, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.prefix) + (c.setInForce ? " with the setting file" : ""));
+    if (c.setInForce && doc->GetCurrentSettingFile().IsEmpty()) {
+      LoadSettingFile(kLongSet);
+      ASSERT_STREQ(doc->GetCurrentSettingFile(), kLongSet);
+    }
+    Click(kSave, 1001);  // a known example and folder first
+    const std::string example = Text(kSave, 1057);
+    const std::string prefix(c.prefix, 'p');
+    Put(kSave, 1015, "C:\\Image");
+    Put(kSave, 1017, prefix);
+    Put(kSave, 1019, "$VEX$###");
+    boxes.clear();
+    if (!c.stored) AnswerBox();
+    Click(kSave, 1056);
+    if (c.stored) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(Text(kSave, 1057), "C:\\Image\\" + prefix + "VEX001.jpg") << "the example keeps \"VEX\"";
+      EXPECT_STREQ(doc->GetSaveFolder(), "C:\\Image\\");
+      EXPECT_EQ(std::string(doc->GetSavePrefix()), prefix);
+      EXPECT_STREQ(doc->GetSaveBody(), "$VEX$###");
+      // The name the next save makes is the one measured, and fits.
+      EXPECT_TRUE(CVexDoc::SaveNameFits(doc->MakeAutoSaveName()));
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0], kTooLong);
+      EXPECT_EQ(Text(kSave, 1057), example) << "the example stays";
+      EXPECT_STREQ(doc->GetSaveFolder(), "C:\\Image") << "as typed: no backslash was stored";
+      EXPECT_STREQ(doc->GetSavePrefix(), "img_") << "the long prefix was never stored";
+    }
+  }
+}
+
+// The check at start measures the name as Apply does: with the long setting file named by /c,
+// whose prefix takes 210 characters, it says so. The document keeps what the file brought;
+// the folder gets no backslash and the example stays empty.
+TEST_F(SettingsPagesNames, ANameTooLongWithTheSettingFilesNameIsSaidAtStart) {
+  ASSERT_NO_FATAL_FAILURE(WriteSetWithPrefix(kLongSet, 210));
+  AnswerBox();
+  StartSheet((std::string("/i C:\\Frame\\frame.ini /c ") + kLongSet).c_str());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], kTooLong);
+  EXPECT_STREQ(doc->GetCurrentSettingFile(), kLongSet);
+  EXPECT_EQ(std::string(doc->GetSavePrefix()), std::string(210, 'p'));
+  EXPECT_STREQ(doc->GetSaveBody(), "$VEX$###");
+  EXPECT_STREQ(doc->GetSaveFolder(), "C:\\Image");
+  EXPECT_EQ(Text(kSave, 1017), std::string(210, 'p')) << "the page shows the file's names to be mended";
+  EXPECT_EQ(Text(kSave, 1057), "");
+}
+
+// After File > Setting > Load... the check measures the name with the file just loaded: its
+// name makes the 210-letter prefix too long, and says so; every setting it brought stays, and
+// the save folder is the one prepared before. The same file with a prefix of 208 letters is
+// taken without a word.
+TEST_F(SettingsPagesNames, ANameTooLongWithTheSettingFilesNameIsSaidAfterALoad) {
+  StartSheet();
+  panel->SetFileFormat(0);
+  Click(kSave, 1001);
+  const CString folderBefore = doc->GetSaveFolderPath();
+  ASSERT_NO_FATAL_FAILURE(WriteSetWithPrefix(kLongSet, 210));
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "ExposureTime", "9", kLongSet));
+  boxes.clear();
+  LoadSettingFile(kLongSet, true);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], kTooLong);
+  EXPECT_STREQ(doc->GetCurrentSettingFile(), kLongSet);
+  EXPECT_EQ(doc->GetExposureTime(), 9u);
+  EXPECT_EQ(std::string(doc->GetSavePrefix()), std::string(210, 'p'));
+  EXPECT_STREQ(doc->GetSaveFolder(), "C:\\Image");
+  EXPECT_EQ(Text(kSave, 1017), std::string(210, 'p'));
+  EXPECT_STREQ(doc->GetSaveFolderPath(), folderBefore) << "the save folder was not prepared";
+  EXPECT_TRUE(frame->IsWindowEnabled());
+
+  ASSERT_NO_FATAL_FAILURE(WriteSetWithPrefix(kLongSet, 208));
+  boxes.clear();
+  LoadSettingFile(kLongSet);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Text(kSave, 1057), "C:\\Image\\" + std::string(208, 'p') + "VEX001.jpg");
+  EXPECT_STREQ(doc->GetSaveFolder(), "C:\\Image\\");
 }
 
 TEST_F(SettingsPages, ADriveInformationDialogThatCannotBeMadeIsReportedAs801Of1) {

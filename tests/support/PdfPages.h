@@ -34,6 +34,19 @@ inline int PdfPageCount(const std::string& pdf) {
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// The size of page 1 in points (1/72 inch), as pdfinfo reports it; 0 x 0 when it cannot tell.
+struct PageSize {
+  double width = 0, height = 0;
+};
+inline PageSize PdfPageSize(const std::string& pdf) {
+  PageSize size;
+  std::string info = Run("pdfinfo '" + pdf + "'");
+  auto at = info.find("Page size:");
+  if (at == std::string::npos || std::sscanf(info.c_str() + at + 10, "%lf x %lf", &size.width, &size.height) != 2)
+    return PageSize{};
+  return size;
+}
+
 struct PagePicture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;

@@ -4,7 +4,6 @@
 // The pages are measured in the printed PDF.
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "PdfPages.h"
 #include "ProgramOnX.h"
@@ -22,8 +21,6 @@ constexpr POINT kLandscape{198, 76}, kOk{156, 100};
 
 class PrinterSetting : public ProgramOnX {
  protected:
-  std::vector<std::string> Pdfs() const { return printing::PdfsIn(Native("C:\\Lumora\\Printed")); }
-
   // The setup's landscape radio shows its dot (a chosen radio's dark middle).
   bool LandscapeChosen(const Picture& p, const RECT& setup) const {
     const POINT centre = DialogPoint(setup, kLandscape.x + 4, kLandscape.y + 5);
@@ -35,15 +32,11 @@ class PrinterSetting : public ProgramOnX {
   printing::PageSize Print() {
     Menu(kFileMenu, "p");
     std::string pdf;
-    if (!WaitUntil(
-            [&] {
-              const auto found = Pdfs();
-              if (found.size() != 1 || printing::PdfPageCount(found[0]) != 1) return false;
-              pdf = found[0];
-              return true;
-            },
-            "the printed page", 120))
-      return {};
+    const auto printed = [&] {
+      pdf = printing::TheOnePdf(Native("C:\\Lumora\\Printed"), 1);
+      return !pdf.empty();
+    };
+    if (!WaitUntil(printed, "the printed page", 120)) return {};
     if (!WaitForMainWindowActive("the end of the print")) return {};
     return printing::PdfPageSize(pdf);
   }

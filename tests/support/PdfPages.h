@@ -142,6 +142,13 @@ inline std::vector<std::string> PdfsIn(const std::string& folder) {
   return found;
 }
 
+// The one PDF file in a native folder when it holds just one and that one has `pages` pages
+// (a job written whole); "" otherwise.
+inline std::string TheOnePdf(const std::string& folder, int pages) {
+  const std::vector<std::string> found = PdfsIn(folder);
+  return found.size() == 1 && PdfPageCount(found[0]) == pages ? found[0] : std::string();
+}
+
 // Page `page` (1-based) at `dpi` dots per inch.
 inline PagePicture RenderPdfPage(const std::string& pdf, int page, int dpi) {
   std::string root = testenv::ScratchDir() + "/page" + std::to_string(page);

@@ -13,6 +13,8 @@ constexpr char kAppName[] = "Lumora";
 
 BEGIN_MESSAGE_MAP(CVexApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, ShowAboutBox)
+// The framework's printer setup: its choice is the printer every print and preview uses.
+ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 CVexApp::CVexApp() : CWinApp(kAppName) {}

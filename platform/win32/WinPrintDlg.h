@@ -38,10 +38,20 @@ typedef struct _devicemodeA {
 #define DM_ORIENTATION 0x00000001
 #define DM_PAPERSIZE 0x00000002
 #define DM_COPIES 0x00000100
+#define DM_DEFAULTSOURCE 0x00000200
 #define DM_PRINTQUALITY 0x00000400
 #define DM_YRESOLUTION 0x00002000
+#define DM_FORMNAME 0x00010000
 #define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_LETTER 1
+#define DMPAPER_LEGAL 5
+#define DMPAPER_A3 8
 #define DMPAPER_A4 9
+#define DMPAPER_A5 11
+#define DMPAPER_B4 12  // JIS
+#define DMPAPER_B5 13  // JIS
+#define DMBIN_AUTO 7
 
 // Offsets (in characters) of the driver, device and port names that follow it.
 typedef struct tagDEVNAMES {
@@ -111,3 +121,9 @@ BOOL PrintDlgA(LPPRINTDLGA pd);
 #define PRINT_TO 0x481
 #define PRINT_COPIES 0x482
 #define PRINT_RANGE_GROUP 0x430
+// ... and of its setup form (the printer is PRINT_PRINTER there too).
+#define PRINTSETUP_PORTRAIT 0x420
+#define PRINTSETUP_LANDSCAPE 0x421
+#define PRINTSETUP_PAPER_SIZE 0x471
+#define PRINTSETUP_PAPER_SOURCE 0x472
+#define PRINTSETUP_ORIENTATION 0x43C  // the picture of the page turned as chosen

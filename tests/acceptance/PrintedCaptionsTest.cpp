@@ -14,8 +14,6 @@ namespace {
 
 class PrintedCaptions : public ProgramOnX {
  protected:
-  std::vector<std::string> Pdfs() const { return printing::PdfsIn(Native("C:\\Lumora\\Printed")); }
-
   // File > Layout Print of the ticked pictures with the "Title" check on (as a first start has
   // it) and, when `layoutRadio` is given, that layout's radio (dialog units) clicked; the print
   // dialog taken as it comes. The printed page, at 300 dpi.
@@ -44,15 +42,11 @@ class PrintedCaptions : public ProgramOnX {
     if (!WaitForDialog("the print dialog", printType)) return {};
     Press("Return");
     std::string pdf;
-    if (!WaitUntil(
-            [&] {
-              const auto found = Pdfs();
-              if (found.size() != 1 || printing::PdfPageCount(found[0]) != 1) return false;
-              pdf = found[0];
-              return true;
-            },
-            "the printed page"))
-      return {};
+    const auto printed = [&] {
+      pdf = printing::TheOnePdf(Native("C:\\Lumora\\Printed"), 1);
+      return !pdf.empty();
+    };
+    if (!WaitUntil(printed, "the printed page")) return {};
     if (!WaitForMainWindowActive("the end of the print")) return {};
     return printing::RenderPdfPage(pdf, 1, 300);
   }

@@ -34,6 +34,19 @@ inline int PdfPageCount(const std::string& pdf) {
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// The size of page 1 in points (1/72 inch), as pdfinfo reports it; 0 x 0 when it cannot tell.
+struct PageSize {
+  double width = 0, height = 0;
+};
+inline PageSize PdfPageSize(const std::string& pdf) {
+  PageSize size;
+  std::string info = Run("pdfinfo '" + pdf + "'");
+  auto at = info.find("Page size:");
+  if (at == std::string::npos || std::sscanf(info.c_str() + at + 10, "%lf x %lf", &size.width, &size.height) != 2)
+    return PageSize{};
+  return size;
+}
+
 struct PagePicture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
@@ -206,6 +219,13 @@ inline std::vector<std::string> PdfsIn(const std::string& folder) {
   for (const auto& e : std::filesystem::directory_iterator(folder, ec))
     if (e.path().extension() == ".pdf") found.push_back(e.path().string());
   return found;
+}
+
+// The one PDF file in a native folder when it holds just one and that one has `pages` pages
+// (a job written whole); "" otherwise.
+inline std::string TheOnePdf(const std::string& folder, int pages) {
+  const std::vector<std::string> found = PdfsIn(folder);
+  return found.size() == 1 && PdfPageCount(found[0]) == pages ? found[0] : std::string();
 }
 
 // Page `page` (1-based) at `dpi` dots per inch.

@@ -1,5 +1,6 @@
 // PrintDlgA: the printer (the built-in one and those of CUPS), the page range and
-// the number of copies; the chosen printer comes back as DEVMODE and DEVNAMES blocks.
+// the number of copies; in its setup form the printer, its paper and the orientation.
+// The choice comes back as DEVMODE and DEVNAMES blocks.
 #include <strings.h>
 
 #include <algorithm>
@@ -10,11 +11,13 @@
 
 #include "choosers/StockDialogIds.h"
 #include "choosers/StockDialogs.h"
+#include "print/Papers.h"
 #include "print/Printers.h"
 #include "windows.h"
 
 namespace {
 
+using plat::print::Paper;
 using plat::print::PrinterInfo;
 
 constexpr int kMostCopies = 9999;
@@ -24,6 +27,9 @@ struct PrintState {
   std::vector<PrinterInfo> printers;
   int printer = 0;
   int copies = 1;
+  // The page, kept whichever printer is chosen: every printer here takes every paper.
+  short paper = DMPAPER_A4;
+  short orientation = DMORIENT_PORTRAIT;
 };
 
 // The device name a DEVNAMES block holds, or "" when there is none.
@@ -49,7 +55,19 @@ int CopiesOf(HGLOBAL mode) {
   return copies;
 }
 
-HGLOBAL MakeDevMode(const PrinterInfo& p, int copies) {
+// The paper and orientation a DEVMODE block asks for; what it does not name, or names
+// wrongly, stays as `s` has it.
+void TakePage(HGLOBAL mode, PrintState& s) {
+  if (!mode || GlobalSize(mode) < sizeof(DEVMODEA)) return;
+  if (auto* dm = static_cast<const DEVMODEA*>(GlobalLock(mode))) {
+    if ((dm->dmFields & DM_PAPERSIZE) && plat::print::FindPaper(dm->dmPaperSize)) s.paper = dm->dmPaperSize;
+    if (dm->dmFields & DM_ORIENTATION)
+      s.orientation = dm->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    GlobalUnlock(mode);
+  }
+}
+
+HGLOBAL MakeDevMode(const PrinterInfo& p, const PrintState& s, int copies) {
   HGLOBAL h = GlobalAlloc(GHND, sizeof(DEVMODEA));
   auto* dm = static_cast<DEVMODEA*>(GlobalLock(h));
   if (!dm) return h;
@@ -59,10 +77,14 @@ HGLOBAL MakeDevMode(const PrinterInfo& p, int copies) {
   std::memcpy(dm->dmDeviceName, p.name.data(), n);
   dm->dmSpecVersion = DM_SPECVERSION;
   dm->dmSize = sizeof(DEVMODEA);
-  dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION;
-  dm->dmOrientation = DMORIENT_PORTRAIT;
-  dm->dmPaperSize = DMPAPER_A4;
+  dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_YRESOLUTION |
+                 DM_FORMNAME;
+  dm->dmOrientation = s.orientation;
+  dm->dmPaperSize = s.paper;
+  if (const Paper* paper = plat::print::FindPaper(s.paper))
+    std::strncpy(reinterpret_cast<char*>(dm->dmFormName), paper->form, CCHFORMNAME - 1);
   dm->dmCopies = static_cast<short>(copies);
+  dm->dmDefaultSource = DMBIN_AUTO;
   dm->dmPrintQuality = static_cast<short>(p.dpi);
   dm->dmYResolution = static_cast<short>(p.dpi);
   GlobalUnlock(h);
@@ -92,11 +114,13 @@ HGLOBAL MakeDevNames(const PrinterInfo& p) {
 }
 
 // Hands the chosen printer back; the blocks passed in are replaced.
-BOOL Answer(LPPRINTDLGA pd, const PrinterInfo& p, int copies) {
+BOOL Answer(LPPRINTDLGA pd, const PrintState& s) {
+  const PrinterInfo& p = s.printers[static_cast<size_t>(s.printer)];
+  const int copies = s.copies;
   bool devmodeCopies = (pd->Flags & PD_USEDEVMODECOPIES) != 0;
   if (pd->hDevMode) GlobalFree(pd->hDevMode);
   if (pd->hDevNames) GlobalFree(pd->hDevNames);
-  pd->hDevMode = MakeDevMode(p, devmodeCopies ? copies : 1);
+  pd->hDevMode = MakeDevMode(p, s, devmodeCopies ? copies : 1);
   pd->hDevNames = MakeDevNames(p);
   pd->nCopies = static_cast<WORD>(devmodeCopies ? 1 : copies);
   pd->hDC = nullptr;
@@ -126,12 +150,29 @@ void EnableRange(HWND dlg, bool pages) {
   EnableWindow(GetDlgItem(dlg, PRINT_TO), pages);
 }
 
+void AddItem(HWND dlg, int id, const std::string& text) {
+  SendDlgItemMessageA(dlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void FillPrinters(HWND dlg, const PrintState& s) {
+  for (const PrinterInfo& p : s.printers) AddItem(dlg, PRINT_PRINTER, p.name);
+  SendDlgItemMessageA(dlg, PRINT_PRINTER, CB_SETCURSEL, static_cast<WPARAM>(s.printer), 0);
+}
+
+// The printer chosen in the list; false, said why, when none is.
+bool TakePrinter(HWND dlg, PrintState& s) {
+  int printer = static_cast<int>(SendDlgItemMessageA(dlg, PRINT_PRINTER, CB_GETCURSEL, 0, 0));
+  if (printer < 0 || printer >= static_cast<int>(s.printers.size())) {
+    Message(dlg, plat::choosers::StockString(IDS_NO_PRINTER));
+    return false;
+  }
+  s.printer = printer;
+  return true;
+}
+
 void Fill(HWND dlg, PrintState& s) {
   LPPRINTDLGA pd = s.pd;
-  for (const PrinterInfo& p : s.printers)
-    SendDlgItemMessageA(dlg, PRINT_PRINTER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p.name.c_str()));
-  SendDlgItemMessageA(dlg, PRINT_PRINTER, CB_SETCURSEL, s.printer, 0);
-  if (pd->Flags & PD_PRINTSETUP) return;
+  FillPrinters(dlg, s);
   int radio = (pd->Flags & PD_PAGENUMS) ? PRINT_PAGES : (pd->Flags & PD_SELECTION) ? PRINT_SELECTION : PRINT_ALL;
   CheckRadioButton(dlg, PRINT_ALL, PRINT_PAGES, radio);
   EnableWindow(GetDlgItem(dlg, PRINT_SELECTION), !(pd->Flags & PD_NOSELECTION));
@@ -146,13 +187,7 @@ void Fill(HWND dlg, PrintState& s) {
 
 bool Accept(HWND dlg, PrintState& s) {
   LPPRINTDLGA pd = s.pd;
-  int printer = static_cast<int>(SendDlgItemMessageA(dlg, PRINT_PRINTER, CB_GETCURSEL, 0, 0));
-  if (printer < 0 || printer >= static_cast<int>(s.printers.size())) {
-    Message(dlg, plat::choosers::StockString(IDS_NO_PRINTER));
-    return false;
-  }
-  s.printer = printer;
-  if (pd->Flags & PD_PRINTSETUP) return true;
+  if (!TakePrinter(dlg, s)) return false;
   bool ok = false;
   UINT copies = Field(dlg, PRINT_COPIES, ok);
   if (!ok || copies < 1 || copies > kMostCopies) {
@@ -206,6 +241,80 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
+// ---- the setup form
+
+bool Landscape(HWND dlg) { return IsDlgButtonChecked(dlg, PRINTSETUP_LANDSCAPE) == BST_CHECKED; }
+
+void FillSetup(HWND dlg, const PrintState& s) {
+  FillPrinters(dlg, s);
+  const auto& papers = plat::print::Papers();
+  for (size_t i = 0; i < papers.size(); ++i) {
+    AddItem(dlg, PRINTSETUP_PAPER_SIZE, plat::choosers::StockString(IDS_PAPER_FIRST + static_cast<UINT>(i)));
+    if (papers[i].id == s.paper) SendDlgItemMessageA(dlg, PRINTSETUP_PAPER_SIZE, CB_SETCURSEL, i, 0);
+  }
+  AddItem(dlg, PRINTSETUP_PAPER_SOURCE, plat::choosers::StockString(IDS_PAPER_SOURCE_AUTO));
+  SendDlgItemMessageA(dlg, PRINTSETUP_PAPER_SOURCE, CB_SETCURSEL, 0, 0);
+  CheckRadioButton(dlg, PRINTSETUP_PORTRAIT, PRINTSETUP_LANDSCAPE,
+                   s.orientation == DMORIENT_LANDSCAPE ? PRINTSETUP_LANDSCAPE : PRINTSETUP_PORTRAIT);
+}
+
+bool AcceptSetup(HWND dlg, PrintState& s) {
+  if (!TakePrinter(dlg, s)) return false;
+  const auto& papers = plat::print::Papers();
+  auto paper = SendDlgItemMessageA(dlg, PRINTSETUP_PAPER_SIZE, CB_GETCURSEL, 0, 0);
+  if (paper >= 0 && static_cast<size_t>(paper) < papers.size()) s.paper = papers[static_cast<size_t>(paper)].id;
+  s.orientation = Landscape(dlg) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  return true;
+}
+
+// The orientation's picture: a sheet with lines of text, upright or turned on its side.
+void DrawOrientation(HWND dlg, const DRAWITEMSTRUCT& di) {
+  HDC dc = di.hDC;
+  const RECT& area = di.rcItem;
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  const int room = std::min(area.right - area.left, area.bottom - area.top) - 2;
+  const int longSide = room, shortSide = room * 1000 / 1414;
+  const bool landscape = Landscape(dlg);
+  const int w = landscape ? longSide : shortSide, h = landscape ? shortSide : longSide;
+  const int left = (area.left + area.right - w) / 2, top = (area.top + area.bottom - h) / 2;
+  RECT sheet{left, top, left + w, top + h};
+  FillRect(dc, &sheet, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FrameRect(dc, &sheet, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  // Lines of text across the sheet, a margin of a sixth of its short side around them.
+  const int margin = std::max(2, shortSide / 6);
+  for (int y = top + margin; y + 1 < top + h - margin; y += 3) {
+    RECT line{left + margin, y, left + w - margin, y + 1};
+    FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+  }
+}
+
+INT_PTR CALLBACK SetupProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* s = plat::choosers::ChooserState<PrintState>(dlg, msg, lParam);
+  if (!s) return FALSE;
+  switch (msg) {
+    case WM_INITDIALOG:
+      FillSetup(dlg, *s);
+      return TRUE;
+    case WM_COMMAND:
+      if (plat::choosers::EndOnOkOrCancel(dlg, wParam, [&] { return AcceptSetup(dlg, *s); })) return TRUE;
+      if ((LOWORD(wParam) == PRINTSETUP_PORTRAIT || LOWORD(wParam) == PRINTSETUP_LANDSCAPE) &&
+          HIWORD(wParam) == BN_CLICKED) {
+        InvalidateRect(GetDlgItem(dlg, PRINTSETUP_ORIENTATION), nullptr, TRUE);
+        return TRUE;
+      }
+      break;
+    case WM_DRAWITEM:
+      if (wParam == PRINTSETUP_ORIENTATION) {
+        DrawOrientation(dlg, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 BOOL PrintDlgA(LPPRINTDLGA pd) {
@@ -224,13 +333,16 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
     // Only the default printer is asked for; blocks passed in would be lost.
     if (pd->hDevMode || pd->hDevNames) return Fail(PDERR_RETDEFFAILURE);
     if (s.printer < 0) return Fail(PDERR_NODEFAULTPRN);
-    return Answer(pd, s.printers[static_cast<size_t>(s.printer)], 1);
+    return Answer(pd, s);
   }
+  TakePage(pd->hDevMode, s);
   if (s.printer < 0) s.printer = 0;  // a printer gone since: offer the first
   if (!(pd->Flags & PD_PRINTSETUP) && pd->nMinPage > pd->nMaxPage) return Fail(PDERR_INITFAILURE);
   int copies = (pd->Flags & PD_USEDEVMODECOPIES) ? CopiesOf(pd->hDevMode) : pd->nCopies;
   s.copies = copies < 1 ? 1 : std::min(copies, kMostCopies);
-  UINT id = (pd->Flags & PD_PRINTSETUP) ? IDD_PRINT_SETUP : IDD_PRINT;
-  if (!plat::choosers::RunChooser(id, pd->hwndOwner, PrintProc, &s)) return FALSE;
-  return Answer(pd, s.printers[static_cast<size_t>(s.printer)], s.copies);
+  const bool setup = (pd->Flags & PD_PRINTSETUP) != 0;
+  if (!plat::choosers::RunChooser(setup ? IDD_PRINT_SETUP : IDD_PRINT, pd->hwndOwner, setup ? SetupProc : PrintProc,
+                                  &s))
+    return FALSE;
+  return Answer(pd, s);
 }

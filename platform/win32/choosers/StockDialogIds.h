@@ -26,3 +26,5 @@
 #define IDS_CUSTOM_COLOR 30739   // a text colour that is none of the named ones
 #define IDS_STYLE_FIRST 30740    // regular, italic, bold, bold italic
 #define IDS_COLOR_FIRST 30744    // the 16 named colours, black to white
+#define IDS_PAPER_SOURCE_AUTO 30760  // the printers' one paper source
+#define IDS_PAPER_FIRST 30761    // the paper forms' names, in the order of print::Papers()

@@ -54,10 +54,8 @@ using namespace plat::gdi;
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void* initData) {
   auto is = [](LPCSTR s) { return s && strcasecmp(s, "DISPLAY") == 0; };
   if (is(driver) || (!driver && is(device))) return CreateDesktopDc();
-  // A printer's DEVMODE carries the copies the print dialog asked for.
-  auto* mode = static_cast<const DEVMODEA*>(initData);
-  int copies = mode && (mode->dmFields & DM_COPIES) ? mode->dmCopies : 1;
-  return plat::print::CreatePrinterDc(device, copies);
+  // A printer's DEVMODE carries the copies, paper and orientation the print dialogs chose.
+  return plat::print::CreatePrinterDc(device, static_cast<const DEVMODEA*>(initData));
 }
 
 // GetDC and ReleaseDC belong to the window manager (user/WindowDc.cpp).

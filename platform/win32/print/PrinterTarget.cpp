@@ -14,6 +14,7 @@
 #include "WinError.h"
 #include "WinGdi.h"
 #include "gdi/DeviceContext.h"
+#include "print/Papers.h"
 
 namespace plat::print {
 namespace {
@@ -154,6 +155,8 @@ int PrinterTarget::EndDoc() {
   if (temporary) {
     cups_option_t* options = nullptr;
     int count = cupsAddOption("copies", std::to_string(copies_).c_str(), 0, &options);
+    // The pages are already turned as chosen; the printer is told the paper they are for.
+    if (const Paper* paper = FindPaper(printer_.paper)) count = cupsAddOption("media", paper->media, count, &options);
     int job = cupsPrintFile(printer_.cupsName.c_str(), path.c_str(), title_.c_str(), count, options);
     cupsFreeOptions(count, options);
     std::filesystem::remove(path);
@@ -171,11 +174,18 @@ int PrinterTarget::Abort() {
   return 1;
 }
 
-HDC CreatePrinterDc(const char* device, int copies) {
+HDC CreatePrinterDc(const char* device, const DEVMODEA* mode) {
   auto printer = FindPrinter(device ? device : "");
   if (!printer) {
     ::SetLastError(ERROR_INVALID_PRINTER_NAME);
     return nullptr;
+  }
+  int copies = 1;
+  if (mode) {
+    if (mode->dmFields & DM_COPIES) copies = mode->dmCopies;
+    const short paper = (mode->dmFields & DM_PAPERSIZE) ? mode->dmPaperSize : printer->paper;
+    const short orientation = (mode->dmFields & DM_ORIENTATION) ? mode->dmOrientation : printer->orientation;
+    *printer = OnPaper(*printer, paper, orientation);
   }
   return plat::gdi::CreateDcOn(std::make_shared<PrinterTarget>(*printer, copies));
 }

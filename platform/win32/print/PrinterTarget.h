@@ -49,8 +49,10 @@ class PrinterTarget : public plat::gdi::DrawTarget {
   ABORTPROC abortProc_ = nullptr;
 };
 
-// A printer DC for the named printer (empty: the default one); null when there is none.
-HDC CreatePrinterDc(const char* device, int copies = 1);
+// A printer DC for the named printer (empty: the default one) with the copies, paper and
+// orientation `mode` asks for (none: one upright copy on the printer's own paper); null
+// when there is no such printer.
+HDC CreatePrinterDc(const char* device, const DEVMODEA* mode = nullptr);
 // The native path of the last document the built-in printer wrote (for tests).
 std::string LastOutput();
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "WinPrintDlg.h"
+
 namespace plat::print {
 
 struct PrinterInfo {
@@ -15,6 +17,8 @@ struct PrinterInfo {
   int pageHeight = 3508;
   int offsetX = 50;      // the unprintable margin
   int offsetY = 50;
+  short paper = DMPAPER_A4;  // the page above is this paper
+  short orientation = DMORIENT_PORTRAIT;
 };
 
 extern const char* const kBuiltInPrinter;  // "Lumora PDF"

@@ -162,6 +162,9 @@ int CDialog::RunModalLoop() {
     TakeEndFromDialogManager();
     return !m_bContinueModal;
   };
+  // A signal's close asks the windows shown at the time: one that came while this dialog was
+  // still hidden passed it by, and it is asked as it shows.
+  const bool askedAtOpen = plat::user::EndingOnSignal();
   for (;;) {
     while (idle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       if (unanswered()) return m_nModalResult;
@@ -169,6 +172,7 @@ int CDialog::RunModalLoop() {
         ShowWindow(SW_SHOWNORMAL);
         UpdateWindow();
         showOnIdle = FALSE;
+        if (!askedAtOpen) plat::user::CloseIfEndingOnSignal(m_hWnd);
       }
       if (hWndParent && idleCount == 0 && !(GetStyle() & DS_NOIDLEMSG))
         ::SendMessageA(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));

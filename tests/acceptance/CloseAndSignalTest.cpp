@@ -2,8 +2,8 @@
 // shutdown), SIGHUP (its terminal closed) and SIGINT (Ctrl+C in the terminal of make run)
 // close it as the desktop's close does. While idle, while a Fine TIFF picture is being
 // saved (the save held at the imaging control until the signal has come), with a dialog
-// open and in the print preview, it ends with status 0, the picture whole and its settings
-// written; a signal it was started with ignored stays ignored.
+// open, in the print preview and while it starts, it ends with status 0, the picture whole and
+// its settings written; a signal it was started with ignored stays ignored.
 #include <signal.h>
 
 #include <filesystem>
@@ -21,6 +21,20 @@ namespace fs = std::filesystem;
 
 
 std::string SignalName(int signal) { return signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT"; }
+
+// The signals a process ignores ("SigIgn") or takes ("SigCgt"), from its status in /proc.
+std::map<std::string, unsigned long long> SignalMasks(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::map<std::string, unsigned long long> masks;
+  for (std::string line; std::getline(status, line);) {
+    const auto colon = line.find(':');
+    if (colon != std::string::npos && (line.rfind("SigIgn", 0) == 0 || line.rfind("SigCgt", 0) == 0))
+      masks[line.substr(0, colon)] = std::stoull(line.substr(colon + 1), nullptr, 16);
+  }
+  return masks;
+}
+
+unsigned long long Bit(int signal) { return 1ull << (signal - 1); }
 
 class CloseAndSignal : public ProgramOnX, public testing::WithParamInterface<int> {
  protected:
@@ -87,6 +101,22 @@ TEST_P(CloseAndSignalDuringASave, TheSaveFinishesAndTheProgramEnds) {
 INSTANTIATE_TEST_SUITE_P(, CloseAndSignalDuringASave, testing::Values(SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) { return SignalName(info.param); });
 
+// A signal while the program starts: without a camera the start tries it for seconds and then
+// says 110:006 in a box with OK alone. The box opens after the signal; it is closed as one open
+// at the signal is, and the program ends with its settings written.
+class CloseAndSignalWhileStarting : public CloseAndSignal {};
+
+TEST_F(CloseAndSignalWhileStarting, TheBoxThatOpensAfterTheSignalIsClosedAndTheProgramEnds) {
+  Set("BOARD_CAMERA", "0");
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  // Its first window can show before the program takes the signals (a cursor loaded as the
+  // program is loaded): the signal is sent once they are taken.
+  ASSERT_TRUE(WaitUntil([&] { return (SignalMasks(Pid())["SigCgt"] & Bit(SIGTERM)) != 0; }, "SIGTERM taken"));
+  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+  Signal(SIGTERM);
+  ExpectCleanEnd();
+}
+
 // Started under nohup: the hangup stays ignored by the program (the kernel drops it), the
 // other two are its own.
 class CloseAndSignalIgnored : public ProgramOnX {};
@@ -94,18 +124,11 @@ class CloseAndSignalIgnored : public ProgramOnX {};
 TEST_F(CloseAndSignalIgnored, AHangupIgnoredAtStartStaysIgnored) {
   StartIgnoring(SIGHUP);
   ASSERT_NO_FATAL_FAILURE(StartLive());
-  std::ifstream status("/proc/" + std::to_string(Pid()) + "/status");
-  std::map<std::string, unsigned long long> masks;
-  for (std::string line; std::getline(status, line);) {
-    const auto colon = line.find(':');
-    if (colon != std::string::npos && (line.rfind("SigIgn", 0) == 0 || line.rfind("SigCgt", 0) == 0))
-      masks[line.substr(0, colon)] = std::stoull(line.substr(colon + 1), nullptr, 16);
-  }
-  auto bit = [](int signal) { return 1ull << (signal - 1); };
-  EXPECT_TRUE(masks["SigIgn"] & bit(SIGHUP)) << "SIGHUP ignored";
-  EXPECT_FALSE(masks["SigCgt"] & bit(SIGHUP));
-  EXPECT_TRUE(masks["SigCgt"] & bit(SIGTERM)) << "SIGTERM taken";
-  EXPECT_TRUE(masks["SigCgt"] & bit(SIGINT)) << "SIGINT taken";
+  auto masks = SignalMasks(Pid());
+  EXPECT_TRUE(masks["SigIgn"] & Bit(SIGHUP)) << "SIGHUP ignored";
+  EXPECT_FALSE(masks["SigCgt"] & Bit(SIGHUP));
+  EXPECT_TRUE(masks["SigCgt"] & Bit(SIGTERM)) << "SIGTERM taken";
+  EXPECT_TRUE(masks["SigCgt"] & Bit(SIGINT)) << "SIGINT taken";
   Signal(SIGHUP);
   ASSERT_NO_FATAL_FAILURE(Capture());
   Press("alt+F4");

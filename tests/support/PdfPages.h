@@ -50,19 +50,21 @@ inline PageSize PdfPageSize(const std::string& pdf) {
 struct PagePicture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
+  // The pixel (x, y): its red, green and blue.
+  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
   bool Dark(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    const unsigned char* p = At(x, y);
     return p[0] < 60 && p[1] < 60 && p[2] < 60;
   }
   bool White(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    const unsigned char* p = At(x, y);
     return p[0] > 250 && p[1] > 250 && p[2] > 250;
   }
   // The mean of the three channels over the pixels of row `y` from `left` to `right`.
   double RowMean(int y, int left, int right) const {
     double sum = 0;
     for (int x = left; x <= right; ++x) {
-      const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+      const unsigned char* p = At(x, y);
       sum += p[0] + p[1] + p[2];
     }
     return sum / (3.0 * (right - left + 1));

@@ -110,7 +110,7 @@ class PrinterOutput : public displayrig::DisplayRig {
 bool CellShows(const printing::PagePicture& page, int column, int row, int columns, int rows) {
   const int cw = 2380 / columns, ch = 3408 / rows;
   const int x = (50 + (column - 1) * cw + cw / 2) * 30 / 300, y = (50 + (row - 1) * ch + ch / 2) * 30 / 300;
-  const unsigned char* p = &page.rgb[(size_t(y) * page.width + x) * 3];
+  const unsigned char* p = page.At(x, y);
   return !(p[0] > 240 && p[1] > 240 && p[2] > 240);
 }
 

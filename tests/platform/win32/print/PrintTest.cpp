@@ -60,7 +60,7 @@ TEST(Printing, AJobBecomesAPdfWithItsPagesAndPictures) {
   EXPECT_EQ(page.height, 351);
   // The renderer's scaling may move a level by a step or two.
   auto near = [&](int x, int y, int r, int g, int b) {
-    const unsigned char* p = &page.rgb[(static_cast<size_t>(y) * page.width + x) * 3];
+    const unsigned char* p = page.At(x, y);
     return std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;
   };
   EXPECT_TRUE(near(20, 20, 0, 0, 0));         // inside the black square

@@ -124,5 +124,47 @@ TEST_F(PrintedCaptions, SixAPageOfJapaneseNamesKeepsCaptionsInTheirCellsAndPictu
   EXPECT_EQ(WaitForExit(120), 0);
 }
 
+// Four pictures of 1280 x 1024 whose comments name them "Fine 1280x1024", A4 turned on its side
+// in File > Printer Setting... by its keys, and a Layout Print four a page: each picture, as
+// high as its cell on that page, is drawn smaller, so that under it both its caption lines
+// print whole, inside its cell and the page.
+TEST_F(PrintedCaptions, FourAPageOnALandscapePagePrintsBothLinesWhole) {
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const std::vector<std::string> names{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
+  ASSERT_NO_FATAL_FAILURE(PutPictures(names, 1280, 1024, "SkyBlue", "SteelBlue"));
+  std::string files;
+  for (const std::string& name : names) files += " '" + Native("C:\\Image\\" + name) + "'";
+  ASSERT_EQ(Shell("exiftool -q -overwrite_original '-UserComment=[p][Fine 1280x1024]'" + files + " && echo ok"),
+            "ok\n");
+  std::optional<RECT> main;
+  ASSERT_NO_FATAL_FAILURE(StartLive(&main));
+  Press("alt+f");
+  Press("t");
+  const auto setup = WaitForDialog("the printer setup", main);
+  ASSERT_TRUE(setup);
+  // "横(&A)": a chosen radio has its dark dot in the middle of its circle.
+  const POINT centre = DialogPoint(*setup, 198 + 4, 76 + 5);
+  const RECT dot{centre.x - 1, centre.y - 1, centre.x + 2, centre.y + 2};
+  ASSERT_TRUE(ActUntil([&] { Press("alt+a"); },
+                       [&](const Picture& p) {
+                         return Count(p, dot, [](uint32_t px) { return Red(px) < 64 && Green(px) < 64 && Blue(px) < 64; }) > 4;
+                       },
+                       "Landscape chosen"));
+  Press("Return");
+  ASSERT_TRUE(WaitForMainWindowActive("the printer setup closed"));
+  for (int place = 0; place < int(names.size()); ++place) ASSERT_TRUE(TickInStrip(place));
+  const printing::PagePicture page = LayoutPrint(main, POINT{29, 166});  // "4 Image on 1 Page"
+  ASSERT_EQ(page.width, 3508) << "A4 on its side at 300 dpi";
+  ASSERT_EQ(page.height, 2480);
+  const printing::Printable area{50, 50, 3408, 2380};
+  int outside = 0;
+  const auto cells = printing::ReadCells(page, area, 2, 2, &outside);
+  EXPECT_EQ(outside, 0) << "text outside every cell";
+  // The first font's 64 pixels: "Fine 1280x1024" stands about two thirds of them high.
+  EXPECT_TRUE(printing::BothCaptionLinesWhole(cells, area, 2, 2, 4, 36));
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
+}
+
 }  // namespace
 }  // namespace acceptance

@@ -92,25 +92,31 @@ struct Box {
 // The built-in PDF printer's page at 300 dpi: A4, printable 2380 x 3408 from (50, 50).
 constexpr int kPrintLeft = 50, kPrintTop = 50, kPrintWidth = 2380, kPrintHeight = 3408;
 
+// The printable part of a page at 300 dpi, in page pixels.
+struct Printable {
+  int left = kPrintLeft, top = kPrintTop, width = kPrintWidth, height = kPrintHeight;
+};
+
 // The cell (`column`, `row`, from 1) of a page laid out `columns` x `rows` over the printable
 // area, in page pixels at 300 dpi, as the printer output divides it.
-inline Box CellOfPage(int column, int row, int columns, int rows) {
-  const int cw = kPrintWidth / columns, ch = kPrintHeight / rows;
-  return Box{kPrintLeft + (column - 1) * cw, kPrintTop + (row - 1) * ch, kPrintLeft + column * cw - 1,
-             kPrintTop + row * ch - 1};
+inline Box CellOfPage(int column, int row, int columns, int rows, const Printable& area = {}) {
+  const int cw = area.width / columns, ch = area.height / rows;
+  return Box{area.left + (column - 1) * cw, area.top + (row - 1) * ch, area.left + column * cw - 1,
+             area.top + row * ch - 1};
 }
 
 // The boxes of the pixels `pick` takes in each cell of a page printed at 300 dpi, cells left
 // to right, then top to bottom; `outside` counts those of no cell (in the margins).
 template <typename Pick>
-std::vector<Box> BoxesByCell(const PagePicture& page, int columns, int rows, Pick pick, int* outside) {
+std::vector<Box> BoxesByCell(const PagePicture& page, int columns, int rows, Pick pick, int* outside,
+                             const Printable& area = {}) {
   std::vector<Box> boxes(static_cast<size_t>(columns * rows));
   *outside = 0;
   for (int y = 0; y < page.height; ++y)
     for (int x = 0; x < page.width; ++x) {
       if (!pick(x, y)) continue;
-      const int dx = x - kPrintLeft, dy = y - kPrintTop;
-      const int column = dx < 0 ? -1 : dx / (kPrintWidth / columns), row = dy < 0 ? -1 : dy / (kPrintHeight / rows);
+      const int dx = x - area.left, dy = y - area.top;
+      const int column = dx < 0 ? -1 : dx / (area.width / columns), row = dy < 0 ? -1 : dy / (area.height / rows);
       if (column < 0 || column >= columns || row < 0 || row >= rows) {
         ++*outside;
         continue;
@@ -210,6 +216,83 @@ inline testing::AssertionResult PicturesGainNoLine(const PagePicture& page, int 
         return testing::AssertionFailure() << "cell " << i + 1 << " has a dark line at row " << y << ": " << here
                                            << " between " << above << " and " << below;
     }
+  }
+  return testing::AssertionSuccess();
+}
+
+// A pixel of strong colour: the test pictures' own, neither the paper nor grey text.
+inline bool Coloured(const PagePicture& page, int x, int y) {
+  const unsigned char* p = page.At(x, y);
+  return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 40;
+}
+
+// What one cell of a printed page holds: the box of its picture (pixels of strong colour), the
+// box of its dark text, and the runs of rows that text takes, top to bottom (first, last row).
+struct CellPrint {
+  Box picture, text;
+  std::vector<std::pair<int, int>> lines;
+};
+
+// The cells of a page printed `columns` x `rows` over `area`, left to right, then top to
+// bottom; `outside` counts the dark pixels of no cell.
+inline std::vector<CellPrint> ReadCells(const PagePicture& page, const Printable& area, int columns, int rows,
+                                        int* outside) {
+  std::vector<CellPrint> cells;
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column <= columns; ++column) {
+      const Box cell = CellOfPage(column, row, columns, rows, area);
+      CellPrint read;
+      int run = -1;
+      for (int y = cell.top; y <= cell.bottom + 1; ++y) {
+        bool text = false;
+        for (int x = cell.left; y <= cell.bottom && x <= cell.right; ++x) {
+          Box* box = page.Dark(x, y) ? &read.text : Coloured(page, x, y) ? &read.picture : nullptr;
+          if (!box) continue;
+          text = text || box == &read.text;
+          box->left = std::min(box->left, x), box->right = std::max(box->right, x);
+          box->top = std::min(box->top, y), box->bottom = std::max(box->bottom, y);
+        }
+        if (text && run < 0) run = y;
+        if (!text && run >= 0) read.lines.emplace_back(run, y - 1), run = -1;
+      }
+      cells.push_back(read);
+    }
+  *outside = 0;
+  BoxesByCell(page, columns, rows, [&](int x, int y) { return page.Dark(x, y); }, outside, area);
+  return cells;
+}
+
+// The first `count` cells, each printed with a picture of 5:4 (landscape or upright) and its
+// two caption lines: each picture keeps its aspect, and under it stand two whole lines of text
+// (each at least `line` rows high), below the picture and clear of it, `gap` pixels inside the
+// cell, which keeps to the page.
+inline testing::AssertionResult BothCaptionLinesWhole(const std::vector<CellPrint>& cells, const Printable& area,
+                                                      int columns, int rows, int count, int line, int gap = 4) {
+  for (int i = 0; i < count && i < int(cells.size()); ++i) {
+    const Box cell = CellOfPage(i % columns + 1, i / columns + 1, columns, rows, area);
+    const CellPrint& c = cells[size_t(i)];
+    const std::string where = "cell " + std::to_string(i + 1);
+    if (c.picture.Empty()) return testing::AssertionFailure() << where << " has no picture";
+    const int w = c.picture.right - c.picture.left + 1, h = c.picture.bottom - c.picture.top + 1;
+    const int longSide = std::max(w, h), shortSide = std::min(w, h);
+    if (std::abs(4 * longSide - 5 * shortSide) > 2 * 9)
+      return testing::AssertionFailure() << where << " its picture of " << w << " x " << h << " is not 5:4";
+    if (c.picture.left < cell.left + gap || c.picture.right > cell.right - gap || c.picture.top < cell.top + gap)
+      return testing::AssertionFailure() << where << " its picture reaches its edge";
+    if (c.lines.size() != 2)
+      return testing::AssertionFailure() << where << " has " << c.lines.size() << " lines of text, not two";
+    for (const auto& [top, bottom] : c.lines)
+      if (bottom - top + 1 < line)
+        return testing::AssertionFailure() << where << " has a line cut to " << bottom - top + 1 << " rows, "
+                                           << top << ".." << bottom << ", under a picture down to " << c.picture.bottom;
+    if (c.text.top <= c.picture.bottom)
+      return testing::AssertionFailure() << where << " its text from " << c.text.top << " meets its picture, down to "
+                                         << c.picture.bottom;
+    if (c.text.left < cell.left + gap || c.text.right > cell.right - gap || c.text.bottom > cell.bottom - gap)
+      return testing::AssertionFailure() << where << " (" << cell.left << ".." << cell.right << " x " << cell.top
+                                         << ".." << cell.bottom << ") its text at " << c.text.left << ".."
+                                         << c.text.right << " x " << c.text.top << ".." << c.text.bottom
+                                         << " reaches its edge";
   }
   return testing::AssertionSuccess();
 }

@@ -21,6 +21,8 @@ constexpr int kLongTitle = 20;
 constexpr DWORD kCellWait = 1000;
 // A caption keeps this part of its cell's width clear at each side.
 constexpr int kCaptionGap = 20;
+// The second caption line stands this far below the first's height, in device units.
+constexpr int kSecondLineGap = 20;
 // What a shortened caption line shows in place of the characters left out.
 constexpr char kLeftOut[] = "...";
 // The control's numbered slot that keeps the full picture while a preview resamples it.
@@ -127,12 +129,38 @@ BOOL CVexPrinterOutput::GetCellRect(CDC* pDC, int column, int row, tCell* cell) 
     cell->origin = CPoint((column - 1) * width, (row - 1) * height);
   }
   cell->cell = CSize(width, height);
-  if (width * pictureHeight / pictureWidth >= height)
-    cell->drawn = CSize(static_cast<int>(height * pictureWidth / pictureHeight), height);
-  else
-    cell->drawn = CSize(width, static_cast<int>(width * pictureHeight / pictureWidth));
+  const CPoint corner = cell->origin;
+  cell->drawn = FitPicture(cell->cell, pictureWidth, pictureHeight);
   CenterInCell(cell);
+  if (!m_bCaptions) return TRUE;
+  // Both caption lines print whole. The picture keeps its place where their letters fit under
+  // it down to the second line's baseline (so an upright A4 page two a page prints as it always
+  // has, a descent cut at the cell's foot). Where they do not (a picture as high as its cell on
+  // a landscape page), the picture is fitted to the cell less the captions' height and stands
+  // with them in the middle of the cell; it keeps at least half the cell's height, whatever
+  // font is stored.
+  TEXTMETRIC font{};
+  CaptionMetrics(pDC, &font);
+  const int captions = kSecondLineGap + 2 * font.tmHeight;
+  if (cell->origin.y + cell->drawn.cy + captions - font.tmDescent <= cell->captions.bottom) return TRUE;
+  cell->drawn = FitPicture(CSize(width, std::max(height - captions, height / 2)), pictureWidth, pictureHeight);
+  cell->origin = CPoint(corner.x + (width - cell->drawn.cx) / 2,
+                        corner.y + std::max(0, height - cell->drawn.cy - captions) / 2);
   return TRUE;
+}
+
+CSize CVexPrinterOutput::FitPicture(CSize box, LONGLONG pictureWidth, LONGLONG pictureHeight) {
+  if (box.cx * pictureHeight / pictureWidth >= box.cy)
+    return CSize(static_cast<int>(box.cy * pictureWidth / pictureHeight), box.cy);
+  return CSize(box.cx, static_cast<int>(box.cx * pictureHeight / pictureWidth));
+}
+
+void CVexPrinterOutput::CaptionMetrics(CDC* pDC, TEXTMETRIC* metrics) const {
+  CFont font;
+  font.CreateFontIndirect(&m_captionFont);
+  CFont* previous = pDC->SelectObject(&font);
+  if (!pDC->GetTextMetrics(metrics)) *metrics = TEXTMETRIC{};
+  pDC->SelectObject(previous);
 }
 
 void CVexPrinterOutput::CenterInCell(tCell* cell) {
@@ -227,8 +255,8 @@ void CVexPrinterOutput::DrawCaptions(CDC* pDC, const CString& source, const tCel
   font.CreateFontIndirect(&m_captionFont);
   CFont* previous = pDC->SelectObject(&font);
   // Each line is centred under the picture and shortened to the width its room leaves on both
-  // sides of that centre, so its box never covers a neighbour's caption or leaves the page; what
-  // still does not fit (a line below a picture as high as its cell) is cut at the room's edge.
+  // sides of that centre, so its box never covers a neighbour's caption or leaves the page. The
+  // cell has left both lines room under the picture.
   const int centre = cell.origin.x + cell.drawn.cx / 2;
   const int width = 2 * std::max(0, std::min(centre - cell.captions.left, cell.captions.right - centre));
   line1 = FitCaption(pDC, line1, width);
@@ -236,8 +264,8 @@ void CVexPrinterOutput::DrawCaptions(CDC* pDC, const CString& source, const tCel
   const CSize size1 = pDC->GetTextExtent(line1);
   pDC->ExtTextOut(centre - size1.cx / 2, cell.origin.y + cell.drawn.cy, ETO_CLIPPED, &cell.captions, line1, nullptr);
   const CSize size2 = pDC->GetTextExtent(line2);
-  pDC->ExtTextOut(centre - size2.cx / 2, cell.origin.y + cell.drawn.cy + 20 + size2.cy, ETO_CLIPPED, &cell.captions,
-                  line2, nullptr);
+  pDC->ExtTextOut(centre - size2.cx / 2, cell.origin.y + cell.drawn.cy + kSecondLineGap + size2.cy, ETO_CLIPPED,
+                  &cell.captions, line2, nullptr);
   pDC->SelectObject(previous);
 }
 

@@ -19,8 +19,9 @@ class CVexPrinterOutput : public CVexImageOutput {
   enum : LONG { kErrorType = 430, kUpdateFlag = 0x4000 };
   enum PrintType { kPreviewCurrent = 0, kPrintCurrent = 1, kPreviewList = 2, kPrintList = 3 };
   // One picture's place on the page, in printer pixels: the cell's origin and size, the
-  // size the picture is drawn at (its origin centred in the cell), and the part of the page
-  // its captions keep within (its share of the page, less half the margin at each side).
+  // size the picture is drawn at (its origin: the picture centred in the cell, or with its
+  // captions where they need the room), and the part of the page its captions keep within
+  // (its share of the page, less half the margin at each side).
   struct tCell {
     CPoint origin;
     CSize cell;
@@ -62,6 +63,10 @@ class CVexPrinterOutput : public CVexImageOutput {
   // FALSE for a picture without width or height.
   BOOL GetCellRect(CDC* pDC, int column, int row, tCell* cell);
   static void CenterInCell(tCell* cell);
+  // The picture's size fitted into `box`, keeping its aspect.
+  static CSize FitPicture(CSize box, LONGLONG pictureWidth, LONGLONG pictureHeight);
+  // The caption font's metrics on the DC.
+  void CaptionMetrics(CDC* pDC, TEXTMETRIC* metrics) const;
   void DrawPreviewCell(CPreviewDC* pDC, int column, int row, const CString& captionSource);
   void DrawPreviewCellAgain(CPreviewDC* pDC, int column, int row, const CString& captionSource);
   void DrawPrinterCell(CDC* pDC, int column, int row, const CString& captionSource);

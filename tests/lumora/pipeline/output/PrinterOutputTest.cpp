@@ -2,6 +2,7 @@
 // their captions, the current picture without a dialog, preview then print at full
 // resolution, refusals, the progress window and its Cancel, and screenshots of a
 // four-a-page preview with captions.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "display/Png.h"
 #include "pipeline/output/VexFileOutput.h"
 #include "pipeline/output/VexPrinterOutput.h"
+#include "print/Papers.h"
 #include "print/PrinterTarget.h"
 #include "print/Printers.h"
 
@@ -98,6 +100,39 @@ class PrinterOutput : public displayrig::DisplayRig {
       return 0;
     });
   }
+  // Saves `count` pictures in strong colour, landscape (400 x 320) and upright (320 x 400) in
+  // turn, as shots (their comments give the second caption lines), and lists and selects them.
+  void ListLandscapeAndUpright(const std::string& folder, int count) {
+    doc->UpdateImageStatus(1, 0);
+    for (int i = 0; i < count; ++i) {
+      PutFlat(0, i % 2 ? 320 : 400, i % 2 ? 400 : 320, 230, 160, 60);
+      buffers->SetSecondBitmap(buffers->GetBuffer(0));
+      doc->SetSavePath((folder + "\\pic" + std::to_string(i) + ".jpg").c_str(), 98, 24, 2);
+      ASSERT_EQ(saver->Output(0), 1);
+    }
+    doc->SetListFolder((folder + "\\s").c_str());
+    ASSERT_EQ(doc->ScanList(), count);
+  }
+  // Only the first `count` of the `listed` pictures selected.
+  void SelectFirst(int count, int listed) {
+    for (int i = 0; i < listed; ++i) doc->SetListSelected(i < count ? 1 : 0, i, 1);
+    ASSERT_EQ(doc->CountSelectedImages(), count);
+  }
+  // File > Printer Setting... answered with `paper` (DMPAPER_) on its side or upright.
+  void ChoosePaper(short paper, short orientation) {
+    const auto& papers = plat::print::Papers();
+    const auto form = std::find_if(papers.begin(), papers.end(), [&](const auto& p) { return p.id == paper; });
+    ASSERT_NE(form, papers.end());
+    responder::Push([index = form - papers.begin(), orientation](const responder::Shown& shown) {
+      HWND d = shown.hwnd;
+      ::SendDlgItemMessageA(d, PRINTSETUP_PAPER_SIZE, CB_SETCURSEL, WPARAM(index), 0);
+      const int radio = orientation == DMORIENT_LANDSCAPE ? PRINTSETUP_LANDSCAPE : PRINTSETUP_PORTRAIT;
+      ::CheckRadioButton(d, PRINTSETUP_PORTRAIT, PRINTSETUP_LANDSCAPE, radio);
+      ::SendMessageA(d, WM_COMMAND, IDOK, 0);
+      return 0;
+    });
+    app->OnFilePrintSetup();
+  }
   std::string PrintedPdf() const { return plat::print::LastOutput(); }
   CPreviewView* ActivePreview() { return dynamic_cast<CPreviewView*>(mainFrame->GetActiveView()); }
 
@@ -105,6 +140,50 @@ class PrinterOutput : public displayrig::DisplayRig {
   WatchedPrinter* printer = nullptr;
   std::pair<int, int> dialogRange{0, 0};
 };
+
+// The built-in printer's DC on `paper` turned to `orientation`.
+bool OpenPrinter(CDC* dc, short paper, short orientation) {
+  DEVMODEA mode{};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+  mode.dmPaperSize = paper;
+  mode.dmOrientation = orientation;
+  return dc->CreateDC(nullptr, "Lumora PDF", nullptr, &mode);
+}
+
+// Its printable area, in page pixels at 300 dpi.
+printing::Printable PrintableOf(short paper, short orientation) {
+  CDC dc;
+  if (!OpenPrinter(&dc, paper, orientation)) return {};
+  return printing::Printable{dc.GetDeviceCaps(PHYSICALOFFSETX), dc.GetDeviceCaps(PHYSICALOFFSETY),
+                             dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)};
+}
+
+// Where the designed layout puts a 5:4 picture (`upright` or not) in cell (`column`, `row`) of a
+// page with captions: the cell four fifths of its share of the printable area, a tenth in from
+// the share's corner, and the picture fitted into it and centred.
+printing::Box DesignedPicture(const printing::Printable& area, int columns, int rows, int column, int row,
+                              bool upright) {
+  const int shareWidth = area.width / columns, shareHeight = area.height / rows;
+  const int x = area.left + (column - 1) * shareWidth + int(shareWidth * 0.1f);
+  const int y = area.top + (row - 1) * shareHeight + int(shareHeight * 0.1f);
+  const int width = int(shareWidth * 0.8f), height = int(shareHeight * 0.8f);
+  const int w = upright ? 4 : 5, h = upright ? 5 : 4;
+  const int drawnWidth = width * h / w >= height ? height * w / h : width;
+  const int drawnHeight = width * h / w >= height ? height : width * h / w;
+  const int left = x + (width - drawnWidth) / 2, top = y + (height - drawnHeight) / 2;
+  return printing::Box{left, top, left + drawnWidth - 1, top + drawnHeight - 1};
+}
+
+bool Near(const printing::Box& a, const printing::Box& b, int by) {
+  return std::abs(a.left - b.left) <= by && std::abs(a.top - b.top) <= by && std::abs(a.right - b.right) <= by &&
+         std::abs(a.bottom - b.bottom) <= by;
+}
+
+std::string Show(const printing::Box& b) {
+  return std::to_string(b.left) + ".." + std::to_string(b.right) + " x " + std::to_string(b.top) + ".." +
+         std::to_string(b.bottom);
+}
 
 // A page picture at 30 dpi: 248 x 351 for the A4 page with its 50-pixel margins.
 bool CellShows(const printing::PagePicture& page, int column, int row, int columns, int rows) {
@@ -136,29 +215,54 @@ TEST_F(PrinterOutput, SevenPicturesAtSixAPageMakeTwoPages) {
   EXPECT_EQ(mainFrame->IsDirectClose(), 0);
 }
 
-// Cells in printer pixels (2380 x 3408 printable): a page of one without captions is
-// filled edge to edge along one side; with captions or more cells, a tenth is margin
-// and four fifths is cell. Captions keep to the cell's share of the page less a twentieth
-// of its width at each side.
+// Cells in printer pixels (A4: 2380 x 3408 printable, 3408 x 2380 on its side): a page of one
+// without captions is filled edge to edge along one side; with captions or more cells, a tenth
+// is margin and four fifths is cell. Captions keep to the cell's share of the page less a
+// twentieth of its width at each side. Where the first font's two lines (80 pixels each, 20
+// apart, 16 of the second below its baseline) have no room under a picture as high as its
+// cell, the picture is fitted to the cell less their 180 pixels and stands with them at the
+// top of the cell; a font too large for that leaves the picture half the cell's height.
 TEST_F(PrinterOutput, CellGeometry) {
-  CDC printerDc;
-  ASSERT_TRUE(printerDc.CreateDC(nullptr, "Lumora PDF", nullptr, nullptr));
+  const LOGFONTA first = doc->GetPrintTitleFont();
+  ASSERT_EQ(first.lfHeight, -64) << "the first font";
+  constexpr short kUpright = DMORIENT_PORTRAIT, kSide = DMORIENT_LANDSCAPE;
   struct Case {
+    short orientation;
     int perPage, captions, w, h, column, row;
     CVexPrinterOutput::tCell want;
+    LONG fontHeight = 0;  // 0: the first font
   } cases[] = {
-      {1, 0, 400, 300, 1, 1, {CPoint(0, 811), CSize(2380, 3408), CSize(2380, 1785), CRect(119, 0, 2261, 3408)}},
-      {1, 0, 300, 600, 1, 1, {CPoint(338, 0), CSize(2380, 3408), CSize(1704, 3408), CRect(119, 0, 2261, 3408)}},
-      {1, 1, 400, 300, 1, 1,
+      {kUpright, 1, 0, 400, 300, 1, 1, {CPoint(0, 811), CSize(2380, 3408), CSize(2380, 1785), CRect(119, 0, 2261, 3408)}},
+      {kUpright, 1, 0, 300, 600, 1, 1, {CPoint(338, 0), CSize(2380, 3408), CSize(1704, 3408), CRect(119, 0, 2261, 3408)}},
+      {kUpright, 1, 1, 400, 300, 1, 1,
        {CPoint(238, 340 + 649), CSize(1904, 2726), CSize(1904, 1428), CRect(119, 0, 2261, 3408)}},
-      {4, 0, 400, 300, 2, 2,
+      {kUpright, 4, 0, 400, 300, 2, 2,
        {CPoint(1190 + 119, 1704 + 170 + 324), CSize(952, 1363), CSize(952, 714), CRect(1190 + 59, 1704, 2380 - 59, 3408)}},
-      {6, 1, 300, 400, 3, 2,
+      {kUpright, 6, 1, 300, 400, 3, 2,
        {CPoint(1586 + 79, 1704 + 170 + 259), CSize(634, 1363), CSize(634, 845), CRect(1586 + 39, 1704, 2379 - 39, 3408)}},
+      // As high as its cell, the second line's baseline 164 below it, 7 above the page's foot.
+      {kUpright, 2, 1, 1280, 1024, 1, 2,
+       {CPoint(238 + 100, 1704 + 170), CSize(1904, 1363), CSize(1703, 1363), CRect(119, 1704, 2261, 3408)}},
+      // On its side: at six a page a landscape picture has room, an upright one has not; at
+      // four a page a landscape one has not.
+      {kSide, 6, 1, 1280, 1024, 1, 1,
+       {CPoint(113, 119 + 113), CSize(908, 952), CSize(908, 726), CRect(56, 0, 1080, 1190)}},
+      {kSide, 6, 1, 1024, 1280, 3, 1,
+       {CPoint(2272 + 113 + 145, 119), CSize(908, 952), CSize(617, 772), CRect(2272 + 56, 0, 3408 - 56, 1190)}},
+      {kSide, 4, 1, 1280, 1024, 2, 2,
+       {CPoint(1704 + 170 + 199, 1190 + 119), CSize(1363, 952), CSize(965, 772), CRect(1704 + 85, 1190, 3408 - 85, 2380)}},
+      {kSide, 4, 1, 1280, 1024, 1, 1,
+       {CPoint(170 + 384, 119), CSize(1363, 952), CSize(595, 476), CRect(85, 0, 1704 - 85, 1190)}, -600},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.perPage) + " a page, captions " + std::to_string(c.captions) + ", " +
-                 std::to_string(c.w) + "x" + std::to_string(c.h));
+    SCOPED_TRACE(std::string(c.orientation == kSide ? "on its side, " : "") + std::to_string(c.perPage) +
+                 " a page, captions " + std::to_string(c.captions) + ", " + std::to_string(c.w) + "x" +
+                 std::to_string(c.h) + (c.fontHeight ? ", font " + std::to_string(c.fontHeight) : std::string()));
+    CDC printerDc;
+    ASSERT_TRUE(OpenPrinter(&printerDc, DMPAPER_A4, c.orientation));
+    LOGFONTA font = first;
+    if (c.fontHeight) font.lfHeight = c.fontHeight;
+    doc->SetPrintTitleFont(font);
     doc->SetPrintLayoutType(c.perPage);
     doc->SetPrintLayoutTitle(DWORD(c.captions));
     responder::Push([](const responder::Shown& shown) { return ::EndDialog(shown.hwnd, IDOK), IDOK; });
@@ -172,6 +276,8 @@ TEST_F(PrinterOutput, CellGeometry) {
     EXPECT_EQ(cell.captions, c.want.captions);
   }
   // A picture without width or height has no cell.
+  CDC printerDc;
+  ASSERT_TRUE(printerDc.CreateDC(nullptr, "Lumora PDF", nullptr, nullptr));
   printer->GetImagingControl()->SetBitmap(0);
   CVexPrinterOutput::tCell cell{};
   EXPECT_FALSE(printer->GetCellRect(&printerDc, 1, 1, &cell));
@@ -453,6 +559,8 @@ TEST_F(PrinterOutput, AFailedRenderingAbandonsTheJobWithOneMessage) {
   EXPECT_EQ(PrintedPdf(), before) << "nothing printed";
 }
 
+// Pictures of 4:3 four a page with captions, previewed on A4 upright and on its side (where
+// each picture is drawn smaller to leave its captions room): screenshots of both.
 TEST_F(PrinterOutput, FourAPagePreviewWithCaptions) {
   doc->UpdateImageStatus(1, 0);  // shots: their comments give the second lines
   ListPictures("C:\\four", 5, 640, 480);
@@ -464,16 +572,206 @@ TEST_F(PrinterOutput, FourAPagePreviewWithCaptions) {
   std::strcpy(font.lfFaceName, "Arial");
   doc->SetPrintTitleFont(font);
   printer->SetShowSetup(0);
-  printer->Print(CVexPrinterOutput::kPreviewList);
-  CPreviewView* preview = ActivePreview();
-  ASSERT_NE(preview, nullptr);
-  preview->Invalidate(FALSE);
-  preview->UpdateWindow();
-  CRect r;
-  mainFrame->GetWindowRect(&r);
-  EXPECT_TRUE(plat::display::SavePng(displayrig::ShotPath("print-preview-four.png"), &r));
-  ::SendMessageA(preview->m_hWnd, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
-  EXPECT_EQ(ActivePreview(), nullptr);
+  struct Case {
+    short orientation;
+    const char* shot;
+  } cases[] = {{DMORIENT_PORTRAIT, "print-preview-four.png"}, {DMORIENT_LANDSCAPE, "print-preview-four-landscape.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    ASSERT_NO_FATAL_FAILURE(ChoosePaper(DMPAPER_A4, c.orientation));
+    printer->Print(CVexPrinterOutput::kPreviewList);
+    CPreviewView* preview = ActivePreview();
+    ASSERT_NE(preview, nullptr);
+    preview->Invalidate(FALSE);
+    preview->UpdateWindow();
+    CRect r;
+    mainFrame->GetWindowRect(&r);
+    EXPECT_TRUE(plat::display::SavePng(displayrig::ShotPath(c.shot), &r));
+    ::SendMessageA(preview->m_hWnd, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    EXPECT_EQ(ActivePreview(), nullptr);
+  }
 }
+
+// The test font draws each letter as a block from the character's top down to the baseline:
+// a whole caption line in the first font is 48 rows of ink (its 64, less the quarter below the
+// baseline), of which the edge rows may print grey. Its last row may stand next to its cell's
+// foot (a gap of 1): a cut line's ink runs on to the foot itself.
+constexpr int kLine = 46;
+
+// The page a preview has drawn, in the printer's pixels of its printable area.
+printing::PagePicture PreviewPage(CPreviewView* preview) {
+  printing::PagePicture page;
+  CPreviewDC* dc = preview->GetPreviewDC();
+  const CSize size = dc->GetPageSize();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  const size_t stride = (size_t(size.cx) * 3 + 3) & ~size_t(3);
+  std::vector<BYTE> bgr(stride * size_t(size.cy));
+  auto* bitmap = static_cast<HBITMAP>(::GetCurrentObject(dc->m_hDC, OBJ_BITMAP));
+  if (::GetDIBits(dc->m_hDC, bitmap, 0, UINT(size.cy), bgr.data(), &info, DIB_RGB_COLORS) != size.cy) return page;
+  page.width = size.cx, page.height = size.cy;
+  page.rgb.resize(size_t(size.cx) * size_t(size.cy) * 3);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      const BYTE* from = &bgr[size_t(y) * stride + size_t(x) * 3];
+      BYTE* to = &page.rgb[(size_t(y) * size_t(size.cx) + size_t(x)) * 3];
+      to[0] = from[2], to[1] = from[1], to[2] = from[0];
+    }
+  return page;
+}
+
+// On an A4 page on its side, Layout Preview draws each picture and its two caption lines where
+// Layout Print prints them, both the first time it draws the page and when it draws it again.
+TEST_F(PrinterOutput, LayoutPreviewDrawsPicturesAndCaptionsWhereThePrinterPrintsThem) {
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  ASSERT_NO_FATAL_FAILURE(ChoosePaper(DMPAPER_A4, DMORIENT_LANDSCAPE));
+  const printing::Printable printed = PrintableOf(DMPAPER_A4, DMORIENT_LANDSCAPE);
+  const printing::Printable previewed{0, 0, printed.width, printed.height};
+  ASSERT_NO_FATAL_FAILURE(ListLandscapeAndUpright("C:\\both", 6));
+  doc->SetPrintLayoutTitle(1);
+  printer->SetShowSetup(0);
+  struct Layout {
+    int perPage, columns, rows;
+  } layouts[] = {{2, 1, 2}, {4, 2, 2}, {6, 3, 2}};
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(std::to_string(layout.perPage) + " a page");
+    ASSERT_NO_FATAL_FAILURE(SelectFirst(layout.perPage, 6));
+    doc->SetPrintLayoutType(layout.perPage);
+    printer->Print(CVexPrinterOutput::kPreviewList);
+    CPreviewView* preview = ActivePreview();
+    ASSERT_NE(preview, nullptr);
+    std::vector<printing::PagePicture> shown;
+    for (int paint = 0; paint < 2; ++paint) {
+      preview->Invalidate(FALSE);
+      preview->UpdateWindow();
+      shown.push_back(PreviewPage(preview));
+      ASSERT_EQ(shown.back().width, printed.width);
+    }
+    ::SendMessageA(preview->m_hWnd, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    ASSERT_EQ(ActivePreview(), nullptr);
+    const std::string before = PrintedPdf();
+    AnswerPrintDialog();
+    printer->Print(CVexPrinterOutput::kPrintList);
+    ASSERT_NE(PrintedPdf(), before);
+    int outside = 0;
+    const auto paper = printing::ReadCells(printing::RenderPdfPage(PrintedPdf(), 1, 300), printed, layout.columns,
+                                           layout.rows, &outside);
+    EXPECT_TRUE(
+        printing::BothCaptionLinesWhole(paper, printed, layout.columns, layout.rows, layout.perPage, kLine, 1));
+    for (size_t paint = 0; paint < shown.size(); ++paint) {
+      SCOPED_TRACE(paint ? "drawn again" : "drawn first");
+      const auto screen = printing::ReadCells(shown[paint], previewed, layout.columns, layout.rows, &outside);
+      EXPECT_EQ(outside, 0) << "text outside every cell";
+      EXPECT_TRUE(
+          printing::BothCaptionLinesWhole(screen, previewed, layout.columns, layout.rows, layout.perPage, kLine, 1));
+      for (int i = 0; i < layout.perPage; ++i) {
+        // The preview's page is the printable area alone: the paper's stands in its margins.
+        printing::Box picture = screen[size_t(i)].picture, text = screen[size_t(i)].text;
+        for (printing::Box* b : {&picture, &text}) {
+          b->left += printed.left, b->right += printed.left;
+          b->top += printed.top, b->bottom += printed.top;
+        }
+        EXPECT_TRUE(Near(picture, paper[size_t(i)].picture, 1))
+            << "cell " << i + 1 << ": shown " << Show(picture) << ", printed " << Show(paper[size_t(i)].picture);
+        EXPECT_TRUE(Near(text, paper[size_t(i)].text, 2))
+            << "cell " << i + 1 << ": shown " << Show(text) << ", printed " << Show(paper[size_t(i)].text);
+      }
+    }
+  }
+}
+
+// A paper the printer setup offers, upright or on its side.
+struct Sheet {
+  short paper;
+  short orientation;
+  const char* name;
+};
+
+class CaptionsOnPaper : public PrinterOutput, public testing::WithParamInterface<Sheet> {};
+
+// Chosen in File > Printer Setting..., every paper either way holds a layout print of each
+// layout with captions in the first font, of landscape and upright pictures: every picture
+// keeps its aspect, and under it both caption lines print whole, clear of it, inside its cell
+// and the page. Where the designed layout leaves the two lines their height under the picture,
+// the picture stands where that layout puts it; elsewhere it is drawn smaller.
+TEST_P(CaptionsOnPaper, BothLinesPrintWholeUnderEveryPicture) {
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const Sheet sheet = GetParam();
+  ASSERT_NO_FATAL_FAILURE(ChoosePaper(sheet.paper, sheet.orientation));
+  const printing::Printable area = PrintableOf(sheet.paper, sheet.orientation);
+  ASSERT_GT(area.width, 0);
+  CDC printerDc;
+  ASSERT_TRUE(OpenPrinter(&printerDc, sheet.paper, sheet.orientation));
+  ASSERT_EQ(doc->GetPrintTitleFont().lfHeight, -64) << "the first font";
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&doc->GetPrintTitleFont()));
+  CFont* previous = printerDc.SelectObject(&font);
+  TEXTMETRIC metrics{};
+  ASSERT_TRUE(printerDc.GetTextMetrics(&metrics));
+  printerDc.SelectObject(previous);
+  // From a picture's foot to the baseline of its second line.
+  const int captions = 20 + 2 * metrics.tmHeight - metrics.tmDescent;
+  ASSERT_NO_FATAL_FAILURE(ListLandscapeAndUpright("C:\\sheet", 6));
+  CString line1, line2;
+  printer->CaptionLines("C:\\sheet\\pic0.jpg", &line1, &line2);
+  ASSERT_FALSE(line2.IsEmpty()) << "a second line to print";
+  doc->SetPrintLayoutTitle(1);
+  printer->SetShowSetup(0);
+  struct Layout {
+    int perPage, columns, rows;
+  } layouts[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {6, 3, 2}};
+  for (const Layout& layout : layouts) {
+    // One a page prints a landscape and an upright picture on two pages.
+    const int pictures = std::max(2, layout.perPage), pages = pictures / layout.perPage;
+    ASSERT_NO_FATAL_FAILURE(SelectFirst(pictures, 6));
+    doc->SetPrintLayoutType(layout.perPage);
+    const std::string before = PrintedPdf();
+    AnswerPrintDialog();
+    printer->Print(CVexPrinterOutput::kPrintList);
+    const std::string pdf = PrintedPdf();
+    ASSERT_NE(pdf, before);
+    for (int number = 1; number <= pages; ++number) {
+      SCOPED_TRACE(std::to_string(layout.perPage) + " a page, page " + std::to_string(number));
+      const printing::PagePicture page = printing::RenderPdfPage(pdf, number, 300);
+      ASSERT_EQ(page.width, printerDc.GetDeviceCaps(PHYSICALWIDTH));
+      ASSERT_EQ(page.height, printerDc.GetDeviceCaps(PHYSICALHEIGHT));
+      int outside = 0;
+      const auto cells = printing::ReadCells(page, area, layout.columns, layout.rows, &outside);
+      EXPECT_EQ(outside, 0) << "text outside every cell";
+      const int count = layout.perPage;
+      EXPECT_TRUE(printing::BothCaptionLinesWhole(cells, area, layout.columns, layout.rows, count, kLine, 1));
+      for (int i = 0; i < count; ++i) {
+        const printing::Box shown = cells[size_t(i)].picture;
+        const int column = i % layout.columns + 1, row = i / layout.columns + 1;
+        const bool upright = shown.bottom - shown.top > shown.right - shown.left;
+        const printing::Box designed = DesignedPicture(area, layout.columns, layout.rows, column, row, upright);
+        const int shareBottom = printing::CellOfPage(column, row, layout.columns, layout.rows, area).bottom;
+        if (designed.bottom + captions <= shareBottom)
+          EXPECT_TRUE(Near(shown, designed, 1)) << "cell " << i + 1 << ": " << Show(shown) << ", designed "
+                                                << Show(designed);
+        else
+          EXPECT_LT(shown.bottom - shown.top, designed.bottom - designed.top) << "cell " << i + 1 << " drawn smaller";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, CaptionsOnPaper,
+    testing::Values(Sheet{DMPAPER_A3, DMORIENT_PORTRAIT, "A3"}, Sheet{DMPAPER_A3, DMORIENT_LANDSCAPE, "A3Landscape"},
+                    Sheet{DMPAPER_A4, DMORIENT_PORTRAIT, "A4"}, Sheet{DMPAPER_A4, DMORIENT_LANDSCAPE, "A4Landscape"},
+                    Sheet{DMPAPER_A5, DMORIENT_PORTRAIT, "A5"}, Sheet{DMPAPER_A5, DMORIENT_LANDSCAPE, "A5Landscape"},
+                    Sheet{DMPAPER_B4, DMORIENT_PORTRAIT, "B4"}, Sheet{DMPAPER_B4, DMORIENT_LANDSCAPE, "B4Landscape"},
+                    Sheet{DMPAPER_B5, DMORIENT_PORTRAIT, "B5"}, Sheet{DMPAPER_B5, DMORIENT_LANDSCAPE, "B5Landscape"},
+                    Sheet{DMPAPER_LETTER, DMORIENT_PORTRAIT, "Letter"},
+                    Sheet{DMPAPER_LETTER, DMORIENT_LANDSCAPE, "LetterLandscape"},
+                    Sheet{DMPAPER_LEGAL, DMORIENT_PORTRAIT, "Legal"},
+                    Sheet{DMPAPER_LEGAL, DMORIENT_LANDSCAPE, "LegalLandscape"}),
+    [](const testing::TestParamInfo<Sheet>& info) { return std::string(info.param.name); });
 
 }  // namespace

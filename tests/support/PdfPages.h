@@ -313,13 +313,10 @@ inline std::string TheOnePdf(const std::string& folder, int pages) {
   return found.size() == 1 && PdfPageCount(found[0]) == pages ? found[0] : std::string();
 }
 
-// Page `page` (1-based) at `dpi` dots per inch.
-inline PagePicture RenderPdfPage(const std::string& pdf, int page, int dpi) {
-  std::string root = testenv::ScratchDir() + "/page" + std::to_string(page);
-  Run("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " + std::to_string(page) +
-      " -singlefile '" + pdf + "' '" + root + "'");
+// A picture file in binary PPM; none (width 0) when it is not one.
+inline PagePicture ReadPpm(const std::string& path) {
   PagePicture pic;
-  std::ifstream ppm(root + ".ppm", std::ios::binary);
+  std::ifstream ppm(path, std::ios::binary);
   std::string magic;
   int maxval = 0;
   ppm >> magic >> pic.width >> pic.height >> maxval;
@@ -328,6 +325,24 @@ inline PagePicture RenderPdfPage(const std::string& pdf, int page, int dpi) {
   pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height * 3);
   ppm.read(reinterpret_cast<char*>(pic.rgb.data()), static_cast<std::streamsize>(pic.rgb.size()));
   return pic;
+}
+
+// Page `page` (1-based) at `dpi` dots per inch.
+inline PagePicture RenderPdfPage(const std::string& pdf, int page, int dpi) {
+  const std::string root = testenv::ScratchDir() + "/page" + std::to_string(page);
+  Run("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " + std::to_string(page) +
+      " -singlefile '" + pdf + "' '" + root + "'");
+  return ReadPpm(root + ".ppm");
+}
+
+// The picture page `page` (1-based) of a PDF the built-in printer wrote carries, pixel for
+// pixel: the printer writes each page as one picture at its resolution, so this is the page as
+// printed, read without scaling it (much faster than rendering a large paper).
+inline PagePicture PdfPagePicture(const std::string& pdf, int page) {
+  const std::string root = testenv::ScratchDir() + "/picture" + std::to_string(page);
+  std::filesystem::remove(root + "-000.ppm");
+  Run("pdfimages -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' '" + root + "'");
+  return ReadPpm(root + "-000.ppm");
 }
 
 }  // namespace printing

@@ -134,6 +134,13 @@ class PrinterOutput : public displayrig::DisplayRig {
     app->OnFilePrintSetup();
   }
   std::string PrintedPdf() const { return plat::print::LastOutput(); }
+  // The listed pictures printed on the built-in printer: the PDF written, "" when none was.
+  std::string PrintListed() {
+    const std::string before = PrintedPdf();
+    AnswerPrintDialog();
+    printer->Print(CVexPrinterOutput::kPrintList);
+    return PrintedPdf() != before ? PrintedPdf() : std::string();
+  }
   CPreviewView* ActivePreview() { return dynamic_cast<CPreviewView*>(mainFrame->GetActiveView()); }
 
   CVexFileOutput* saver = nullptr;
@@ -351,6 +358,12 @@ TEST_F(PrinterOutput, CaptionsPrintAtTheStoredHeightInThePrintersPixels) {
   }
 }
 
+// The layouts, images per page in columns x rows.
+struct Layout {
+  int perPage, columns, rows;
+};
+constexpr Layout kLayouts[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {6, 3, 2}};
+
 // With the first font (-64) and names of 19 characters, the longest printed whole, every
 // layout keeps each caption inside its own cell: none touches its neighbour's or leaves the page.
 TEST_F(PrinterOutput, CaptionsOfEveryLayoutKeepToTheirCells) {
@@ -362,10 +375,7 @@ TEST_F(PrinterOutput, CaptionsOfEveryLayoutKeepToTheirCells) {
   ASSERT_EQ(std::string(line1), "Quick 1280x10_0.jpg");
   doc->SetPrintLayoutTitle(1);
   printer->SetShowSetup(0);
-  struct Case {
-    int perPage, columns, rows;
-  } cases[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {6, 3, 2}};
-  for (const Case& c : cases) {
+  for (const Layout& c : kLayouts) {
     SCOPED_TRACE(std::to_string(c.perPage) + " a page");
     doc->SetPrintLayoutType(c.perPage);
     const std::string before = PrintedPdf();
@@ -635,10 +645,7 @@ TEST_F(PrinterOutput, LayoutPreviewDrawsPicturesAndCaptionsWhereThePrinterPrints
   ASSERT_NO_FATAL_FAILURE(ListLandscapeAndUpright("C:\\both", 6));
   doc->SetPrintLayoutTitle(1);
   printer->SetShowSetup(0);
-  struct Layout {
-    int perPage, columns, rows;
-  } layouts[] = {{2, 1, 2}, {4, 2, 2}, {6, 3, 2}};
-  for (const Layout& layout : layouts) {
+  for (const Layout& layout : kLayouts) {
     SCOPED_TRACE(std::to_string(layout.perPage) + " a page");
     ASSERT_NO_FATAL_FAILURE(SelectFirst(layout.perPage, 6));
     doc->SetPrintLayoutType(layout.perPage);
@@ -654,13 +661,11 @@ TEST_F(PrinterOutput, LayoutPreviewDrawsPicturesAndCaptionsWhereThePrinterPrints
     }
     ::SendMessageA(preview->m_hWnd, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
     ASSERT_EQ(ActivePreview(), nullptr);
-    const std::string before = PrintedPdf();
-    AnswerPrintDialog();
-    printer->Print(CVexPrinterOutput::kPrintList);
-    ASSERT_NE(PrintedPdf(), before);
+    const std::string pdf = PrintListed();
+    ASSERT_FALSE(pdf.empty());
     int outside = 0;
-    const auto paper = printing::ReadCells(printing::RenderPdfPage(PrintedPdf(), 1, 300), printed, layout.columns,
-                                           layout.rows, &outside);
+    const auto paper =
+        printing::ReadCells(printing::PdfPagePicture(pdf, 1), printed, layout.columns, layout.rows, &outside);
     EXPECT_TRUE(
         printing::BothCaptionLinesWhole(paper, printed, layout.columns, layout.rows, layout.perPage, kLine, 1));
     for (size_t paint = 0; paint < shown.size(); ++paint) {
@@ -670,7 +675,7 @@ TEST_F(PrinterOutput, LayoutPreviewDrawsPicturesAndCaptionsWhereThePrinterPrints
       EXPECT_TRUE(
           printing::BothCaptionLinesWhole(screen, previewed, layout.columns, layout.rows, layout.perPage, kLine, 1));
       for (int i = 0; i < layout.perPage; ++i) {
-        // The preview's page is the printable area alone: the paper's stands in its margins.
+        // The preview's page starts at the printable area's corner, the printed one at the paper's.
         printing::Box picture = screen[size_t(i)].picture, text = screen[size_t(i)].text;
         for (printing::Box* b : {&picture, &text}) {
           b->left += printed.left, b->right += printed.left;
@@ -722,22 +727,16 @@ TEST_P(CaptionsOnPaper, BothLinesPrintWholeUnderEveryPicture) {
   ASSERT_FALSE(line2.IsEmpty()) << "a second line to print";
   doc->SetPrintLayoutTitle(1);
   printer->SetShowSetup(0);
-  struct Layout {
-    int perPage, columns, rows;
-  } layouts[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {6, 3, 2}};
-  for (const Layout& layout : layouts) {
+  for (const Layout& layout : kLayouts) {
     // One a page prints a landscape and an upright picture on two pages.
     const int pictures = std::max(2, layout.perPage), pages = pictures / layout.perPage;
     ASSERT_NO_FATAL_FAILURE(SelectFirst(pictures, 6));
     doc->SetPrintLayoutType(layout.perPage);
-    const std::string before = PrintedPdf();
-    AnswerPrintDialog();
-    printer->Print(CVexPrinterOutput::kPrintList);
-    const std::string pdf = PrintedPdf();
-    ASSERT_NE(pdf, before);
+    const std::string pdf = PrintListed();
+    ASSERT_FALSE(pdf.empty());
     for (int number = 1; number <= pages; ++number) {
       SCOPED_TRACE(std::to_string(layout.perPage) + " a page, page " + std::to_string(number));
-      const printing::PagePicture page = printing::RenderPdfPage(pdf, number, 300);
+      const printing::PagePicture page = printing::PdfPagePicture(pdf, number);
       ASSERT_EQ(page.width, printerDc.GetDeviceCaps(PHYSICALWIDTH));
       ASSERT_EQ(page.height, printerDc.GetDeviceCaps(PHYSICALHEIGHT));
       int outside = 0;

@@ -243,6 +243,7 @@ inline std::vector<CellPrint> ReadCells(const PagePicture& page, const Printable
       const Box cell = CellOfPage(column, row, columns, rows, area);
       CellPrint read;
       int run = -1;
+      // One row past the cell, with nothing read in it, ends a run that reaches the cell's foot.
       for (int y = cell.top; y <= cell.bottom + 1; ++y) {
         bool text = false;
         for (int x = cell.left; y <= cell.bottom && x <= cell.right; ++x) {

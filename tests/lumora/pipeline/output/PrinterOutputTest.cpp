@@ -1,6 +1,7 @@
 // The printer output on the built-in PDF printer: pages of listed pictures, cells and
 // their captions, the current picture without a dialog, preview then print at full
-// resolution, refusals, the progress window and its Cancel, and screenshots of a
+// resolution, refusals, the progress window and its Cancel, both caption lines whole on
+// every paper either way, the preview laid out as the printed page, and screenshots of a
 // four-a-page preview with captions.
 #include <algorithm>
 #include <cstdlib>
@@ -118,7 +119,8 @@ class PrinterOutput : public displayrig::DisplayRig {
     for (int i = 0; i < listed; ++i) doc->SetListSelected(i < count ? 1 : 0, i, 1);
     ASSERT_EQ(doc->CountSelectedImages(), count);
   }
-  // File > Printer Setting... answered with `paper` (DMPAPER_) on its side or upright.
+  // The printer setup of File > Printer Setting... answered with `paper` (DMPAPER_) on its
+  // side or upright.
   void ChoosePaper(short paper, short orientation) {
     const auto& papers = plat::print::Papers();
     const auto form = std::find_if(papers.begin(), papers.end(), [&](const auto& p) { return p.id == paper; });

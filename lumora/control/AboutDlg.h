@@ -13,4 +13,5 @@ class CAboutDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
 };

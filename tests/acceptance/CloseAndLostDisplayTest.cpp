@@ -89,13 +89,16 @@ class CloseAndLostDisplayAsking : public CloseAndLostDisplay, public testing::Wi
     return WaitForDialog("the grayscale question", retouch).has_value();
   }
   // A picture in the strip ticked and File > Delete: the dialog that asks about it (Delete,
-  // Delete All, Skip, Stop).
+  // Delete All, Skip, Stop), with the picture's path, as its reviewed picture shows it.
   bool DeleteDialog() {
     PutPictures({"kept.jpg"}, 640, 512, "gray20", "gray80");
     StartLive();
     if (HasFatalFailure() || !TickInStrip(0)) return false;
     Menu(0, "d");
-    return WaitForDialog("the delete dialog").has_value();
+    const auto question = WaitForDialog("the delete dialog");
+    if (!question) return false;
+    ExpectShows(DialogWindow(*question, 229, 61), "delete-question.png");
+    return true;
   }
   // Option > Launcher Property: the dialog of the user's tools.
   bool ToolsDialog() {

@@ -49,7 +49,8 @@ TEST_F(MainJob, LiveViewIsUpAndWellExposed) {
 }
 
 // A capture, then File > Save As with a typed path, as JPEG, BMP and TIFF by the name's
-// extension: each file is read back by outside tools at the camera's size.
+// extension: each file is read back by outside tools at the camera's size. The JPEG's
+// quality dialog shows as its reviewed picture does.
 TEST_F(MainJob, CaptureThenSaveAsJpegBmpAndTiff) {
   std::filesystem::create_directories(DriveC() + "/Image");
   Start();
@@ -65,7 +66,7 @@ TEST_F(MainJob, CaptureThenSaveAsJpegBmpAndTiff) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    ASSERT_NO_FATAL_FAILURE(SaveAs(c.path));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(c.path, false, SaveDialogs::Judged));
     EXPECT_EQ(Exif(c.path), c.exif);
     // Every pixel decodes: ImageMagick reads the whole picture.
     EXPECT_EQ(Shell("identify -format '%w %h' '" + Native(c.path) + "' 2>&1"), "3840 3072");
@@ -109,6 +110,8 @@ TEST_F(MainJob, FullScreenAndBack) {
 // On a still, the palette's rectangle tool draws a rectangle by a drag, and its text tool a
 // text by a click and the words typed into the dialog that click opens: both show in the
 // large pane, and a save burns them into the picture where they were drawn, and nothing else.
+// The save's overlay dialog offers the annotations (no scale is drawn) as its reviewed
+// picture shows.
 TEST_F(MainJob, ARectangleAndATextDrawnWithThePalette) {
   ASSERT_NO_FATAL_FAILURE(StillSavedAsPlain());
   const Picture withoutPalette = Shot();
@@ -146,7 +149,7 @@ TEST_F(MainJob, ARectangleAndATextDrawnWithThePalette) {
   ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(plain, p, words, 24) > 60; }, "the text on the still"));
   SaveShot("drawn");
 
-  ASSERT_NO_FATAL_FAILURE(SaveAs("C:\\Image\\drawn.bmp", true));
+  ASSERT_NO_FATAL_FAILURE(SaveAs("C:\\Image\\drawn.bmp", true, SaveDialogs::Judged));
   EXPECT_EQ(Exif("C:\\Image\\drawn.bmp"), "BMP 3840 3072 ");
   // The pane shows the picture at a sixth of its size: each pane pixel is 6 x 6 of the file's.
   auto inPicture = [&](int x0, int y0, int x1, int y1) {

@@ -524,15 +524,19 @@ void ProgramOnX::LookAtSquares(int width, int height, const std::vector<SceneSqu
   Set("BOARD_NOISE", "0");
 }
 
-void ProgramOnX::SaveAs(const std::string& path, bool overlays) {
+void ProgramOnX::SaveAs(const std::string& path, bool overlays, SaveDialogs dialogs) {
   const auto dialog = TypeSaveName(path);
   ASSERT_TRUE(dialog);
   if (overlays) {
-    ASSERT_TRUE(WaitForDialog("the overlay dialog", dialog));
+    const auto overlay = WaitForDialog("the overlay dialog", dialog);
+    ASSERT_TRUE(overlay);
+    if (dialogs == SaveDialogs::Judged) ExpectShows(DialogWindow(*overlay, 99, 69), "overlay-select.png");
     Press("Return");
   }
   if (path.size() > 4 && path.substr(path.size() - 4) == ".jpg") {
-    ASSERT_TRUE(WaitForDialog("the JPEG quality dialog", dialog));
+    const auto quality = WaitForDialog("the JPEG quality dialog", dialog);
+    ASSERT_TRUE(quality);
+    if (dialogs == SaveDialogs::Judged) ExpectShows(DialogWindow(*quality, 187, 59), "jpeg-quality.png");
     Press("Return");
   }
   ASSERT_TRUE(WaitForFile(path, 120));

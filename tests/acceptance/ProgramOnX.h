@@ -183,7 +183,10 @@ class ProgramOnX : public testing::Test {
   // picture has any) and a JPEG's quality as offered. Waits until the picture is written and
   // the main window answers again: the saving window may stay a while after the picture
   // (its thumbnail is made then), and a dialog looked for meanwhile would be taken for it.
-  void SaveAs(const std::string& path, bool overlays = false);
+  // `Judged`: the overlay and quality dialogs are judged against their reviewed pictures
+  // (overlay-select.png, jpeg-quality.png) before they are answered.
+  enum class SaveDialogs { Answered, Judged };
+  void SaveAs(const std::string& path, bool overlays = false, SaveDialogs dialogs = SaveDialogs::Answered);
   // File > Setting > Load... with `path` typed into its name field and Return pressed; the
   // dialog's caption (none when it did not open or the name was not taken).
   std::optional<RECT> TypeSettingFileToLoad(const std::string& path);

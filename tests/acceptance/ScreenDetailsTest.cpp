@@ -2,8 +2,8 @@
 // live view that ended on a stage's error comes back with one Live > On from the menu; the
 // menus' check marks; the print dialog in the locale's language; Save As opening in the
 // save folder with "Look in" naming it; the folder browser's tree around the save folder;
-// the print-type dialog's caption font size; and labels that show whole in the scale dialog
-// and on the Live settings page.
+// the print-type dialog's caption font size; and labels that show whole in the scale dialog,
+// on the Live settings page and in the About box.
 #include <filesystem>
 
 #include "ProgramOnX.h"
@@ -12,7 +12,7 @@ namespace acceptance {
 namespace {
 
 // The main window's menu titles and its control panel's Live tab, from its top-left.
-constexpr int kLiveMenu = 3, kFileMenu = 0, kImageMenu = 1;
+constexpr int kLiveMenu = 3, kFileMenu = 0, kImageMenu = 1, kHelpMenu = 5;
 constexpr POINT kLivePageTab{812, 532};
 // The first slot of the thumbnail strip, where a click ticks the picture.
 constexpr POINT kFirstThumbnail{105, 657};
@@ -121,8 +121,8 @@ TEST_F(ScreenDetails, PrintTypeShowsTheSizeItsCaptionsPrintIn) {
 }
 
 // Labels that the installed fonts made wider than their controls show whole: the scale
-// dialog's "Quick :" beside the measured pixels and the pixel entry, and the Live page's
-// "Color Balance".
+// dialog's "Quick :" beside the measured pixels and the pixel entry, the Live page's
+// "Color Balance", and the About box's version, copyright and notice beside its OK.
 TEST_F(ScreenDetails, LabelsShowWhole) {
   Set("BOARD_NOISE", "0");
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -140,6 +140,14 @@ TEST_F(ScreenDetails, LabelsShowWhole) {
     SCOPED_TRACE("the Live settings page");
     Click(InMain(kLivePageTab.x, kLivePageTab.y));
     ExpectShows(InMain(RECT{652, 518, 976, 714}), "details-live-page.png");
+  }
+  {
+    SCOPED_TRACE("the About box");
+    const auto caption = OpenDialog(kHelpMenu, "a", "the About box");
+    ASSERT_TRUE(caption);
+    ExpectShows(DialogWindow(*caption, 235, 70), "about.png");
+    Press("Return");
+    ASSERT_TRUE(WaitForMainWindowActive("the About box closed"));
   }
 }
 

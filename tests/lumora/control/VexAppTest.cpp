@@ -123,9 +123,11 @@ TEST(VexApp, AboutCommandShowsTheVersionAndTexts) {
   app.SetVersionText("2.63");
   std::string texts[3];
   std::string caption;
+  HICON icon = nullptr;
   plat::user::responder::Push([&](const plat::user::responder::Shown& shown) {
     HWND dlg = shown.hwnd;
     caption = shown.caption;
+    icon = reinterpret_cast<HICON>(SendMessageA(dlg, WM_GETICON, ICON_BIG, 0));
     for (int i = 0; i < 3; ++i) {
       char text[128] = {};
       GetDlgItemTextA(dlg, 1131 + i, text, sizeof text);
@@ -141,6 +143,7 @@ TEST(VexApp, AboutCommandShowsTheVersionAndTexts) {
   EXPECT_EQ(texts[0], "Valdane Lumora Version 2.63");
   EXPECT_EQ(texts[1], "Copyright (C) Valdane");
   EXPECT_EQ(texts[2], "顕微鏡デジタルカメラ システム");
+  EXPECT_NE(icon, nullptr) << "the program's icon in its caption, as in its other dialogs";
   EXPECT_TRUE(IsWindowEnabled(app.m_pMainWnd->m_hWnd));
   app.m_pMainWnd->DestroyWindow();
 }

@@ -1,4 +1,5 @@
-// The small dialogs of saving and printing, driven the way a user would answer them.
+// The small dialogs of saving and printing, driven the way a user would answer them, and a
+// picture of the thumbnails' progress window.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "control/VexPrintNowDlg.h"
 #include "control/VexThumbnailMakeDlg.h"
 #include "user/Responder.h"
+#include "WindowShot.h"
 
 namespace {
 
@@ -204,6 +206,7 @@ TEST_F(VexSmallDialogs, PrintProgressForwardsEveryCancelAndStays) {
 }
 
 TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {
+  const testenv::WindowShots shots;
   auto dlg = std::make_unique<CVexThumbnailMakeDlg>();
   ASSERT_TRUE(dlg->Create(CVexThumbnailMakeDlg::IDD));
   const LONG style = GetWindowLongA(dlg->m_hWnd, GWL_STYLE);
@@ -220,6 +223,8 @@ TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {
   dlg->m_progress.SetRange32(1, 4);
   dlg->m_progress.SetPos(3);
   EXPECT_EQ(dlg->m_progress.GetPos(), 3);
+  dlg->ShowWindow(SW_SHOW);
+  shots.Shoot(dlg->m_hWnd, "progress-thumbnails.png");
   dlg->SendMessage(WM_CLOSE);  // nothing to close it with; the owner destroys it
   EXPECT_TRUE(IsWindow(dlg->m_hWnd));
   dlg->DestroyWindow();

@@ -1,5 +1,5 @@
 // The capture progress window's bar and percentage, its STOP button, the two busy
-// windows' spinner texts, and the bounded formatting routines.
+// windows' spinner texts, the bounded formatting routines, and pictures of the windows.
 #include <gtest/gtest.h>
 
 #include <afxcmn.h>
@@ -17,6 +17,7 @@
 #include "ui/VexBusyDialogs.h"
 #include "ui/VexProcessDialog.h"
 #include "user/Driver.h"
+#include "WindowShot.h"
 
 namespace {
 
@@ -185,6 +186,39 @@ TEST_F(ProgressWindows, AltF4OnABusyWindowAsksItsOwnerToClose) {
     c.dialog->DestroyWindow();
   }
   ::DestroyWindow(owner);
+}
+
+// The progress windows as they show while their work runs: a capture and a white balance
+// part of the way, a save and a shading correction with their spinners.
+TEST_F(ProgressWindows, PicturesOfTheWindowsAtWork) {
+  testenv::WindowShots shots;
+  CVexProcessDialog progress;
+  ASSERT_TRUE(progress.Create(CVexProcessDialog::IDD));
+  progress.SetDocument(doc.get());
+  const struct {
+    SHORT mode;
+    int a;
+    const char* name;
+  } runs[] = {{1, 100, "progress-capture.png"}, {4, 5, "progress-white-balance.png"}};
+  for (const auto& run : runs) {
+    progress.Begin(run.mode);
+    doc->SetProgressValues(run.a, 0, 0);
+    EXPECT_EQ(progress.UpdateProgress(), 0);
+    progress.ShowWindow(SW_SHOW);
+    shots.Shoot(progress.m_hWnd, run.name);
+  }
+  progress.DestroyWindow();
+  const auto shootBusy = [&](auto& busy, UINT idd, const char* name) {
+    ASSERT_TRUE(busy.Create(idd));
+    busy.ShowWindow(SW_SHOW);
+    busy.SetSpinnerFrame(1);
+    shots.Shoot(busy.m_hWnd, name);
+    busy.DestroyWindow();
+  };
+  CVexSaveNowDialog save;
+  CVexShadingNowDialog shading;
+  shootBusy(save, CVexSaveNowDialog::IDD, "progress-save.png");
+  shootBusy(shading, CVexShadingNowDialog::IDD, "progress-shading.png");
 }
 
 TEST(FormatText, StaysInItsBufferAndKeepsWholeCharacters) {

@@ -1,8 +1,8 @@
 // The printer output on the built-in PDF printer: pages of listed pictures, cells and
 // their captions, the current picture without a dialog, preview then print at full
 // resolution, refusals, the progress window and its Cancel, both caption lines whole on
-// every paper either way, the preview laid out as the printed page, and screenshots of a
-// four-a-page preview with captions.
+// every paper either way, the preview laid out as the printed page, and screenshots of the
+// progress window and of a four-a-page preview with captions.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "DisplayRig.h"
 #include "PdfPages.h"
 #include "WinPrintDlg.h"
+#include "WindowShot.h"
 #include "control/VexPrintNowDlg.h"
 #include "pipeline/VexCommentField.h"
 #include "display/Png.h"
@@ -43,6 +44,7 @@ class WatchedPrinter : public CVexPrinterOutput {
       HWND d = progress->m_hWnd;
       seen.push_back(ItemText(d, 1113) + "|" + ItemText(d, 1110) + "|" + ItemText(d, 1111) + "|" + ItemText(d, 1112) +
                      "|" + ItemText(d, IDCANCEL));
+      if (shots && pInfo->m_nCurPage == 1) shots->Shoot(d, "progress-print.png");
       if (pInfo->m_nCurPage == cancelAtPage) ::SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
     }
     // A grey page shows the white boxes text is drawn in.
@@ -57,6 +59,7 @@ class WatchedPrinter : public CVexPrinterOutput {
   std::vector<std::string> seen;
   UINT cancelAtPage = 0;
   bool greyPage = false;
+  const testenv::WindowShots* shots = nullptr;  // takes the window's picture on the first page
 };
 
 class PrinterOutput : public displayrig::DisplayRig {
@@ -544,6 +547,8 @@ TEST_F(PrinterOutput, NothingToPrintIsRefused) {
 }
 
 TEST_F(PrinterOutput, ProgressWindowShowsThePrintAndItsCancelEndsIt) {
+  const testenv::WindowShots shots;
+  printer->shots = &shots;
   ListPictures("C:\\prog", 3);
   doc->SetPrintLayoutType(1);
   printer->SetShowSetup(0);

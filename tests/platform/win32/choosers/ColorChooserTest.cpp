@@ -1,4 +1,5 @@
 #include "ChooserFixture.h"
+#include "WindowShot.h"
 
 namespace choosers {
 namespace {
@@ -16,11 +17,15 @@ class ColorChooser : public ChooserTest {
   }
 };
 
+// Opened whole, as the annotation and scale dialogs' colour buttons open it (its picture
+// is the documentation's).
 TEST_F(ColorChooser, StartsOnTheGivenColourAndReturnsItUnchanged) {
+  const testenv::WindowShots shots;
   custom[3] = RGB(1, 2, 3);
   CHOOSECOLORA cc = Request(CC_RGBINIT | CC_FULLOPEN, RGB(12, 34, 56));
   std::string red;
   OnDialog([&](HWND d) {
+    shots.Shoot(d, "color-chooser.png");
     red = Text(d, COLOR_RED);
     Press(d, IDOK);
   });

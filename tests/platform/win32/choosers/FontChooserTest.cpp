@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "ChooserFixture.h"
+#include "WindowShot.h"
 
 namespace choosers {
 namespace {
@@ -24,12 +25,15 @@ class FontChooser : public ChooserTest {
   }
 };
 
+// Asked as the text and print-type dialogs ask it (its picture is the documentation's).
 TEST_F(FontChooser, StartsOnTheLogFontAndReturnsItWithSizeAndColour) {
+  const testenv::WindowShots shots;
   Face("Arial", -64, FW_BOLD, 1);
   CHOOSEFONTA cf = Request(CF_SCREENFONTS | CF_PRINTERFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT);
   cf.rgbColors = RGB(255, 0, 0);
   std::string face, style, size, color;
   OnDialog([&](HWND d) {
+    shots.Shoot(d, "font-chooser.png");
     face = Selected(d, FONT_FACE);
     style = Selected(d, FONT_STYLE);
     size = Text(d, FONT_SIZE);

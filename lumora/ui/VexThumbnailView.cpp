@@ -226,8 +226,9 @@ int CVexThumbnailView::Refresh() {
     if (!FileExists(path)) return 0;
     doc.SetLoadPath(path);
     doc.ClearLastError();
-    // A thumbnail that cannot be opened (a pipe or a device in its place, a file without
-    // read rights) records nothing: its slot shows no picture, not one of an earlier page.
+    // A thumbnail that cannot be read (damaged, empty, not a picture, a pipe in its place)
+    // records nothing: its slot shows no picture, not one of an earlier page, and the strip
+    // goes on. Only memory that runs out stops it with a word.
     CMainFrame* frame = Frame();
     if (!frame || !frame->MakeThumbnail(slot)) Blank(slot);
     if (doc.GetLastErrorValue() == 1) {

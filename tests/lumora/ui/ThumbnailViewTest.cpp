@@ -11,10 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DamagedPictures.h"
 #include "FrameRig.h"
 #include "TestEnv.h"
 #include "binding/CLead.h"
@@ -151,6 +153,20 @@ class Strip : public FrameRig {
   void Click(int slot, short shift = 0, short button = 1) {
     view->OnMouseDownThumbnail(static_cast<UINT>(1424 + slot), button, shift, 10, 10);
   }
+  // A page button clicked where it shows on the screen; the jumps come from the strip's menu.
+  void Press(UINT command) {
+    if (CWnd* button = view->GetDlgItem(static_cast<int>(command))) {
+      CRect r;
+      button->GetWindowRect(&r);
+      const POINT centre = r.CenterPoint();
+      // Clicked once nothing else lies over it (a window of a start that a busy machine drags out).
+      ASSERT_TRUE(PumpUntil([&] { return ::WindowFromPoint(centre) == button->m_hWnd; }));
+      plat::user::driver::Click(centre.x, centre.y);
+      plat::user::driver::WaitIdle();
+    } else {
+      view->SendMessage(WM_COMMAND, command);
+    }
+  }
 
   CVexThumbnailView* view = nullptr;
   std::unique_ptr<CLead> writer;
@@ -210,18 +226,7 @@ TEST_F(Strip, PagesByButtonsAndJumps) {
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.command);
-    if (CWnd* button = view->GetDlgItem(static_cast<int>(s.command))) {
-      // The page buttons are clicked where they show on the screen.
-      CRect r;
-      button->GetWindowRect(&r);
-      const POINT centre = r.CenterPoint();
-      // Clicked once nothing else lies over it (a window of a start that a busy machine drags out).
-      ASSERT_TRUE(PumpUntil([&] { return ::WindowFromPoint(centre) == button->m_hWnd; }));
-      plat::user::driver::Click(centre.x, centre.y);
-      plat::user::driver::WaitIdle();
-    } else {
-      view->SendMessage(WM_COMMAND, s.command);  // the jumps come from the strip's menu
-    }
+    ASSERT_NO_FATAL_FAILURE(Press(s.command));
     EXPECT_EQ(view->GetTop(), s.top);
     EXPECT_EQ(Title(0), s.right);
     EXPECT_EQ(Buttons(), s.buttons);
@@ -391,6 +396,62 @@ TEST_F(Strip, AThumbnailThatCannotBeShownLeavesItsSlotBlank) {
     EXPECT_EQ(Picture(1), 0) << "no picture of the page before";
     for (int slot : {0, 2, 3, 4}) EXPECT_NE(Picture(slot), 0) << slot;
     EXPECT_TRUE(frame->IsWindowEnabled());
+  }
+}
+
+// Every kind of thumbnail that is there but cannot be read (a write stopped by a crash or a
+// full disk leaves some of them), at every moment the strip reads its thumbnails: its slot is
+// blank but still names its picture, every other slot shows its picture, and nothing is said
+// (the guard fails on any box), so a start goes on to its window.
+TEST_F(Strip, AThumbnailThatCannotBeReadIsABlankSlotAtEveryMoment) {
+  const CString other = MakeFolder("Other", 2);
+  int n = 0;
+  for (const testenv::Damage& damage : testenv::Damages()) {
+    SCOPED_TRACE(damage.name);
+    const std::string name = "Unread" + std::to_string(++n);
+    const CString folder = MakeFolder(name.c_str(), 7);
+    ASSERT_TRUE(damage.make(testenv::DriveC() + "/" + name + "/s/Img_0004j.jpg"));
+    const struct {
+      const char* moment;
+      std::function<void()> act;
+      int slot;  // where Img_0004 shows then
+    } moments[] = {
+        {"start", [&] { Show(folder); }, 3},
+        {"the folder rescanned", [&] { view->OnSettingsChanged(0x20000); }, 3},
+        {"a page on", [&] { Press(1117); }, 1},
+        {"a line back", [&] { Press(1120); }, 2},
+        {"Jump to END", [&] { Press(32815); }, 3},
+        {"Jump to TOP", [&] { Press(32814); }, 1},
+        {"another folder and this one again", [&] { Show(other), Show(folder); }, 3},
+        {"a picture saved as a new file",
+         [&] {
+           AddPicture(folder, 8);
+           doc->SetNextSavePath(folder + "\\Img_0008.jpg");
+           view->OnSettingsChanged(0x40000);
+         },
+         4},
+        {"a picture saved over", [&] { view->OnSettingsChanged(0x80000); }, 4},
+        {"ticked pictures deleted",
+         [&] {
+           Click(0);  // Img_0008, which the deletion takes off the list
+           ASSERT_EQ(std::string(doc->GetSelectedImagePath(1, 1)), std::string(folder + "\\Img_0008.jpg"));
+           doc->MarkListCursorForDrop();
+           view->OnSettingsChanged(0x100000);
+         },
+         3},
+    };
+    for (const auto& m : moments) {
+      SCOPED_TRACE(m.moment);
+      ASSERT_NO_FATAL_FAILURE(m.act());
+      EXPECT_EQ(Title(m.slot), "Img_0004");
+      for (int slot = 0; slot < 5; ++slot)
+        if (slot == m.slot)
+          EXPECT_EQ(Picture(slot), 0) << "blank, no picture of an earlier page";
+        else
+          EXPECT_NE(Picture(slot), 0) << Title(slot);
+      EXPECT_EQ(doc->GetLastErrorValue(), 0);
+      EXPECT_TRUE(frame->IsWindowEnabled());
+    }
   }
 }
 

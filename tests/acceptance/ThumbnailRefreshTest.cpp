@@ -146,5 +146,32 @@ TEST_F(ThumbnailRefresh, ThumbnailsThatCannotBeReadNeverStopTheStart) {
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("600:"), std::string::npos) << line;
 }
 
+// Japanese names in the strip's titles, which show at most 15 bytes of the system's code page,
+// a kanji or a full-width letter two of them: 標本Ｂ_明視野 (13) and 試料Ｃ（蛍光） (14) show
+// whole, with the specimen's name; 顕微鏡写真の標本です (20) shows its last 14, never half a
+// kanji; half-width katakana take one byte each. Judged against the strip's reviewed picture.
+TEST_F(ThumbnailRefresh, JapaneseNamesShowAsManyBytesAsTheCodePageHolds) {
+  const std::vector<std::string> names = {"標本Ｂ_明視野", "試料Ｃ（蛍光）", "顕微鏡写真の標本です", "ｼｬｼﾝ_ﾋｮｳﾎﾝ_ｻﾝﾌﾟﾙ1",
+                                          "Img_0001"};
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back(name + ".jpg");
+  ASSERT_NO_FATAL_FAILURE(PutPictures(files, 640, 512, "gray20", "gray80"));
+  // Oldest first: the strip shows them in this order from its left.
+  const std::string folder = Native("C:\\Image");
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto then = fs::file_time_type::clock::now() - std::chrono::minutes(5 - i);
+    fs::last_write_time(folder + "/" + files[i], then);
+    fs::last_write_time(folder + "/s/" + names[i] + "j.jpg", then);
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto filled = [&](const Picture& p) {
+    for (int place = 0; place < 5; ++place)
+      if (Distinct(p, StripThumbnail(place)) < 4) return false;
+    return true;
+  };
+  ASSERT_TRUE(WaitForScreen(filled, "five thumbnails in the strip"));
+  ExpectShows(Strip(), "japanese-names-strip.png");
+}
+
 }  // namespace
 }  // namespace acceptance

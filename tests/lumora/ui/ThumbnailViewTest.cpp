@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Config.h"
 #include "DamagedPictures.h"
 #include "FrameRig.h"
 #include "TestEnv.h"
@@ -319,19 +320,53 @@ TEST(StripTexts, TheCommentsSecondGroupAndATitleCutOnWholeCharacters) {
       {"", ""},
   };
   for (const auto& c : comments) EXPECT_EQ(std::string(CVexThumbnailView::ExtractBracketed(c.comment)), c.label) << c.comment;
+  // Titles count the bytes of the system's code page: in Japanese a kanji or a full-width
+  // letter takes two, ASCII and half-width katakana one; in English every character one.
   const struct {
+    const char* lcid;
     const char* name;
     const char* shown;
   } titles[] = {
-      {"Img_0001", "Img_0001"},
-      {"abcdefghijklmno", "abcdefghijklmno"},    // 15 bytes: whole
-      {"xabcdefghijklmno", "abcdefghijklmno"},   // 16: the last 15
-      {"\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\x78",  // five kana and x: 16 bytes
-       "\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\x78"},             // never half a kana
-      {"a\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A",     // a and five kana
-       "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A"},
+      {"0x0411", "Img_0001", "Img_0001"},
+      {"0x0411", "abcdefghijklmno", "abcdefghijklmno"},           // 15 bytes: whole
+      {"0x0411", "xabcdefghijklmno", "abcdefghijklmno"},          // 16: the last 15
+      {"0x0411", "標本Ｂ_明視野", "標本Ｂ_明視野"},                // 13: whole
+      {"0x0411", "試料Ｃ（蛍光）", "試料Ｃ（蛍光）"},              // 14: whole
+      {"0x0411", "顕微鏡写真の標本です", "写真の標本です"},        // never half a kanji: 14
+      {"0x0411", "x標本Ｂ_明視野の写真", "Ｂ_明視野の写真"},       // 15 exactly
+      {"0x0411", "ｼｬｼﾝ ﾋｮｳﾎﾝ ｻﾝﾌﾟﾙ1", "ｼﾝ ﾋｮｳﾎﾝ ｻﾝﾌﾟﾙ1"},        // half-width kana: a byte each
+      {"0x0409", "顕微鏡写真の標本です顕微鏡写真の", "微鏡写真の標本です顕微鏡写真の"},
   };
-  for (const auto& t : titles) EXPECT_EQ(std::string(CVexThumbnailView::CutTitle(t.name)), t.shown) << t.name;
+  for (const auto& t : titles) {
+    plat::config::Set("LCID", t.lcid);
+    EXPECT_EQ(std::string(CVexThumbnailView::CutTitle(t.name)), t.shown) << t.name << " in " << t.lcid;
+  }
+  plat::config::Set("LCID", std::nullopt);
+}
+
+// The titles over the thumbnails hold 15 bytes of the system's code page, where a kanji or a
+// full-width letter takes two: the specimen's name stays in 標本Ｂ_明視野 and 試料Ｃ（蛍光）.
+TEST_F(Strip, JapaneseTitlesKeepTheSpecimensName) {
+  const CString folder = MakeFolder("Specimens", 0);
+  const struct {
+    const char* name;
+    const char* title;
+  } pictures[] = {
+      {"標本Ｂ_明視野", "標本Ｂ_明視野"},
+      {"試料Ｃ（蛍光）", "試料Ｃ（蛍光）"},
+      {"顕微鏡写真の標本です", "写真の標本です"},
+  };
+  long long age = 0;
+  for (const auto& p : pictures) {
+    WriteJpeg(folder + "\\" + p.name + ".jpg", nullptr);
+    WriteJpeg(folder + "\\s\\" + p.name + "j.jpg", "[2004/01/01][蛍光]");
+    SetTime(folder + "\\s\\" + p.name + "j.jpg", 1700000000LL - ++age);  // the first the newest
+  }
+  Show(folder);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Title(i + 2), pictures[i].title) << pictures[i].name;  // three entries fill slots 2 to 4
+    EXPECT_EQ(Item(kComments[i + 2]), "蛍光");
+  }
 }
 
 TEST_F(Strip, ADamagedCommentLeavesTheLabelEmpty) {

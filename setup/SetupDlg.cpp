@@ -5,8 +5,10 @@
 #include <process.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "AboutDlg.h"
+#include "text/CodePageText.h"
 
 namespace {
 
@@ -14,11 +16,13 @@ namespace {
 constexpr LCID kJapanese = 1041;
 
 // Long paths get one line break, after their first backslash at byte 36 or later, so that
-// they fit the message's width.
+// they fit the message's width. Bytes of the system's code page: a kanji takes two.
+constexpr size_t kBreakFrom = 36;
+
 CString BreakPath(const CString& strPath) {
   CString strBroken = strPath;
-  for (int i = 36; i < strBroken.GetLength(); ++i) {
-    if (strBroken[i] == '\\') {
+  for (int i = strPath.Find('\\'); i >= 0; i = strPath.Find('\\', i + 1)) {
+    if (plat::text::CodePageLength(std::string_view(strPath, static_cast<size_t>(i))) >= kBreakFrom) {
       strBroken.Insert(i + 1, "\n");
       break;
     }

@@ -1,6 +1,7 @@
 #include "VexThumbnailView.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "LumoraResource.h"
 #include "MainFrame.h"
@@ -13,6 +14,7 @@
 #include "control/VexErrorControl.h"
 #include "control/VexPathlistControl.h"
 #include "pipeline/VexCommentField.h"
+#include "text/CodePageText.h"
 
 IMPLEMENT_DYNCREATE(CVexThumbnailView, CFormView)
 
@@ -37,7 +39,7 @@ constexpr PageButton kPageButtons[4] = {
 
 constexpr COLORREF kTicked = 0x0000FF;
 constexpr UINT kStatusBarId = 0xE801;
-constexpr int kMaxTitleBytes = 15;
+constexpr size_t kMaxTitleBytes = 15;
 
 CMainFrame* Frame() { return CMainFrame::Get(); }
 
@@ -226,8 +228,9 @@ int CVexThumbnailView::Refresh() {
     if (!FileExists(path)) return 0;
     doc.SetLoadPath(path);
     doc.ClearLastError();
-    // A thumbnail that cannot be opened (a pipe or a device in its place, a file without
-    // read rights) records nothing: its slot shows no picture, not one of an earlier page.
+    // A thumbnail that cannot be read (damaged, empty, not a picture, a pipe in its place)
+    // records nothing: its slot shows no picture, not one of an earlier page, and the strip
+    // goes on. Only memory that runs out stops it with a word.
     CMainFrame* frame = Frame();
     if (!frame || !frame->MakeThumbnail(slot)) Blank(slot);
     if (doc.GetLastErrorValue() == 1) {
@@ -260,13 +263,10 @@ CString CVexThumbnailView::ResolveImagePath(const CString& thumbnail, BOOL fullP
 }
 
 CString CVexThumbnailView::CutTitle(const CString& name) {
-  const int length = name.GetLength();
-  if (length <= kMaxTitleBytes) return name;
-  int start = length - kMaxTitleBytes;
-  // The tail starts on a whole character.
-  auto continuation = [&name](int i) { return (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80; };
-  while (start < length && continuation(start)) ++start;
-  return name.Mid(start);
+  // Bytes of the system's code page, where a kanji takes two: the last 15 that hold whole
+  // characters (14 when the 15th from the end is a kanji's second byte).
+  const std::string_view text(name, static_cast<size_t>(name.GetLength()));
+  return name.Mid(static_cast<int>(plat::text::CodePageTail(text, kMaxTitleBytes)));
 }
 
 CString CVexThumbnailView::ReadComment(int slot, const CString& path) {

@@ -58,7 +58,7 @@ class CVexThumbnailView : public CFormView, public CVexStageLinks {
   CString ReadComment(int slot, const CString& path);
   // The text between the second "[" and the "]" after it.
   static CString ExtractBracketed(const CString& comment);
-  // A title cut to the last 15 bytes that hold whole characters.
+  // A title cut to the last 15 bytes (of the system's code page) that hold whole characters.
   static CString CutTitle(const CString& name);
   // Slots first..4 are filled; the rest are blank.
   void GetSlotRange(int& first, int& last) const;

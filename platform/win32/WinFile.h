@@ -74,7 +74,9 @@ typedef struct _WIN32_FIND_DATAA {
   DWORD dwReserved0;
   DWORD dwReserved1;
   CHAR cFileName[MAX_PATH];
-  CHAR cAlternateFileName[14];
+  // An 8.3 name holds 12 bytes of the system's code page; in UTF-8 a character of one of
+  // them can take four.
+  CHAR cAlternateFileName[14 * 4];
 } WIN32_FIND_DATAA, *PWIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
 typedef WIN32_FIND_DATAA WIN32_FIND_DATA;
 typedef LPWIN32_FIND_DATAA LPWIN32_FIND_DATA;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "DamagedPictures.h"
 #include "ProgramOnX.h"
 
 namespace acceptance {
@@ -99,6 +100,77 @@ TEST_F(ThumbnailRefresh, AnEmptyThumbnailIsABlankSlotWithoutAWord) {
   ASSERT_TRUE(WaitForMainWindowActive("the end of the refresh"));
   EXPECT_TRUE(shown(Shot()));
   for (const std::string& line : LogLines()) EXPECT_EQ(line.rfind("600:", 0), std::string::npos) << line;
+}
+
+// Thumbnails that cannot be read beside good ones: one cut short, as a write stopped by a crash
+// or a full disk leaves it, and one a PNG under the .jpg name. The program starts with its
+// window and strip without a word about them (no 600:001 box, before its window or in it); the
+// strip shows the good thumbnails, with the two slots blank. View > Refresh Thumbnail makes the
+// two again from their pictures, still without a word, and then all five show.
+TEST_F(ThumbnailRefresh, ThumbnailsThatCannotBeReadNeverStopTheStart) {
+  const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
+  ASSERT_NO_FATAL_FAILURE(PutPictures({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}, 640, 512, "gray20", "gray80"));
+  const std::string folder = Native("C:\\Image");
+  const auto damage = [](const std::string& kind) {
+    for (const testenv::Damage& d : testenv::Damages())
+      if (kind == d.name) return d.make;
+    return static_cast<bool (*)(const std::string&)>(nullptr);
+  };
+  ASSERT_TRUE(damage("cut short")(folder + "/s/bj.jpg"));
+  ASSERT_TRUE(damage("PNG")(folder + "/s/dj.jpg"));
+  // Oldest first, so the strip shows a to e from its left. The damaged two were written after
+  // their pictures: the refresh sees them as not current.
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto then = fs::file_time_type::clock::now() - std::chrono::minutes(5 - i);
+    const bool damaged = names[i] == "b" || names[i] == "d";
+    fs::last_write_time(folder + "/" + names[i] + ".jpg", then);
+    fs::last_write_time(folder + "/s/" + names[i] + "j.jpg", damaged ? then + std::chrono::seconds(30) : then);
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto blank = [&](const Picture& p, int place) { return Distinct(p, StripThumbnail(place)) < 4; };
+  const auto startShown = [&](const Picture& p) {
+    return !blank(p, 0) && blank(p, 1) && !blank(p, 2) && blank(p, 3) && !blank(p, 4);
+  };
+  ASSERT_TRUE(WaitForScreen(startShown, "a, c and e in the strip, the slots of b and d blank"));
+  ASSERT_TRUE(WaitForMainWindowActive("the main window answering"));
+  for (const std::string& line : LogLines()) EXPECT_EQ(line.find("600:"), std::string::npos) << line;
+
+  ASSERT_NO_FATAL_FAILURE(Menu(2, "t"));
+  const auto allShown = [&](const Picture& p) {
+    for (int place = 0; place < 5; ++place)
+      if (blank(p, place)) return false;
+    return true;
+  };
+  ASSERT_TRUE(WaitForScreen(allShown, "all five in the strip after the refresh"));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the refresh"));
+  for (const std::string& line : LogLines()) EXPECT_EQ(line.find("600:"), std::string::npos) << line;
+}
+
+// Japanese names in the strip's titles, which show at most 15 bytes of the system's code page,
+// a kanji or a full-width letter two of them: 標本Ｂ_明視野 (13) and 試料Ｃ（蛍光） (14) show
+// whole, with the specimen's name; 顕微鏡写真の標本です (20) shows its last 14, never half a
+// kanji; half-width katakana take one byte each. Judged against the strip's reviewed picture.
+TEST_F(ThumbnailRefresh, JapaneseNamesShowAsManyBytesAsTheCodePageHolds) {
+  const std::vector<std::string> names = {"標本Ｂ_明視野", "試料Ｃ（蛍光）", "顕微鏡写真の標本です", "ｼｬｼﾝ_ﾋｮｳﾎﾝ_ｻﾝﾌﾟﾙ1",
+                                          "Img_0001"};
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back(name + ".jpg");
+  ASSERT_NO_FATAL_FAILURE(PutPictures(files, 640, 512, "gray20", "gray80"));
+  // Oldest first: the strip shows them in this order from its left.
+  const std::string folder = Native("C:\\Image");
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto then = fs::file_time_type::clock::now() - std::chrono::minutes(5 - i);
+    fs::last_write_time(folder + "/" + files[i], then);
+    fs::last_write_time(folder + "/s/" + names[i] + "j.jpg", then);
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto filled = [&](const Picture& p) {
+    for (int place = 0; place < 5; ++place)
+      if (Distinct(p, StripThumbnail(place)) < 4) return false;
+    return true;
+  };
+  ASSERT_TRUE(WaitForScreen(filled, "five thumbnails in the strip"));
+  ExpectShows(Strip(), "japanese-names-strip.png");
 }
 
 }  // namespace

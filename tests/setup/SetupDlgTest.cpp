@@ -165,6 +165,28 @@ TEST_F(SetupTest, LongPathsBreakOnceAfterTheirFirstBackslashFrom36) {
   }
 }
 
+// On a Japanese system the positions are bytes of its code page, where a kanji takes two.
+TEST_F(SetupTest, AJapanesePathBreaksByTheBytesOfItsCodePage) {
+  Language(0x0411);
+  struct Case {
+    const char* folder;
+    const char* shown;
+  };
+  const Case cases[] = {
+      // Backslashes at 29 and 42: the break after the second.
+      {"C:\\顕微鏡カメラ用ソフトウェア\\インストール", "C:\\顕微鏡カメラ用ソフトウェア\\インストール\\\nWinXPJ\\setup.exe"},
+      // Backslashes at 23 and 30, 40 bytes in all: whole.
+      {"C:\\顕微鏡写真の標本です", "C:\\顕微鏡写真の標本です\\WinXPJ\\setup.exe"},
+      // Half-width katakana take one byte each: backslashes at 18 and 25, 35 bytes: whole.
+      {"C:\\ｹﾝﾋﾞｷｮｳ ｶﾒﾗ ｿﾌﾄ", "C:\\ｹﾝﾋﾞｷｮｳ ｶﾒﾗ ｿﾌﾄ\\WinXPJ\\setup.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    CurrentFolder(c.folder);
+    EXPECT_EQ(RunDialog().message, MissingJ(c.shown));
+  }
+}
+
 TEST_F(SetupTest, UnreadableFolderStartsNothingAndReportsTheBarePath) {
   // Deeper than the Windows path limit: the folder cannot be read into its buffer.
   std::string deep = "C:";

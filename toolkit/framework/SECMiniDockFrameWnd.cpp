@@ -6,7 +6,7 @@
 
 #include "SECDockBar.h"
 #include "controls/SECResourceIds.h"
-#include "text/Utf8.h"
+#include "text/CodePageText.h"
 
 IMPLEMENT_DYNCREATE(SECMiniDockFrameWnd, CMiniDockFrameWnd)
 
@@ -50,11 +50,11 @@ BOOL SECMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
 
 void SECMiniDockFrameWnd::CopyTitle() {
   if (!m_wndDockBar.m_hWnd) return;
-  // At most 260 bytes, cut between characters.
+  // At most 260 bytes of the system's code page (a kanji takes two), cut between characters.
   CString full;
   m_wndDockBar.GetWindowText(full);
   const std::string_view text(full, static_cast<size_t>(full.GetLength()));
-  const CString title(std::string(text.substr(0, plat::text::CutAtBoundary(text, 260))).c_str());
+  const CString title(std::string(text.substr(0, plat::text::CodePageHead(text, 260))).c_str());
   CString current;
   GetWindowText(current);
   if (current != title) SetWindowText(title);

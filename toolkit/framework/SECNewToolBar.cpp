@@ -1,6 +1,9 @@
 #include "SECNewToolBar.h"
 
+#include <string_view>
+
 #include "controls/SECResourceIds.h"
+#include "text/CodePageText.h"
 
 BEGIN_MESSAGE_MAP(SECNewToolBar, CDialog)
   ON_EN_CHANGE(IDC_SEC_NEW_TOOLBAR_NAME, OnNameChange)
@@ -9,11 +12,11 @@ END_MESSAGE_MAP()
 SECNewToolBar::SECNewToolBar(CWnd* pParent) : CDialog(IDD_SEC_NEWTOOLBAR, pParent) {}
 
 BOOL SECNewToolBar::CutName(CString& name) {
-  if (name.GetLength() <= kMaxNameLength) return FALSE;
-  int length = kMaxNameLength;
-  // Never keep half a character: back up over the continuation bytes of the one cut.
-  while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
-  name = name.Left(length);
+  // Bytes of the system's code page (a kanji takes two), never half a character.
+  const std::string_view text(name, static_cast<size_t>(name.GetLength()));
+  const size_t kept = plat::text::CodePageHead(text, kMaxNameLength);
+  if (kept == text.size()) return FALSE;
+  name = name.Left(static_cast<int>(kept));
   return TRUE;
 }
 

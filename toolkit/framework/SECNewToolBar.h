@@ -5,8 +5,9 @@
 
 class SECNewToolBar : public CDialog {
  public:
-  // Toolbar names are cut to this many bytes, on a character boundary.
-  static constexpr int kMaxNameLength = 128;
+  // Toolbar names are cut to this many bytes of the system's code page, on a character
+  // boundary.
+  static constexpr size_t kMaxNameLength = 128;
 
   explicit SECNewToolBar(CWnd* pParent = nullptr);
 

@@ -16,6 +16,8 @@ namespace {
 // The imaging control holds no picture larger than 1 GiB of pixels. Memory is granted
 // lazily here, so a trial allocation alone would let any claimed size pass.
 constexpr LONG kLargestPicture = 1 << 30;
+// The control's status for a picture that does not fit in memory.
+constexpr short kNoMemory = 20001;
 
 }  // namespace
 
@@ -33,26 +35,29 @@ int CVexFileInput::Input(SHORT slot) {
 
 bool CVexFileInput::LoadPicture() {
   CVexDoc* doc = GetDocument();
-  if (m_strFileName.GetLength() > kLongestName) return Fail(2);
+  // A thumbnail the strip loads (thumbnail choice 1) that cannot be read, whatever the reason
+  // (gone, refused, empty, cut short, not a picture, a name too long), fails without a word:
+  // its slot stays blank and the strip goes on with the others. A thumbnail left so by a crash
+  // or a full disk must not stop the program's start. A picture the user asked for says why.
+  // Only memory that runs out is said in both cases.
+  const bool thumbnail = doc->GetThumbnailChoice() != 0;
+  const auto unreadable = [this, thumbnail](int detail) { return thumbnail ? false : Fail(detail) != 0; };
+  if (m_strFileName.GetLength() > kLongestName) return unreadable(2);
   {
-    // A picture asked for whose name is there but refused (a named pipe, a device, a
-    // folder) is one that cannot be read, said as an empty file's is. One that has gone or
-    // that another handle holds, and any such thumbnail the strip loads (its slot stays
-    // blank), fail without a word; so does an empty thumbnail, which a thumbnail write that
-    // failed leaves behind.
-    const bool thumbnail = doc->GetThumbnailChoice() != 0;
+    // A picture asked for whose name is there but refused (a named pipe, a device, a folder)
+    // is one that cannot be read, said as an empty file's is. One that has gone or that
+    // another handle holds fails without a word.
     CFile test;
     CFileException refused;
     if (!test.Open(m_strFileName, CFile::modeRead | CFile::shareDenyNone, &refused))
-      return refused.m_lOsError == ERROR_ACCESS_DENIED && !thumbnail ? Fail(3) : false;
-    if (thumbnail && test.GetLength() == 0) return false;
+      return refused.m_lOsError == ERROR_ACCESS_DENIED ? unreadable(3) : false;
   }
   CLead* lead = m_control.Lead();
   if (!lead) return false;
-  if (lead->ReadFileInfo(m_strFileName, 0) != 0) return Fail(3);
+  if (lead->ReadFileInfo(m_strFileName, 0) != 0) return unreadable(3);
 
   const LONG decoded = lead->GetFileValue45();
-  if (decoded < 0 || decoded > kLargestPicture) return Fail(5);
+  if (decoded < 0 || decoded > kLargestPicture) return unreadable(5);
   try {
     std::make_unique<char[]>(static_cast<size_t>(decoded));
   } catch (const std::bad_alloc&) {
@@ -67,12 +72,13 @@ bool CVexFileInput::LoadPicture() {
 
   switch (lead->LoadFile(m_strFileName, 0, 0, -1)) {
     case 0: break;
-    case 2: return Fail(1);
-    case 20008: return Fail(2);
-    case 20014: return Fail(3);
+    case 2: return unreadable(1);
+    case 20008: return unreadable(2);
+    case 20014: return unreadable(3);
     case 20009:
-    case 20015: return Fail(4);
-    default: return Fail(5);
+    case 20015: return unreadable(4);
+    case kNoMemory: return Fail(5);
+    default: return unreadable(5);
   }
   if (!m_strFileName.IsEmpty()) {
     if (doc->GetThumbnailChoice() == 0)

@@ -7,6 +7,8 @@
 
 #include "DrivePath.h"
 #include "WinError.h"
+#include "text/CodePageText.h"
+#include "text/Utf8.h"
 
 namespace plat::file {
 namespace {
@@ -51,17 +53,23 @@ bool IsShortChar(char c) {
 }
 
 // Upper-cased, with blanks and dots dropped and characters 8.3 names refuse replaced;
-// whole UTF-8 characters are kept while they fit in `limit` bytes.
+// whole characters are kept while they fit in `limit` bytes of the system's code page,
+// where a kanji takes two, as Windows makes these names.
 std::string Clean(std::string_view s, size_t limit) {
   std::string out;
+  size_t used = 0;
+  const UINT codePage = text::SystemCodePage();
   for (size_t i = 0; i < s.size();) {
-    size_t n = CharLength(s, i);
+    size_t n = 1;
+    const char32_t c = text::DecodeAt(s, i, &n);
     std::string_view ch = s.substr(i, n);
     i += n;
     if (ch == " " || ch == ".") continue;
     std::string piece = n == 1 ? std::string(1, IsShortChar(ch[0]) ? Upper(ch[0]) : '_') : std::string(ch);
-    if (out.size() + piece.size() > limit) break;
+    const size_t bytes = n == 1 ? 1 : text::CodePageBytes(c, codePage);
+    if (used + bytes > limit) break;
     out += piece;
+    used += bytes;
   }
   return out;
 }

@@ -11,10 +11,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Config.h"
+#include "DamagedPictures.h"
 #include "FrameRig.h"
 #include "TestEnv.h"
 #include "binding/CLead.h"
@@ -151,6 +154,20 @@ class Strip : public FrameRig {
   void Click(int slot, short shift = 0, short button = 1) {
     view->OnMouseDownThumbnail(static_cast<UINT>(1424 + slot), button, shift, 10, 10);
   }
+  // A page button clicked where it shows on the screen; the jumps come from the strip's menu.
+  void Press(UINT command) {
+    if (CWnd* button = view->GetDlgItem(static_cast<int>(command))) {
+      CRect r;
+      button->GetWindowRect(&r);
+      const POINT centre = r.CenterPoint();
+      // Clicked once nothing else lies over it (a window of a start that a busy machine drags out).
+      ASSERT_TRUE(PumpUntil([&] { return ::WindowFromPoint(centre) == button->m_hWnd; }));
+      plat::user::driver::Click(centre.x, centre.y);
+      plat::user::driver::WaitIdle();
+    } else {
+      view->SendMessage(WM_COMMAND, command);
+    }
+  }
 
   CVexThumbnailView* view = nullptr;
   std::unique_ptr<CLead> writer;
@@ -210,18 +227,7 @@ TEST_F(Strip, PagesByButtonsAndJumps) {
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.command);
-    if (CWnd* button = view->GetDlgItem(static_cast<int>(s.command))) {
-      // The page buttons are clicked where they show on the screen.
-      CRect r;
-      button->GetWindowRect(&r);
-      const POINT centre = r.CenterPoint();
-      // Clicked once nothing else lies over it (a window of a start that a busy machine drags out).
-      ASSERT_TRUE(PumpUntil([&] { return ::WindowFromPoint(centre) == button->m_hWnd; }));
-      plat::user::driver::Click(centre.x, centre.y);
-      plat::user::driver::WaitIdle();
-    } else {
-      view->SendMessage(WM_COMMAND, s.command);  // the jumps come from the strip's menu
-    }
+    ASSERT_NO_FATAL_FAILURE(Press(s.command));
     EXPECT_EQ(view->GetTop(), s.top);
     EXPECT_EQ(Title(0), s.right);
     EXPECT_EQ(Buttons(), s.buttons);
@@ -314,19 +320,53 @@ TEST(StripTexts, TheCommentsSecondGroupAndATitleCutOnWholeCharacters) {
       {"", ""},
   };
   for (const auto& c : comments) EXPECT_EQ(std::string(CVexThumbnailView::ExtractBracketed(c.comment)), c.label) << c.comment;
+  // Titles count the bytes of the system's code page: in Japanese a kanji or a full-width
+  // letter takes two, ASCII and half-width katakana one; in English every character one.
   const struct {
+    const char* lcid;
     const char* name;
     const char* shown;
   } titles[] = {
-      {"Img_0001", "Img_0001"},
-      {"abcdefghijklmno", "abcdefghijklmno"},    // 15 bytes: whole
-      {"xabcdefghijklmno", "abcdefghijklmno"},   // 16: the last 15
-      {"\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\x78",  // five kana and x: 16 bytes
-       "\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\x78"},             // never half a kana
-      {"a\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A",     // a and five kana
-       "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A"},
+      {"0x0411", "Img_0001", "Img_0001"},
+      {"0x0411", "abcdefghijklmno", "abcdefghijklmno"},           // 15 bytes: whole
+      {"0x0411", "xabcdefghijklmno", "abcdefghijklmno"},          // 16: the last 15
+      {"0x0411", "標本Ｂ_明視野", "標本Ｂ_明視野"},                // 13: whole
+      {"0x0411", "試料Ｃ（蛍光）", "試料Ｃ（蛍光）"},              // 14: whole
+      {"0x0411", "顕微鏡写真の標本です", "写真の標本です"},        // never half a kanji: 14
+      {"0x0411", "x標本Ｂ_明視野の写真", "Ｂ_明視野の写真"},       // 15 exactly
+      {"0x0411", "ｼｬｼﾝ ﾋｮｳﾎﾝ ｻﾝﾌﾟﾙ1", "ｼﾝ ﾋｮｳﾎﾝ ｻﾝﾌﾟﾙ1"},        // half-width kana: a byte each
+      {"0x0409", "顕微鏡写真の標本です顕微鏡写真の", "微鏡写真の標本です顕微鏡写真の"},
   };
-  for (const auto& t : titles) EXPECT_EQ(std::string(CVexThumbnailView::CutTitle(t.name)), t.shown) << t.name;
+  for (const auto& t : titles) {
+    plat::config::Set("LCID", t.lcid);
+    EXPECT_EQ(std::string(CVexThumbnailView::CutTitle(t.name)), t.shown) << t.name << " in " << t.lcid;
+  }
+  plat::config::Set("LCID", std::nullopt);
+}
+
+// The titles over the thumbnails hold 15 bytes of the system's code page, where a kanji or a
+// full-width letter takes two: the specimen's name stays in 標本Ｂ_明視野 and 試料Ｃ（蛍光）.
+TEST_F(Strip, JapaneseTitlesKeepTheSpecimensName) {
+  const CString folder = MakeFolder("Specimens", 0);
+  const struct {
+    const char* name;
+    const char* title;
+  } pictures[] = {
+      {"標本Ｂ_明視野", "標本Ｂ_明視野"},
+      {"試料Ｃ（蛍光）", "試料Ｃ（蛍光）"},
+      {"顕微鏡写真の標本です", "写真の標本です"},
+  };
+  long long age = 0;
+  for (const auto& p : pictures) {
+    WriteJpeg(folder + "\\" + p.name + ".jpg", nullptr);
+    WriteJpeg(folder + "\\s\\" + p.name + "j.jpg", "[2004/01/01][蛍光]");
+    SetTime(folder + "\\s\\" + p.name + "j.jpg", 1700000000LL - ++age);  // the first the newest
+  }
+  Show(folder);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Title(i + 2), pictures[i].title) << pictures[i].name;  // three entries fill slots 2 to 4
+    EXPECT_EQ(Item(kComments[i + 2]), "蛍光");
+  }
 }
 
 TEST_F(Strip, ADamagedCommentLeavesTheLabelEmpty) {
@@ -391,6 +431,62 @@ TEST_F(Strip, AThumbnailThatCannotBeShownLeavesItsSlotBlank) {
     EXPECT_EQ(Picture(1), 0) << "no picture of the page before";
     for (int slot : {0, 2, 3, 4}) EXPECT_NE(Picture(slot), 0) << slot;
     EXPECT_TRUE(frame->IsWindowEnabled());
+  }
+}
+
+// Every kind of thumbnail that is there but cannot be read (a write stopped by a crash or a
+// full disk leaves some of them), at every moment the strip reads its thumbnails: its slot is
+// blank but still names its picture, every other slot shows its picture, and nothing is said
+// (the guard fails on any box), so a start goes on to its window.
+TEST_F(Strip, AThumbnailThatCannotBeReadIsABlankSlotAtEveryMoment) {
+  const CString other = MakeFolder("Other", 2);
+  int n = 0;
+  for (const testenv::Damage& damage : testenv::Damages()) {
+    SCOPED_TRACE(damage.name);
+    const std::string name = "Unread" + std::to_string(++n);
+    const CString folder = MakeFolder(name.c_str(), 7);
+    ASSERT_TRUE(damage.make(testenv::DriveC() + "/" + name + "/s/Img_0004j.jpg"));
+    const struct {
+      const char* moment;
+      std::function<void()> act;
+      int slot;  // where Img_0004 shows then
+    } moments[] = {
+        {"start", [&] { Show(folder); }, 3},
+        {"the folder rescanned", [&] { view->OnSettingsChanged(0x20000); }, 3},
+        {"a page on", [&] { Press(1117); }, 1},
+        {"a line back", [&] { Press(1120); }, 2},
+        {"Jump to END", [&] { Press(32815); }, 3},
+        {"Jump to TOP", [&] { Press(32814); }, 1},
+        {"another folder and this one again", [&] { Show(other), Show(folder); }, 3},
+        {"a picture saved as a new file",
+         [&] {
+           AddPicture(folder, 8);
+           doc->SetNextSavePath(folder + "\\Img_0008.jpg");
+           view->OnSettingsChanged(0x40000);
+         },
+         4},
+        {"a picture saved over", [&] { view->OnSettingsChanged(0x80000); }, 4},
+        {"ticked pictures deleted",
+         [&] {
+           Click(0);  // Img_0008, which the deletion takes off the list
+           ASSERT_EQ(std::string(doc->GetSelectedImagePath(1, 1)), std::string(folder + "\\Img_0008.jpg"));
+           doc->MarkListCursorForDrop();
+           view->OnSettingsChanged(0x100000);
+         },
+         3},
+    };
+    for (const auto& m : moments) {
+      SCOPED_TRACE(m.moment);
+      ASSERT_NO_FATAL_FAILURE(m.act());
+      EXPECT_EQ(Title(m.slot), "Img_0004");
+      for (int slot = 0; slot < 5; ++slot)
+        if (slot == m.slot)
+          EXPECT_EQ(Picture(slot), 0) << "blank, no picture of an earlier page";
+        else
+          EXPECT_NE(Picture(slot), 0) << Title(slot);
+      EXPECT_EQ(doc->GetLastErrorValue(), 0);
+      EXPECT_TRUE(frame->IsWindowEnabled());
+    }
   }
 }
 

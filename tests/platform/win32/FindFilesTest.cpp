@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Config.h"
 #include "TestEnv.h"
 #include "files/FileFind.h"
 #include "windows.h"
@@ -54,20 +55,54 @@ TEST(Wildcards, MatchLikeWindows) {
 }
 
 TEST_F(FindFiles, ShortNamesAreStableAndNeverSplitACharacter) {
-  for (const char* name : {"Program Files", "Program Data", "写真の記録.jpeg", "a+b=c.html", ".profile"})
+  for (const char* name : {"Program Files", "Program Data", "写真の記録.jpeg", "a+b=c.html", ".profile",
+                           "顕微鏡写真の標本.jpg", "a顕微鏡の写真.jpg", "ｹﾝﾋﾞｷｮｳ ｼｬｼﾝ.jpg", "x.画像"})
     fs::create_directories(root_ + "/S/" + name);
+  // Six bytes of the system's code page before "~n", three after the dot: in Japanese a kanji
+  // takes two of them, a half-width kana one; in English every character one.
   struct Case {
+    const char* lcid;
     const char* name;
     const char* shortName;
   } cases[] = {
-      {"Program Files", "PROGRA~2"},  // numbered in listing order: "Program Data" comes first
-      {"Program Data", "PROGRA~1"},
-      {"写真の記録.jpeg", "写真~1.JPE"},
-      {"a+b=c.html", "A_B_C~1.HTM"},
-      {".profile", "PROFIL~1"},
-      {"README", "README"},  // valid 8.3 names stay as they are
+      {"0x0411", "Program Files", "PROGRA~2"},  // numbered in listing order: "Program Data" comes first
+      {"0x0411", "Program Data", "PROGRA~1"},
+      {"0x0411", "写真の記録.jpeg", "写真の~1.JPE"},
+      {"0x0411", "顕微鏡写真の標本.jpg", "顕微鏡~1.JPG"},
+      {"0x0411", "a顕微鏡の写真.jpg", "A顕微~1.JPG"},  // a kanji never split over the sixth byte
+      {"0x0411", "ｹﾝﾋﾞｷｮｳ ｼｬｼﾝ.jpg", "ｹﾝﾋﾞｷｮ~1.JPG"},
+      {"0x0411", "x.画像", "X~1.画"},
+      {"0x0409", "顕微鏡写真の標本.jpg", "顕微鏡写真の~1.JPG"},
+      {"0x0411", "a+b=c.html", "A_B_C~1.HTM"},
+      {"0x0411", ".profile", "PROFIL~1"},
+      {"0x0411", "README", "README"},  // valid 8.3 names stay as they are
   };
-  for (const auto& c : cases) EXPECT_EQ(plat::file::ShortNameIn(root_ + "/S", c.name), c.shortName) << c.name;
+  for (const auto& c : cases) {
+    plat::config::Set("LCID", c.lcid);
+    EXPECT_EQ(plat::file::ShortNameIn(root_ + "/S", c.name), c.shortName) << c.name << " in " << c.lcid;
+  }
+  plat::config::Set("LCID", std::nullopt);
+}
+
+// The find data and the short path hold a short name whole, however many UTF-8 bytes it takes.
+TEST_F(FindFiles, AShortNameOfKanjiIsGivenWhole) {
+  std::ofstream(root_ + "/顕微鏡写真の標本.jpg") << "x";
+  std::ofstream(root_ + "/ｹﾝﾋﾞｷｮｳ ｼｬｼﾝ ﾋｮｳﾎﾝ.ｼｬｼﾝ") << "x";
+  const struct {
+    const char* name;
+    const char* shortName;
+  } cases[] = {{"顕微鏡写真の標本.jpg", "顕微鏡~1.JPG"}, {"ｹﾝﾋﾞｷｮｳ ｼｬｼﾝ ﾋｮｳﾎﾝ.ｼｬｼﾝ", "ｹﾝﾋﾞｷｮ~1.ｼｬｼ"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(("C:\\F\\" + std::string(c.name)).c_str(), &data);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cAlternateFileName, c.shortName);
+    FindClose(h);
+    char path[MAX_PATH] = {};
+    EXPECT_GT(GetShortPathNameA(("C:\\F\\" + std::string(c.name)).c_str(), path, sizeof path), 0u);
+    EXPECT_EQ(std::string(path), "C:\\F\\" + std::string(c.shortName));
+  }
 }
 
 TEST_F(FindFiles, ListsInNameOrderWithoutRegardToCase) {

@@ -106,6 +106,35 @@ TEST_F(FrameWndTest, ABarTornOffFloatsAndItsCaptionDocksItBack) {
   EXPECT_FALSE(::IsWindow(floatingWnd));
 }
 
+// A floating frame's caption takes its bar's title up to 260 bytes of the system's code page,
+// where a kanji takes two: 130 kanji show whole, and a 131st is left out, never half of it.
+TEST_F(FrameWndTest, AFloatingFramesCaptionKeeps260BytesOfTheCodePage) {
+  std::string kanji130;
+  for (int i = 0; i < 130; ++i) kanji130 += "顕";
+  const struct {
+    UINT id;
+    std::string title;
+    std::string caption;
+  } cases[] = {
+      {ID_TEST_BAR_A, kanji130, kanji130},
+      {ID_TEST_BAR_B, kanji130 + "微", kanji130},
+      {ID_TEST_BAR_C, std::string(261, 't'), std::string(260, 't')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title.size());
+    SECControlBar* bar = MakeBar(frame, c.id, c.title.c_str(), CSize(160, 50));
+    frame->DockControlBar(bar);
+    frame->FloatBar(bar, CPoint(300, 280));
+    Settle();
+    CFrameWnd* floating = bar->GetParentFrame();
+    ASSERT_TRUE(dynamic_cast<SECMiniDockFrameWnd*>(floating));
+    floating->RecalcLayout();
+    CString caption;
+    floating->GetWindowText(caption);
+    EXPECT_EQ(std::string(caption), c.caption);
+  }
+}
+
 TEST_F(FrameWndTest, ClosingAFloatingFrameHidesItsBarsAndKeepsIt) {
   SECControlBar* bar = MakeBar(frame, ID_TEST_BAR_A, "Closed", CSize(160, 50));
   frame->DockControlBar(bar);

@@ -461,9 +461,10 @@ TEST_F(ToolbarDialogs, ACancelledNewLeavesTheDialogOpenAndMakesNothing) {
 }
 
 TEST_F(ToolbarDialogs, ANewToolbarsNameIsCutTo128AndOkWaitsForOne) {
-  const std::string ja = "\xE3\x81\x82";  // one three-byte character
-  std::string japanese = "a";
-  for (int i = 0; i < 43; ++i) japanese += ja;  // 130 bytes
+  // Bytes of the system's code page: a kana takes two there (three in UTF-8).
+  const std::string ja = "\xE3\x81\x82";
+  std::string japanese = "a", kana64;
+  for (int i = 0; i < 64; ++i) japanese += ja, kana64 += ja;  // 129 and 128 bytes
   const struct {
     const char* why;
     std::string typed;
@@ -471,7 +472,8 @@ TEST_F(ToolbarDialogs, ANewToolbarsNameIsCutTo128AndOkWaitsForOne) {
   } cases[] = {
       {"129 characters", std::string(129, 'x'), std::string(128, 'x')},
       {"exactly 128", std::string(128, 'y'), std::string(128, 'y')},
-      {"no half character", japanese, japanese.substr(0, 1 + 42 * 3)},
+      {"64 kana are 128 bytes", kana64, kana64},
+      {"no half character", japanese, japanese.substr(0, 1 + 63 * 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../StageRig.h"
+#include "DamagedPictures.h"
 #include "JpegFrame.h"
 #include "PipeWithWriter.h"
 #include "TestEnv.h"
@@ -173,38 +174,49 @@ TEST_F(FileInput, TitleFieldForms) {
 }
 
 TEST_F(FileInput, NameLengths) {
-  doc->SetThumbnailChoice(1);
   const std::string folder = "C:\\pic\\";
   const std::string at254 = folder + std::string(254 - folder.size() - 4, 'n') + ".jpg";
   const std::string at255 = folder + std::string(255 - folder.size() - 4, 'n') + ".jpg";
   ASSERT_EQ(at254.size(), 254u);
   Save(at254, 8, 8, 98, "long");
   Save(at255, 8, 8, 98, "longer");
+  doc->SetThumbnailChoice(0);
   EXPECT_EQ(Open(at254), 1);
   EXPECT_EQ(Open(at255), 0);
   EXPECT_EQ(Latched(), Pair(120, 2));
+  // A thumbnail the strip cannot take by its name is a blank slot, not a word.
+  doc->SetThumbnailChoice(1);
+  EXPECT_EQ(Open(at255), 0);
+  EXPECT_EQ(Latched(), Pair(0, 0));
 }
 
+// A picture asked for (thumbnail choice 0) says why it could not be loaded; a thumbnail the
+// strip loads (choice 1) says nothing, unless memory ran out.
 TEST_F(FileInput, LoadStatusesAndQueryFailures) {
-  doc->SetThumbnailChoice(1);
   Save("C:\\pic\\s.jpg", 8, 8, 98, "s");
   const struct {
     const char* point;
     uint32_t status;
     LONG detail;
+    bool thumbnailSays;
   } cases[] = {
-      {"imaging.LoadFile", 2, 1},        {"imaging.LoadFile", 20008, 2},    {"imaging.LoadFile", 20014, 3},
-      {"imaging.LoadFile", 20009, 4},    {"imaging.LoadFile", 20015, 4},    {"imaging.LoadFile", 20001, 5},
-      {"imaging.ReadFileInfo", 20014, 3},
+      {"imaging.LoadFile", 2, 1, false},        {"imaging.LoadFile", 20008, 2, false},
+      {"imaging.LoadFile", 20014, 3, false},    {"imaging.LoadFile", 20009, 4, false},
+      {"imaging.LoadFile", 20015, 4, false},    {"imaging.LoadFile", 20001, 5, true},
+      {"imaging.LoadFile", 20005, 5, false},    {"imaging.ReadFileInfo", 20014, 3, false},
   };
   ASSERT_EQ(buffers->CreateBuffer(2, 4, 4, 0), 2);
   const LONG before = buffers->GetBuffer(2);
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.point) + " " + std::to_string(c.status));
-    plat::faults::Scope fault(c.point, c.status, 0, 1);
-    EXPECT_EQ(Open("C:\\pic\\s.jpg"), 0);
-    EXPECT_EQ(Latched(), Pair(120, c.detail));
-    EXPECT_EQ(buffers->GetBuffer(2), before) << "a failed load writes no slot";
+    for (LONG choice : {0, 1}) {
+      SCOPED_TRACE(std::string(c.point) + " " + std::to_string(c.status) + " choice " + std::to_string(choice));
+      doc->SetThumbnailChoice(choice);
+      // The picture's own load: with choice 0 the thumbnail's load comes first and is let be.
+      plat::faults::Scope fault(c.point, c.status, c.point == std::string("imaging.LoadFile") && choice == 0 ? 1 : 0, 1);
+      EXPECT_EQ(Open("C:\\pic\\s.jpg"), 0);
+      EXPECT_EQ(Latched(), choice == 0 || c.thumbnailSays ? Pair(120, c.detail) : Pair(0, 0));
+      EXPECT_EQ(buffers->GetBuffer(2), before) << "a failed load writes no slot";
+    }
   }
 }
 
@@ -264,9 +276,33 @@ TEST_F(FileInput, APipeOrAFolderIsAPictureThatCannotBeRead) {
 TEST_F(FileInput, ClaimedSizeBeyondTheLargestPicture) {
   WriteBareJpeg(Native("C:\\pic\\huge.jpg"), 16, 16);
   ASSERT_TRUE(testenv::SetJpegFrameSize(Native("C:\\pic\\huge.jpg"), 60000, 60000));
-  doc->SetThumbnailChoice(1);
+  doc->SetThumbnailChoice(0);
   EXPECT_EQ(Open("C:\\pic\\huge.jpg"), 0);
   EXPECT_EQ(Latched(), Pair(120, 5));
+  doc->SetThumbnailChoice(1);
+  EXPECT_EQ(Open("C:\\pic\\huge.jpg"), 0);
+  EXPECT_EQ(Latched(), Pair(0, 0)) << "a thumbnail's damaged header is a blank slot";
+}
+
+// Every kind of file that is there but cannot be read: asked for, it records why (type 120);
+// loaded by the strip, it records nothing. Neither writes the slot.
+TEST_F(FileInput, ADamagedFileIsSaidForAPictureAndUnsaidForAThumbnail) {
+  ASSERT_EQ(buffers->CreateBuffer(2, 4, 4, 0), 2);
+  const LONG before = buffers->GetBuffer(2);
+  int n = 0;
+  for (const testenv::Damage& damage : testenv::Damages()) {
+    SCOPED_TRACE(damage.name);
+    const std::string path = "C:\\pic\\damaged" + std::to_string(++n) + ".jpg";
+    Save(path, 16, 12, 98, "good");
+    ASSERT_TRUE(damage.make(Native(path)));
+    doc->SetThumbnailChoice(0);
+    EXPECT_EQ(Open(path), 0);
+    EXPECT_EQ(Latched().first, 120);
+    doc->SetThumbnailChoice(1);
+    EXPECT_EQ(Open(path), 0);
+    EXPECT_EQ(Latched(), Pair(0, 0));
+    EXPECT_EQ(buffers->GetBuffer(2), before);
+  }
 }
 
 // The file-open flow: the file input fills the shoot slot, the still pane shows it.

@@ -306,6 +306,9 @@ TEST_F(PrinterOutput, CaptionLines) {
       {"C:\\cap\\abcdefghijklmno.jpg", "[abcdefghijklmno.jpg][Fine 1280x1024][ 12,1,0]", "abcdefghijklmno.jpg",
        "Fine 1280x1024"},
       {"C:\\cap\\abcdefghijklmnop.jpg", "[x][second][third]", "ABCDEF~2.JPG", "second"},
+      // The short name keeps six bytes of the system's code page, where a kanji takes two.
+      {"C:\\cap\\顕微鏡写真サンプル画像試料群標本.jpg", "[x][標本]", "顕微鏡~1.JPG", "標本"},
+      {"C:\\cap\\顕微鏡写真サンプル画像試料群標.jpg", "[x][標]", "顕微鏡写真サンプル画像試料群標.jpg", "標"},
       {"C:\\cap\\one.jpg", "[only one part]", "one.jpg", ""},
       {"C:\\cap\\open.jpg", "[a][never closed", "open.jpg", ""},
       {"C:\\cap\\plain.bmp", nullptr, "plain.bmp", ""},

@@ -69,15 +69,17 @@ class CloseAndNestedDialog : public ProgramOnX, public testing::WithParamInterfa
   }
 
   // ---- the annotation palette (Image > Annotation) over a still: a tool and its Set
-  std::optional<RECT> Settings(POINT tool, const char* what) {
+  bool PaletteOverAStill() {
     StartLive(&main_);
     Capture();
-    if (HasFatalFailure()) return std::nullopt;
+    if (HasFatalFailure()) return false;
     const Picture before = Shot();
     Menu(1, "a");
     const RECT palette = InMain(RECT{5, 130, 80, 215});
-    if (!WaitForScreen([&](const Picture& p) { return Changed(before, p, palette) > 1000; }, "the palette"))
-      return std::nullopt;
+    return WaitForScreen([&](const Picture& p) { return Changed(before, p, palette) > 1000; }, "the palette");
+  }
+  std::optional<RECT> Settings(POINT tool, const char* what) {
+    if (!PaletteOverAStill()) return std::nullopt;
     Click(InMain(tool.x, tool.y));
     Click(InMain(44, 208));  // Set
     return WaitForDialog(what, main_);
@@ -102,14 +104,7 @@ class CloseAndNestedDialog : public ProgramOnX, public testing::WithParamInterfa
   }
   // The text tool and a click on the still: the dialog that asks for the words.
   std::optional<RECT> TextOnTheStill() {
-    StartLive(&main_);
-    Capture();
-    if (HasFatalFailure()) return std::nullopt;
-    const Picture before = Shot();
-    Menu(1, "a");
-    const RECT palette = InMain(RECT{5, 130, 80, 215});
-    if (!WaitForScreen([&](const Picture& p) { return Changed(before, p, palette) > 1000; }, "the palette"))
-      return std::nullopt;
+    if (!PaletteOverAStill()) return std::nullopt;
     Click(InMain(kTextTool.x, kTextTool.y));
     Click(InPane(300, 400));
     return WaitForDialog("the text dialog", main_);

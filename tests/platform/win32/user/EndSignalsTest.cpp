@@ -220,6 +220,26 @@ void AskByTheDesktop() {
   plat::user::DeliverScreenInput(quit);
 }
 
+// The main window shown, the outer dialog opened from its handler: what ended, in order, was
+// as it should be, and the close ended the loop.
+bool EndsInOrder(void (*ask)()) {
+  g_ask = ask;
+  plat::user::CloseOnEndSignals([] { return g_main; });
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = OpensDialogs;
+  wc.lpszClassName = "OpensDialogs";
+  RegisterClassA(&wc);
+  g_main = CreateWindowExA(0, "OpensDialogs", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
+                           nullptr, nullptr, nullptr);
+  plat::user::driver::WaitIdle();
+  PostMessageA(g_main, WM_APP, 0, 0);
+  const int code = RunUntilQuit();
+  const std::vector<std::string> expected{"inner cancel", "the outer handler's window there", "outer cancel",
+                                          "the main window's close"};
+  for (const auto& e : g_ends) fprintf(stderr, "%s\n", e.c_str());
+  return code == 7 && g_ends == expected;
+}
+
 // Each loop ends with its cancel, innermost first; the handler that ran the inner one goes on
 // with its window still there; the main window has the close only once the loops have ended.
 TEST(EndSignalsNested, TheLoopsEndInnermostFirstAndThenTheCloseComes) {
@@ -229,22 +249,7 @@ TEST(EndSignalsNested, TheLoopsEndInnermostFirstAndThenTheCloseComes) {
     EXPECT_EXIT(
         {
           alarm(60);
-          g_ask = ask;
-          plat::user::CloseOnEndSignals([] { return g_main; });
-          WNDCLASSA wc{};
-          wc.lpfnWndProc = OpensDialogs;
-          wc.lpszClassName = "OpensDialogs";
-          RegisterClassA(&wc);
-          g_main = CreateWindowExA(0, "OpensDialogs", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
-                                   nullptr, nullptr, nullptr);
-          plat::user::driver::WaitIdle();
-          PostMessageA(g_main, WM_APP, 0, 0);
-          const int code = RunUntilQuit();
-          const std::vector<std::string> expected{"inner cancel", "the outer handler's window there", "outer cancel",
-                                                  "the main window's close"};
-          if (g_ends != expected)
-            for (const auto& e : g_ends) fprintf(stderr, "%s\n", e.c_str());
-          std::exit(code == 7 && g_ends == expected ? 0 : 1);
+          std::exit(EndsInOrder(ask) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
   }

@@ -154,10 +154,11 @@ int CDialog::RunModalLoop() {
   HWND hWndParent = ::GetParent(m_hWnd);
   MSG msg{};
   CWinThread* thread = AfxGetThread();
-  // Once nobody can answer, the dialog ends with its cancel before it takes another message
-  // (the close posts its own to the windows under it).
+  // A close asked for (or nobody left to answer) ends the dialog with its cancel before it
+  // takes another message; the close reaches the windows once the loops have ended.
+  plat::user::CloseWaits running;
   const auto unanswered = [&] {
-    if (!plat::user::NobodyToAnswer()) return false;
+    if (!plat::user::LoopsEndForClose()) return false;
     plat::user::EndUnanswered(m_hWnd);
     TakeEndFromDialogManager();
     return !m_bContinueModal;
@@ -180,11 +181,12 @@ int CDialog::RunModalLoop() {
     }
     do {
       // Waits here rather than in the pump, so that a message is taken only after the look.
-      if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      const bool waiting = ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+      if (unanswered()) return m_nModalResult;
+      if (!waiting) {
         ::WaitMessage();
         continue;
       }
-      if (unanswered()) return m_nModalResult;
       if (!AfxPumpMessage()) {
         AfxPostQuitMessage(0);  // the quit belongs to the outer loop
         m_bContinueModal = FALSE;

@@ -24,13 +24,14 @@ namespace plat::afx {
 BOOL RunTrackLoop(HWND capture, const TrackHandlers& h) {
   while (::GetCapture() == capture) {
     MSG msg;
-    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    const bool waiting = ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    // A close is asked for, or nobody is there to let go of the button: the drag is given
+    // up before another message is taken.
+    if (plat::user::LoopsEndForClose()) break;
+    if (!waiting) {
       ::WaitMessage();
       continue;
     }
-    // Nobody is there to let go of the button: the drag is given up before another
-    // message is taken.
-    if (plat::user::NobodyToAnswer()) break;
     if (!::GetMessageA(&msg, nullptr, 0, 0)) {
       ::PostQuitMessage(static_cast<int>(msg.wParam));  // the application still ends
       break;

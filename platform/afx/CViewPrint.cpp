@@ -8,6 +8,7 @@
 #include "CPreviewView.h"
 #include "choosers/StockDialogIds.h"
 #include "choosers/StockDialogs.h"
+#include "user/EndSignals.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ class RunningJob {
 BOOL CALLBACK PumpWhilePrinting(HDC, int) {
   MSG msg;
   while (!t_userAbort && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    if (!AfxPumpMessage()) return FALSE;  // the program is quitting
+    // A close asked for cancels the job, as the status window's Cancel does, before
+    // another message is taken.
+    if (plat::user::LoopsEndForClose()) t_userAbort = true;
+    else if (!AfxPumpMessage()) return FALSE;  // the program is quitting
   }
   return !t_userAbort;
 }

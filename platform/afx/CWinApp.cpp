@@ -98,6 +98,8 @@ CWinApp::CWinApp(LPCSTR lpszAppName) {
   m_nThreadID = ::GetCurrentThreadId();
   m_hThread = ::GetCurrentThread();
   m_bAutoDelete = FALSE;
+  // An exception's ReportError shows its text in a box from now on.
+  plat::afx::SetErrorReporter([](LPCTSTR text, UINT type) { return AfxMessageBox(text, type); });
 }
 
 CWinApp::~CWinApp() {

@@ -99,6 +99,17 @@ BOOL CWinThread::PumpMessage() {
   return TRUE;
 }
 
+LRESULT plat::afx::DefaultWndProcException(CException* e, const MSG* pMsg) {
+  if (pMsg && pMsg->message == WM_CREATE) return -1;
+  if (pMsg && pMsg->message == WM_PAINT) ::ValidateRect(pMsg->hwnd, nullptr);
+  if (e && !e->IsKindOf(RUNTIME_CLASS(CUserException))) e->ReportError(MB_ICONSTOP);
+  return 0;
+}
+
+LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* pMsg) {
+  return plat::afx::DefaultWndProcException(e, pMsg);
+}
+
 BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
   if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
     // A move to where the mouse already was changes nothing worth updating.

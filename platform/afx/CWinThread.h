@@ -4,6 +4,7 @@
 #include "CCmdTarget.h"
 
 class CWnd;
+class CException;
 
 typedef UINT (*AFX_THREADPROC)(LPVOID);
 
@@ -31,6 +32,10 @@ class CWinThread : public CCmdTarget {
   virtual BOOL OnIdle(LONG lCount);
   virtual BOOL IsIdleMessage(MSG* pMsg);
   virtual CWnd* GetMainWnd();
+  // A framework exception that a message's handler let out (pMsg: that message): the
+  // window procedure ends there and the program goes on. A creation fails (-1), a paint is
+  // done with, and the user is told, unless the exception says it was done already.
+  virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
   virtual void Delete();  // frees the object when m_bAutoDelete is set
 
   // Dispatches a message posted to the thread (no window) through the message map.
@@ -61,3 +66,8 @@ CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = 0, UINT 
 void AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
 CWinThread* AfxGetThread();
 BOOL AfxPumpMessage();
+
+namespace plat::afx {
+// What CWinThread::ProcessWndProcException does, for a thread without its object too.
+LRESULT DefaultWndProcException(CException* e, const MSG* pMsg);
+}  // namespace plat::afx

@@ -149,7 +149,16 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
   MSG saved = ts.lastSent;
   ts.lastSent = MSG{hWnd, nMsg, wParam, lParam, 0, {}};
   // pWnd may be gone after WM_NCDESTROY (self-deleting windows): it is not touched again.
-  LRESULT result = pWnd->WindowProc(nMsg, wParam, lParam);
+  LRESULT result = 0;
+  try {
+    result = pWnd->WindowProc(nMsg, wParam, lParam);
+  } catch (CException* e) {
+    // Goes no further than the message that let it out, so that it never ends the program.
+    const MSG msg{hWnd, nMsg, wParam, lParam, 0, {}};
+    CWinThread* thread = AfxGetThread();
+    result = thread ? thread->ProcessWndProcException(e, &msg) : plat::afx::DefaultWndProcException(e, &msg);
+    e->Delete();
+  }
   Thread().lastSent = saved;
   return result;
 }
@@ -471,6 +480,8 @@ BOOL CWnd::ExecuteDlgInit(LPCSTR lpszResourceName) {
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+  // A dialog gone (closed under the handler that asks) has no controls to exchange with.
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return FALSE;
   auto& ts = Thread();
   HWND oldLockout = ts.hLockoutNotifyWindow;
   ts.hLockoutNotifyWindow = m_hWnd;  // controls changed by the exchange must not call back

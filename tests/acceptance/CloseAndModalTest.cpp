@@ -1,7 +1,6 @@
 // Closing the program while one of its windows is open over the main window, and message
 // boxes that come up over a window: judged by the exit status, the INI the program
 // writes as it ends, and the screen.
-#include <signal.h>
 
 #include <filesystem>
 #include <functional>
@@ -131,33 +130,6 @@ TEST_F(CloseAndModal, AMessageBoxIsActiveAndTakesTheKeysUntilItCloses) {
   ASSERT_TRUE(ClickUntil(DialogPoint(*scale, 384, 70), [&](const Picture& p) { return Changed(longWindow, p, below) > 100; },
                          "the Scale window shortened"));
 }
-
-// The window manager's close while a message box with OK alone is up ends the program as
-// well, and so does SIGTERM (a logout): nobody is there to press OK then, so the box is closed
-// as one that opens on the way out is.
-enum class CloseOf { WindowManager, Logout };
-
-class ClosingWithABoxUp : public CloseAndModal, public testing::WithParamInterface<CloseOf> {};
-
-TEST_P(ClosingWithABoxUp, EndsTheProgram) {
-  StartLive();
-  ASSERT_FALSE(HasFatalFailure());
-  const std::optional<RECT> scale = OpenScaleForMeasurement();
-  ASSERT_TRUE(scale);
-  Click(DialogPoint(*scale, 35, 160));
-  ASSERT_TRUE(WaitForDialog("the box over the Scale window", scale));
-  fs::remove(Native(kIni));
-  if (GetParam() == CloseOf::WindowManager)
-    CloseByWindowManager();
-  else
-    Signal(SIGTERM);
-  ExpectCleanEnd();
-}
-
-INSTANTIATE_TEST_SUITE_P(CloseAndModal, ClosingWithABoxUp, testing::Values(CloseOf::WindowManager, CloseOf::Logout),
-                         [](const testing::TestParamInfo<CloseOf>& info) {
-                           return info.param == CloseOf::WindowManager ? "ByTheWindowManager" : "BySigterm";
-                         });
 
 }  // namespace
 }  // namespace acceptance

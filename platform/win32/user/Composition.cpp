@@ -140,25 +140,20 @@ void DeliverScreenInput(const display::InputEvent& ev) {
       if (TypesText(ev.text)) input::Chars(ev.text);
       break;
     case Kind::WindowRequest: HandleWindowRequest(ev); break;
-    case Kind::Quit: {
-      // The desktop's close is the user's, as a click on the close box is: it keeps its place
-      // among the other input.
-      POINT pt{};
-      GetCursorPos(&pt);
-      for (auto& w : AllWindows())
-        if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE))
-          PostInputToThread(w->threadId, MSG{w->hwnd, WM_CLOSE, 0, 0, GetTickCount(), pt});
+    case Kind::Quit:
+      // The desktop's close is the user's, as a click on the close box is.
+      CloseFromDesktop();
       break;
-    }
   }
 }
 
 void PumpScreenInput() {
-  DeliverEndRequest();
-  if (!g_screenUsed) return;
-  auto& screen = display::Screen::Get();
-  display::InputEvent ev;
-  while (screen.PopInput(ev)) DeliverScreenInput(ev);
+  if (g_screenUsed) {
+    auto& screen = display::Screen::Get();
+    display::InputEvent ev;
+    while (screen.PopInput(ev)) DeliverScreenInput(ev);
+  }
+  DeliverEndRequest();  // the desktop's close among the input too
 }
 
 bool ScreenInputWaiting() { return EndRequestWaiting() || (g_screenUsed && display::Screen::Get().HasInput()); }

@@ -243,11 +243,12 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
   else
     responder::RunUnscripted(shown);
   MSG m;
+  CloseWaits running;
   while (state && !state->ended && IsWindow(dialog)) {
     const bool waiting = PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
-    // Looked at before a message is taken: what the close posts then reaches the windows
-    // once this loop has ended.
-    if (NobodyToAnswer()) {
+    // Looked at before a message is taken: the close reaches the windows once this loop
+    // has ended with its cancel.
+    if (LoopsEndForClose()) {
       EndUnanswered(dialog);
       continue;
     }

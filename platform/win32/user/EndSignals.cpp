@@ -15,6 +15,7 @@
 #include "../KernelObject.h"
 #include "../WinSync.h"
 #include "display/DisplayLoss.h"
+#include "MessageQueue.h"
 #include "Window.h"
 
 namespace plat::user {
@@ -31,6 +32,24 @@ unsigned g_done = 0;
 std::vector<HWND> g_asked;
 // Set once a close has reached the main window; never cleared, the program is ending.
 std::atomic<bool> g_ending{false};
+// The desktop's close: asked (from the thread that met it), and waiting for the outermost
+// loop (user-interface thread only).
+std::atomic<bool> g_desktopAsked{false};
+bool g_desktopWaits = false;
+// Window procedures and modal loops on this thread's stack.
+thread_local int t_running = 0;
+
+bool OnUiThread() { return g_uiThread != 0 && GetCurrentThreadId() == g_uiThread; }
+
+// The desktop's close reaches every visible top-level window as the user's input, in its
+// place among the rest of it.
+void PostDesktopClose() {
+  POINT pt{};
+  GetCursorPos(&pt);
+  for (auto& w : AllWindows())
+    if (w->parent == DesktopHwnd() && (w->style & WS_VISIBLE))
+      PostInputToThread(w->threadId, MSG{w->hwnd, WM_CLOSE, 0, 0, GetTickCount(), pt});
+}
 
 // Only what is safe in a handler: a write that cannot block, errno kept.
 void OnSignal(int signal) {
@@ -83,11 +102,32 @@ void CloseOnEndSignals(std::function<HWND()> mainWindow) {
   });
 }
 
+void CloseFromDesktop() {
+  if (g_uiThread == 0) return PostDesktopClose();
+  g_desktopAsked = true;
+  NotifyWaiters();
+}
+
 void DeliverEndRequest() {
-  if (g_uiThread == 0 || GetCurrentThreadId() != g_uiThread) return;
+  if (!OnUiThread()) return;
   const unsigned signals = g_signals.load();
+  bool fresh = signals != g_seen;
   g_seen = signals;
-  if (signals == g_done) return;
+  if (g_desktopAsked.exchange(false)) {
+    g_desktopWaits = true;
+    fresh = true;
+  }
+  if (signals == g_done && !g_desktopWaits) return;
+  if (t_running > 0) {
+    // The loops look before they sleep; one asleep now wakes to look.
+    if (fresh) PostThreadMessageA(g_uiThread, WM_NULL, 0, 0);
+    return;
+  }
+  if (signals == g_done) {
+    g_desktopWaits = false;
+    PostDesktopClose();
+    return;
+  }
   const HWND main = g_mainWindow ? g_mainWindow() : nullptr;
   bool mainAsked = false;
   for (const auto& w : AllWindows()) {
@@ -100,12 +140,19 @@ void DeliverEndRequest() {
     g_done = signals;
     g_asked.clear();
     g_ending = true;
+    g_desktopWaits = false;  // the signal's close has asked every window
   }
 }
 
-bool EndRequestWaiting() {
-  return g_uiThread != 0 && GetCurrentThreadId() == g_uiThread && g_signals.load() != g_seen.load();
+bool EndRequestWaiting() { return OnUiThread() && (g_signals.load() != g_seen.load() || g_desktopAsked.load()); }
+
+bool LoopsEndForClose() {
+  if (NobodyToAnswer()) return true;
+  return OnUiThread() && (g_signals.load() != g_done || g_desktopWaits || g_desktopAsked.load());
 }
+
+CloseWaits::CloseWaits() { ++t_running; }
+CloseWaits::~CloseWaits() { --t_running; }
 
 bool EndingOnSignal() { return g_ending.load(); }
 

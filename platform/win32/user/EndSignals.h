@@ -18,13 +18,33 @@ namespace plat::user {
 // starts reaches it once it shows. Once per process; later calls do nothing.
 void CloseOnEndSignals(std::function<HWND()> mainWindow = nullptr);
 
-// For the message loops, on the user-interface thread: posts WM_CLOSE to each visible
-// top-level window not yet asked by this close (the desktop's close), until the main
-// window (or, without one, any window) has been asked.
+// The desktop's close of the program's windows (its window manager's close box): once the
+// program takes the signals, it goes the road of theirs, else it reaches the windows at once.
+void CloseFromDesktop();
+
+// For the message loops, on the user-interface thread. A close asked for (a signal, the lost
+// display, the desktop's) waits while a window procedure or a modal loop runs on the thread:
+// the loops end first, innermost first, each with its cancel, and each handler returns, so
+// that no window is destroyed under a handler that still stands in it. From the outermost
+// loop, the close posts WM_CLOSE to each visible top-level window not yet asked, until the
+// main window (or, without one, any window) has been asked.
 void DeliverEndRequest();
-// True on the user-interface thread while a signal came that no pass has looked at yet;
+// True on the user-interface thread while a request came that no pass has looked at yet;
 // checked before a loop sleeps.
 bool EndRequestWaiting();
+// True while the loops that wait for the user must end with their cancel: on the
+// user-interface thread from a close's request until it has reached the windows, and on
+// every thread once nobody can answer. A loop looks before it takes a message or sleeps.
+bool LoopsEndForClose();
+
+// Marks a window procedure or a modal loop running on this thread for its length.
+class CloseWaits {
+ public:
+  CloseWaits();
+  ~CloseWaits();
+  CloseWaits(const CloseWaits&) = delete;
+  CloseWaits& operator=(const CloseWaits&) = delete;
+};
 
 // True once a signal's close has reached the main window: the program is ending, and
 // nobody is there to answer what it shows on the way out (a logout's SIGKILL follows).

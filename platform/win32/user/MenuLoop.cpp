@@ -456,8 +456,9 @@ class Tracker {
       if (!IsWindow(owner_)) return;
       MSG msg;
       const bool waiting = PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-      // Nobody can work the menus any more: they close before another message is taken.
-      if (NobodyToAnswer()) return;
+      // A close is asked for, or nobody can work the menus any more: they close before
+      // another message is taken.
+      if (LoopsEndForClose()) return;
       if (!waiting || !PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (!idleSent) {
           HWND top = levels_.empty() ? nullptr : levels_.back().wnd;

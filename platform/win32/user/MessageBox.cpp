@@ -174,12 +174,12 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto buttons = ButtonsOf(type);
     bool known = std::any_of(buttons.begin(), buttons.end(), [&](const Button& b) { return b.id == id; });
     if (id == IDCANCEL && !known) {
-      // Esc does nothing in a Yes/No box. Once nobody can answer, though, the box ends with
-      // the answer that changes nothing: No, or the first button where there is none (a box
-      // with Cancel has it known).
+      // Esc does nothing in a Yes/No box. A close that ends the loops, or one on the way out
+      // of a signal's, ends it with the answer that changes nothing, though: No, or the first
+      // button where there is none (a box with Cancel has it known).
       const bool hasNo = std::any_of(buttons.begin(), buttons.end(), [](const Button& b) { return b.id == IDNO; });
       if ((type & MB_TYPEMASK) == MB_OK) id = IDOK;
-      else if (!plat::user::NobodyToAnswer()) return TRUE;
+      else if (!plat::user::LoopsEndForClose() && !plat::user::EndingOnSignal()) return TRUE;
       else id = hasNo ? IDNO : buttons.front().id;
     } else if (!known) {
       return FALSE;

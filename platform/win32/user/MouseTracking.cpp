@@ -12,9 +12,9 @@ bool TrackMouse(HWND hwnd, const std::function<void(POINT)>& follow, bool* relea
   for (;;) {
     MSG msg;
     const bool waiting = PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    // Nobody is there to let go of the button: the drag is given up, as Esc gives it up,
-    // before another message is taken.
-    if (NobodyToAnswer()) {
+    // A close is asked for, or nobody is there to let go of the button: the drag is given
+    // up, as Esc gives it up, before another message is taken.
+    if (LoopsEndForClose()) {
       kept = false;
       break;
     }

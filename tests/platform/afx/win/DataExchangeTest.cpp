@@ -216,4 +216,47 @@ TEST_F(DataExchange, ControlNotificationsAreIgnoredDuringTheExchange) {
   EXPECT_EQ(notified.changes, 1);
 }
 
+// A form destroyed under code that still holds it (a dialog closed while one of its handlers
+// waited in a chooser): the exchange fails either way, and the values stay as they were.
+TEST_F(DataExchange, AnExchangeWithAFormThatIsGoneFails) {
+  form.v.i = 5;
+  ASSERT_TRUE(form.UpdateData(FALSE));
+  ASSERT_TRUE(form.DestroyWindow());
+  EXPECT_FALSE(form.UpdateData(FALSE));
+  EXPECT_FALSE(form.UpdateData(TRUE));
+  EXPECT_EQ(form.v.i, 5);
+}
+
+// Its exchange names a control it does not have (a fault of the program, not of the input):
+// the framework's exception ends the message that ran the exchange, which answers 0; the user
+// is told, and the window goes on.
+class CExchangesOnMessage : public CWnd {
+ public:
+  int value = 1;
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 99, value); }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP) return UpdateData(FALSE) ? 2 : 3;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+std::string g_reported;
+int RecordReport(LPCTSTR text, UINT) {
+  g_reported = text;
+  return IDOK;
+}
+
+TEST_F(DataExchange, AnExceptionEndsOnlyTheMessageThatLetItOut) {
+  plat::afx::SetErrorReporter(&RecordReport);
+  CExchangesOnMessage window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  EXPECT_EQ(window.SendMessage(WM_APP), 0);
+  EXPECT_EQ(g_reported, "An unsupported operation was attempted.");
+  EXPECT_TRUE(::IsWindow(window.m_hWnd));
+  EXPECT_EQ(window.SendMessage(WM_GETTEXTLENGTH), 1) << "it still answers";
+  plat::afx::SetErrorReporter(nullptr);
+}
+
 }  // namespace

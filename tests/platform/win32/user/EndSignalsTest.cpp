@@ -4,9 +4,15 @@
 // otherwise outlive.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "display/InputEvent.h"
+#include "user/Composition.h"
 #include "user/Driver.h"
 #include "user/EndSignals.h"
 #include "user/Responder.h"
@@ -144,6 +150,110 @@ INSTANTIATE_TEST_SUITE_P(, EndSignals, testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGHUP ? "SIGHUP" : "SIGINT");
                          });
+
+// ---- a close asked for while modal loops run one inside the other
+
+// What ended, in order.
+std::vector<std::string> g_ends;
+// How the close is asked for, from inside the innermost loop.
+void (*g_ask)() = nullptr;
+
+const WORD* CancelTemplate() {
+  alignas(4) static const WORD words[] = {
+      // WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, one item, 120 x 50.
+      0x0080, 0x90C8, 0, 0, 1, 0, 0, 120, 50, 0, 0, 0,
+      // Cancel: BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_CHILD.
+      0x0000, 0x5001, 0, 0, 60, 30, 40, 14, IDCANCEL, 0xFFFF, 0x0080, 'C', 0, 0};
+  return words;
+}
+
+std::string Answer(INT_PTR r) { return r == IDCANCEL ? "cancel" : "answer " + std::to_string(r); }
+
+// The outer dialog (level 1) opens the inner one (level 2) from its timer's handler and goes
+// on with its own window once that has ended; the inner one asks for the close.
+INT_PTR CALLBACK NestedDialog(HWND dialog, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, l);
+    SetTimer(dialog, 1, 10, nullptr);
+    return TRUE;
+  }
+  if (m == WM_TIMER) {
+    KillTimer(dialog, 1);
+    if (GetWindowLongPtrA(dialog, DWLP_USER) == 2) {
+      g_ask();
+      return TRUE;
+    }
+    const INT_PTR r =
+        DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(CancelTemplate()), dialog, NestedDialog, 2);
+    g_ends.push_back("inner " + Answer(r));
+    g_ends.push_back(IsWindow(dialog) ? "the outer handler's window there" : "the outer handler's window gone");
+    return TRUE;
+  }
+  if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+    EndDialog(dialog, IDCANCEL);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// The main window opens the outer dialog from its own handler.
+LRESULT CALLBACK OpensDialogs(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP) {
+    const INT_PTR r =
+        DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(CancelTemplate()), h, NestedDialog, 1);
+    g_ends.push_back("outer " + Answer(r));
+    return 0;
+  }
+  if (m == WM_CLOSE) {
+    g_ends.push_back("the main window's close");
+    DestroyWindow(h);
+    return 0;
+  }
+  if (m == WM_DESTROY) PostQuitMessage(7);
+  return DefWindowProcA(h, m, w, l);
+}
+
+void AskBySignal() { raise(SIGTERM); }
+void AskByTheDesktop() {
+  plat::display::InputEvent quit;
+  quit.kind = plat::display::InputEvent::Kind::Quit;
+  plat::user::DeliverScreenInput(quit);
+}
+
+// The main window shown, the outer dialog opened from its handler: what ended, in order, was
+// as it should be, and the close ended the loop.
+bool EndsInOrder(void (*ask)()) {
+  g_ask = ask;
+  plat::user::CloseOnEndSignals([] { return g_main; });
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = OpensDialogs;
+  wc.lpszClassName = "OpensDialogs";
+  RegisterClassA(&wc);
+  g_main = CreateWindowExA(0, "OpensDialogs", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
+                           nullptr, nullptr, nullptr);
+  plat::user::driver::WaitIdle();
+  PostMessageA(g_main, WM_APP, 0, 0);
+  const int code = RunUntilQuit();
+  const std::vector<std::string> expected{"inner cancel", "the outer handler's window there", "outer cancel",
+                                          "the main window's close"};
+  for (const auto& e : g_ends) fprintf(stderr, "%s\n", e.c_str());
+  return code == 7 && g_ends == expected;
+}
+
+// Each loop ends with its cancel, innermost first; the handler that ran the inner one goes on
+// with its window still there; the main window has the close only once the loops have ended.
+TEST(EndSignalsNested, TheLoopsEndInnermostFirstAndThenTheCloseComes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (void (*ask)() : {&AskBySignal, &AskByTheDesktop}) {
+    SCOPED_TRACE(ask == &AskBySignal ? "SIGTERM" : "the desktop's close");
+    EXPECT_EXIT(
+        {
+          alarm(60);
+          std::exit(EndsInOrder(ask) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
 
 // Started under nohup: SIGHUP stays ignored, the others are taken.
 TEST(EndSignalsInherited, AnIgnoredSignalStaysIgnored) {

@@ -522,9 +522,6 @@ class CVexDoc : public CDocument {
   };
 
   int UpdateImageStatus(SHORT state, int refresh);
-  // The title names the setting file in force: a load names the new one at once, while
-  // the picture's part stays as the last image-state change built it.
-  void ShowSettingFileInTitle();
   SHORT GetImageState() const { return m_nImageState; }
   // The main window's title as last shown.
   const CString& GetTitleText() const { return m_strImageTitle; }
@@ -708,6 +705,9 @@ class CVexDoc : public CDocument {
   // Disables the main window for the length of a setter and tells the views after.
   void Broadcast(DWORD flags, LPARAM arg = 0);
   void EnableMainFrame(BOOL on);
+  // The title names the setting file in force: a load names the new one at once, while
+  // the picture's part stays as the last image-state change built it.
+  void ShowSettingFileInTitle();
   void SetMainWindowTitle();
 
  public:

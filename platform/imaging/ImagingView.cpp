@@ -50,7 +50,7 @@ bool ImagingView::SetZoom(float percent) {
     display_.width = width;
     display_.height = height;
     // A clip the caller set around the picture where it was would cut the part the
-    // enlarged picture now covers, or keep showing where the shrunk one left.
+    // enlarged picture now covers.
     ClipToClient();
   }
   return true;

@@ -649,6 +649,7 @@ class CVexDoc : public CDocument {
 
   SHORT m_nImageState = 0;
   CString m_strImageTitle, m_strCurrentFile, m_strNextSavePath, m_strImageSize;
+  CString m_strPictureTitle;  // the title without the setting file's name
   SHORT m_nShootWidth = 3840, m_nShootHeight = 3072, m_nLiveWidth = 640, m_nLiveHeight = 512;
   SHORT m_nLiveTransferMode = 1, m_nLiveZoomMode = 1;
   SHORT m_nWBTransferMode = 2, m_nWBZoomMode = 1, m_nWBInterpolation = 1;
@@ -704,6 +705,10 @@ class CVexDoc : public CDocument {
   // Disables the main window for the length of a setter and tells the views after.
   void Broadcast(DWORD flags, LPARAM arg = 0);
   void EnableMainFrame(BOOL on);
+  // The title names the setting file in force: a load names the new one at once, while
+  // the picture's part stays as the last image-state change built it.
+  void ShowSettingFileInTitle();
+  void SetMainWindowTitle();
 
  public:
   // ---- end of image state ----------------------------------------------------------

@@ -36,11 +36,8 @@ void CVexDoc::Broadcast(DWORD flags, LPARAM arg) {
 }
 
 int CVexDoc::UpdateImageStatus(SHORT state, int refresh) {
-  // The flows call this from worker threads too: ask the application for its window.
-  CWinApp* app = AfxGetApp();
-  CWnd* main = app ? app->m_pMainWnd : nullptr;
   if (refresh == 1) {
-    if (main && main->m_hWnd) main->SetWindowText(m_strImageTitle);
+    SetMainWindowTitle();
     return 1;
   }
   if (state < 0 || state > 4) return 0;
@@ -69,15 +66,29 @@ int CVexDoc::UpdateImageStatus(SHORT state, int refresh) {
       m_strCurrentFile = m_strLoadPath;
       break;
   }
-  title += " " + m_strImageSize;
+  m_strPictureTitle = title + " " + m_strImageSize;
+  ShowSettingFileInTitle();
+  return 1;
+}
+
+void CVexDoc::ShowSettingFileInTitle() {
+  // Before the first image-state change there is no title to add the name to.
+  if (m_strPictureTitle.IsEmpty()) return;
+  CString title = m_strPictureTitle;
   const CString& setting = GetCurrentSettingFile();
   if (!setting.IsEmpty()) {
     const int slash = std::max(setting.ReverseFind('\\'), setting.ReverseFind('/'));
     title += "      /" + setting.Mid(slash + 1);
   }
   m_strImageTitle = title;
+  SetMainWindowTitle();
+}
+
+void CVexDoc::SetMainWindowTitle() {
+  // The flows call this from worker threads too: ask the application for its window.
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
   if (main && main->m_hWnd) main->SetWindowText(m_strImageTitle);
-  return 1;
 }
 
 int CVexDoc::SetShootResolution(SHORT row, SHORT zoomSelect, SHORT interpolation) {

@@ -539,7 +539,9 @@ void CVexDoc::LoadSettingFile(const CString& path) {
       m_bLiveWindowLeft = wasLeft;
       frame->SwapDisplays();
     }
-    frame->EnableFrame(TRUE);
   }
+  // The title names the file now in force before the window takes input again.
+  ShowSettingFileInTitle();
+  if (frame) frame->EnableFrame(TRUE);
   m_bLoadingSettingFile = 0;
 }

@@ -49,6 +49,9 @@ bool ImagingView::SetZoom(float percent) {
     if (display_.height > 0) display_.top = cy - (cy - display_.top) * height / display_.height;
     display_.width = width;
     display_.height = height;
+    // A clip the caller set around the picture where it was would cut the part the
+    // enlarged picture now covers.
+    ClipToClient();
   }
   return true;
 }
@@ -73,13 +76,15 @@ bool ImagingView::Pan(const FRect& from, float dx, float dy) {
   display_.top = top;
   // A clip the caller set around the picture where it was would cut the part the pan
   // brings in.
-  clip_ = {0, 0, float(clientWidth_), float(clientHeight_)};
+  ClipToClient();
   return true;
 }
 
+void ImagingView::ClipToClient() { clip_ = {0, 0, float(clientWidth_), float(clientHeight_)}; }
+
 void ImagingView::Layout() {
   source_ = {0, 0, float(pictureWidth_), float(pictureHeight_)};
-  clip_ = {0, 0, float(clientWidth_), float(clientHeight_)};
+  ClipToClient();
   if (mode_ == kModeFit && pictureWidth_ > 0 && pictureHeight_ > 0) {
     // The largest size with the picture's proportions that fits, at the top left.
     float scale = std::min(float(clientWidth_) / float(pictureWidth_), float(clientHeight_) / float(pictureHeight_));

@@ -29,7 +29,8 @@ class ImagingView {
   void SetMode(short mode);
   // In fit mode the zoom that fitting gave.
   float Zoom() const;
-  // False for a zoom outside the limits.
+  // False for a zoom outside the limits. Zooming places the picture anew, and the whole
+  // control shows it.
   bool SetZoom(float percent);
 
   const FRect& Display() const { return display_; }
@@ -50,6 +51,7 @@ class ImagingView {
 
  private:
   void Layout();
+  void ClipToClient();
 
   int pictureWidth_ = 0, pictureHeight_ = 0;
   int clientWidth_ = 0, clientHeight_ = 0;

@@ -1,6 +1,6 @@
 // A setting file named on the command line (/c): one that is not there loses none of the
 // operator's settings, and one that is there is applied also on the very first start, when
-// no INI file exists yet. Judged by the screen (the error dialog, the main window's title,
+// no INI file exists yet; one loaded from the File menu is named in the title at once. Judged by the screen (the error dialog, the main window's title,
 // the Photo page), the pictures a capture saves, the error log and the INI file the close
 // writes.
 #include <filesystem>
@@ -106,6 +106,17 @@ TEST_F(SettingFileAtStart, ANamedFileIsAppliedOnTheFirstStart) {
   EXPECT_EQ(Ini("USER", "FileFormat"), "1");
   EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Pics\\");  // as the Save page writes it
   EXPECT_EQ(FileText("C:\\Lumora\\MySet.vex"), set);
+}
+
+// Started without one, File > Setting > Load... of MySet.vex: the title names it as soon
+// as the load is done, as a start with /cMySet does, before any picture is taken.
+TEST_F(SettingFileAtStart, AFileLoadedFromTheMenuIsNamedInTheTitleAtOnce) {
+  fs::create_directories(Native("C:\\Lumora"));
+  std::ofstream(Native("C:\\Lumora") + "/MySet.vex") << "[USER]\nFineMode=0\nFileFormat=1\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(ExpectTitle("start-title-plain.png"));
+  ASSERT_TRUE(TypeSettingFileToLoad("C:\\Lumora\\MySet.vex"));
+  ASSERT_NO_FATAL_FAILURE(ExpectTitle("start-title-setting-file.png"));
 }
 
 // The setting file LabSettingFileWithALongName.vex beside the program holds a prefix of 210

@@ -1,8 +1,9 @@
 // View > Zoom Rect on a captured still, as the operator uses it: a click zooms in by one
 // step about the clicked point, a band dragged over the picture (drawn while it is
-// dragged) zooms so that the band fills the pane. The camera looks at a grey field with a
-// red square; judged by the screen: where the square lands and how large it is, and the
-// zoom text over the still's top right.
+// dragged) zooms so that the band fills the pane; View > Zoom + shows the enlarged picture
+// wherever it reaches in the pane. The camera looks at a grey field with a red square;
+// judged by the screen: where the square lands and how large it is, what the pane's
+// bottom rows show, and the zoom text over the still's top right.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -182,6 +183,35 @@ TEST_F(ZoomRect, AClickZoomsOneStepAboutItsPointAndABandFillsThePane) {
     for (const RECT& r : outline) EXPECT_EQ(Count(zoomed, r, [](uint32_t px) { return !IsRed(px); }), 0);
     ExpectZoomText("zoom-rect-text-320.png");
   }
+  SaveShot("zoomed");
+}
+
+// A quick still of 640 x 480 fits the large pane at 100 %, with the pane's background in
+// its 32 rows below the picture. View > Zoom + enlarges it about the pane's middle to 200 %:
+// the picture then reaches the pane's bottom, and those rows show it.
+TEST_F(ZoomRect, ZoomPlusOnAStillThatFitsShowsThePictureDownToThePanesBottom) {
+  WriteIni("[USER]\r\nFineMode=0\r\nQuickPhotoMode=13\r\n");
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Distinct(p, SmallPane()) > 200; }, "the live picture"));
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  const RECT pane = LargePane();
+  // The rows under the picture, inside the pane's border.
+  const RECT below{pane.left + 4, pane.top + 482, pane.right - 4, pane.bottom - 2};
+  // The camera's field is grey shading to red and green, far from the pale background.
+  const auto background = [](uint32_t px) { return std::min({Red(px), Green(px), Blue(px)}) >= 180; };
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Count(p, below, background) == Count(p, below, [](uint32_t) { return true; }); },
+                            "the fitted still with the background below it"));
+  ASSERT_NO_FATAL_FAILURE(Menu(2, "+"));
+  Picture last;
+  const bool shown = WaitForScreen(
+      [&](const Picture& p) {
+        last = p;
+        return Count(p, below, background) == 0;
+      },
+      "the picture in the pane's bottom rows");
+  EXPECT_TRUE(shown) << Count(last, below, background) << " pixels of the bottom rows show the background";
+  ExpectZoomText("zoom-plus-text-200.png");
   SaveShot("zoomed");
 }
 

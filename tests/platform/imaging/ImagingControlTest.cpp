@@ -518,6 +518,45 @@ TEST_F(ImagingControlTest, APictureShownDuringAPanIsDraggedOnFromItsOwnPlace) {
   EXPECT_EQ(Rect(21), (plat::imaging::FRect{-20, -10, 400, 300}));
 }
 
+// The display's zoom steps clip the paint to where the picture was before the step; the
+// control places the picture anew as it zooms, and then paints it wherever it reaches.
+TEST_F(ImagingControlTest, AZoomPaintsThePictureWhereverItReachesNotWhereItWasClipped) {
+  const struct {
+    const char* name;
+    int width, height;  // fitted into the 160 x 120 control
+    float zoom;
+    POINT past;  // a control point the fitted picture did not reach and the zoomed one does
+  } cases[] = {
+      {"wide: below it", 160, 100, 200, {80, 115}},
+      {"upright: right of it", 90, 120, 200, {95, 60}},
+      {"smaller than the control, fitted at 400 %", 40, 20, 800, {80, 95}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::imaging::ImageHolder maker;
+    ASSERT_TRUE(maker.Adopt(Positions(c.width, c.height)));
+    control_.SetProperty(154, VT_I2, short(3));
+    control_.SetProperty(1, VT_I4, LONG(maker.Handle()));
+    const plat::imaging::FRect fitted = Rect(21);
+    control_.SetProperty(154, VT_I2, short(4));
+    ASSERT_EQ(SetRect(335, fitted.left, fitted.top, fitted.width, fitted.height), 0);
+    ASSERT_EQ(SetRect(336, fitted.left, fitted.top, fitted.width, fitted.height), 0);
+    control_.SetProperty(155, VT_R4, c.zoom);
+    EXPECT_EQ(Rect(25), (plat::imaging::FRect{0, 0, 160, 120})) << "the whole control shows the picture";
+    const plat::imaging::FRect shown = Rect(21);
+    ASSERT_GT(shown.left + shown.width, float(c.past.x));
+    ASSERT_GT(shown.top + shown.height, float(c.past.y));
+    EXPECT_EQ(Method(297), 0);
+    LONG drawDc = 0;
+    control_.InvokeHelper(345, DISPATCH_METHOD, VT_I4, &drawDc, reinterpret_cast<const BYTE*>(VTS_NONE));
+    ASSERT_NE(drawDc, 0);
+    const COLORREF painted = ::GetPixel(plat::ToHandle<HDC>(uint32_t(drawDc)), c.past.x, c.past.y);
+    EXPECT_EQ(Method(346), 0);
+    const int px = int((float(c.past.x) - shown.left) * 100 / c.zoom), py = int((float(c.past.y) - shown.top) * 100 / c.zoom);
+    EXPECT_EQ(painted, RGB(90, py, px));
+  }
+}
+
 // Splitting and merging keeps the picture's size, so the part shown stays as the caller set it.
 TEST_F(ImagingControlTest, AMergeOfTheSameSizeKeepsTheView) {
   control_.SetProperty(154, VT_I2, short(3));

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace testenv {
@@ -41,6 +43,20 @@ class Xvfb {
     while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (!number.empty()) display_ = ":" + number;
+  }
+  // A server that lets in no client without its one cookie, which it keeps in `folder` and
+  // gives nobody, as another user's desktop does.
+  static std::unique_ptr<Xvfb> Refusing(const std::string& folder) {
+    const std::string authority = folder + "/server-cookie";
+    {
+      std::ofstream file(authority, std::ios::binary);
+      auto field = [&](const std::string& bytes) {
+        file.put(char(bytes.size() >> 8)).put(char(bytes.size() & 0xFF)) << bytes;
+      };
+      file.put(char(0xFF)).put(char(0xFF));  // any address
+      field(""), field(""), field("MIT-MAGIC-COOKIE-1"), field(std::string(16, 'k'));
+    }
+    return std::make_unique<Xvfb>(authority);
   }
   ~Xvfb() {
     if (pid_ > 0) {

@@ -72,9 +72,10 @@ class StartWithoutDisplay : public ProgramOnX, public testing::WithParamInterfac
            " refused the connection (";
   }
   // The server answers the program's first question and is gone when SDL opens the window:
-  // the program is held there while the server ends.
+  // the program is held there while the server ends. It is reached by the network, where no
+  // server that takes its number afterwards answers.
   std::string ServerGoneAsTheWindowOpens() {
-    other_ = std::make_unique<testenv::Xvfb>();
+    other_ = std::make_unique<testenv::Xvfb>("", true);
     EXPECT_FALSE(other_->Display().empty()) << "no Xvfb";
     const std::string name = other_->Display();
     Set("FAULTS", "display.SdlStart=hold");

@@ -189,9 +189,10 @@ TEST(SdlScreen, SaysWhyWhereNoXServerLetsItIn) {
 }
 
 // The server answers the first question and is gone when SDL opens the window (held there
-// meanwhile): the screen says that nobody answers there any more, with SDL's own words.
+// meanwhile): the screen says that nobody answers there any more, with SDL's own words. The
+// server is reached by the network, where no server that takes its number afterwards answers.
 TEST(SdlScreen, SaysWhyWhenItsServerGoesAsTheWindowOpens) {
-  auto xvfb = std::make_unique<Xvfb>();
+  auto xvfb = std::make_unique<Xvfb>("", true);
   if (xvfb->Display().empty()) GTEST_SKIP() << "Xvfb is not available";
   xvfb->UseForSdl();
   const std::string name = xvfb->Display();

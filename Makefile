@@ -27,9 +27,9 @@ build: deps $(BUILD)/CMakeCache.txt
 build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# Starts Lumora on the desktop (SDL window) with the simulated camera.
+# Starts Lumora on the desktop (its SDL window, the default back end) with the simulated camera.
 run: build
-	LUMORA_DISPLAY=$${LUMORA_DISPLAY:-sdl} ./$(BUILD)/lumora
+	./$(BUILD)/lumora
 
 test-normal: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

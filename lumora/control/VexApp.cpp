@@ -1,8 +1,11 @@
 #include "VexApp.h"
 
+#include <cstdio>
+
 #include "AboutDlg.h"
 #include "VexCommandLineInfo.h"
 #include "VexDoc.h"
+#include "display/Screen.h"
 #include "imaging/FileAccess.h"
 #include "pipeline/output/VexFileOutput.h"
 #include "ui/MainFrame.h"
@@ -45,7 +48,14 @@ bool CVexApp::ActivateRunningCopy() {
 BOOL CVexApp::InitInstance() {
   m_hMutex = CreateMutexA(nullptr, TRUE, kAppName);
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    ActivateRunningCopy();
+    if (!ActivateRunningCopy()) {
+      // The running copy shows no window here (it runs headless or on another display, or
+      // is still starting): the operator is told why nothing comes up, and the status says
+      // that this start gave no window.
+      std::fprintf(stderr, "lumora: Lumora already runs for this user (drive C:) and shows no window on %s; this start ends\n",
+                   plat::display::Screen::Get().Where().c_str());
+      m_msgCur.wParam = 1;
+    }
     return FALSE;
   }
   Enable3dControls();

@@ -9,6 +9,7 @@
 #include "CCommandLineInfo.h"
 #include "CWnd.h"
 #include "display/DisplayLoss.h"
+#include "display/Screen.h"
 #include "rc/ResourceRegistry.h"
 #include "user/EndSignals.h"
 
@@ -367,7 +368,12 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
   CWinApp* app = AfxGetApp();
-  if (!app || !AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow) || !app->InitApplication()) return -1;
+  if (!app || !AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow)) return -1;
+  // A program whose windows cannot be shown (no X display, a server that refuses or has gone)
+  // ends before it has done anything, as an X client that cannot open its display: the
+  // screen has said why.
+  if (!plat::display::Screen::Open()) return 1;
+  if (!app->InitApplication()) return -1;
   int code;
   if (!app->InitInstance()) {
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "WinTypes.h"
@@ -14,6 +15,8 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual const char* Name() const = 0;
+  // Where it shows the screen, for a message ("the X display :0").
+  virtual std::string Where() const = 0;
   // Shows the screen's pixels inside `dirty`. Called without the screen's lock held.
   virtual void Present(const RECT& dirty) = 0;
   // What the back end actually shows, read back from it (false when it shows nothing).
@@ -22,10 +25,12 @@ class Backend {
   virtual uint32_t DesktopWindow() const { return 0; }
 };
 
-// Keeps the screen in memory only: tests, CI and screenshots.
-std::unique_ptr<Backend> MakeHeadlessBackend();
-// A real desktop window through SDL2; nullptr (with the reason on stderr) when SDL
-// cannot start, for example without an X display.
-std::unique_ptr<Backend> MakeSdlBackend(Screen& screen);
+// Keeps the screen in memory only: tests, CI and screenshots. `name` "none" stands for a
+// back end that could not show the screen.
+std::unique_ptr<Backend> MakeHeadlessBackend(const char* name = "headless");
+// A real desktop window through SDL2, shown with the first picture presented; nullptr, with
+// the reason in `why`, when it cannot be opened (no X display, a server that refuses or has
+// gone).
+std::unique_ptr<Backend> MakeSdlBackend(Screen& screen, std::string& why);
 
 }  // namespace plat::display

@@ -1,7 +1,9 @@
 #include "display/Screen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Config.h"
@@ -43,23 +45,48 @@ std::unique_ptr<Screen> Screen::FromSettings() {
   int w = kDefaultWidth, h = kDefaultHeight;
   if (auto size = config::Find("SCREEN"); size && !size->empty() && !ParseScreenSize(*size, w, h))
     std::fprintf(stderr, "lumora: LUMORA_SCREEN=\"%s\" is not WIDTHxHEIGHT; using %dx%d\n", size->c_str(), w, h);
-  return std::make_unique<Screen>(w, h, config::Get("DISPLAY", "headless"));
+  return std::make_unique<Screen>(w, h, BackendSetting());
 }
 
-Screen& Screen::Get() {
-  static std::unique_ptr<Screen> screen = FromSettings();
+namespace {
+
+// The process's screen, made once; one that cannot be shown has said so.
+Screen& ProcessScreen() {
+  static std::unique_ptr<Screen> screen = [] {
+    auto made = Screen::FromSettings();
+    if (!made->Failure().empty()) {
+      std::fprintf(stderr, "%s: cannot show its windows: %s\n", program_invocation_short_name, made->Failure().c_str());
+      std::fflush(stderr);
+    }
+    return made;
+  }();
   return *screen;
 }
+
+}  // namespace
+
+bool Screen::Open() { return ProcessScreen().Failure().empty(); }
+
+Screen& Screen::Get() {
+  Screen& screen = ProcessScreen();
+  // Nothing this process draws could be seen. The destructors of the statics are not run:
+  // the caller may hold a lock one of them takes.
+  if (!screen.Failure().empty()) std::_Exit(1);
+  return screen;
+}
+
+std::string BackendSetting() { return config::Get("DISPLAY", "sdl"); }
 
 Screen::Screen(int width, int height, const std::string& backendName)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * height_, 0) {
-  if (backendName == "sdl") {
-    backend_ = MakeSdlBackend(*this);
-  } else if (backendName != "headless") {
-    std::fprintf(stderr, "lumora: unknown display back end \"%s\"; using headless\n", backendName.c_str());
-  }
-  if (!backend_) backend_ = MakeHeadlessBackend();
+  if (backendName == "sdl")
+    backend_ = MakeSdlBackend(*this, failure_);
+  else if (backendName == "headless")
+    backend_ = MakeHeadlessBackend();
+  else
+    failure_ = "no display back end is called \"" + backendName + "\" (LUMORA_DISPLAY takes sdl or headless)";
+  if (!backend_) backend_ = MakeHeadlessBackend("none");
 }
 
 Screen::~Screen() {
@@ -68,6 +95,8 @@ Screen::~Screen() {
 }
 
 const char* Screen::BackendName() const { return backend_->Name(); }
+
+std::string Screen::Where() const { return backend_->Where(); }
 
 void Screen::Access::MarkDirty(const RECT& r) {
   screen_->dirty_ = Union(screen_->dirty_, Clip(r, screen_->width_, screen_->height_));

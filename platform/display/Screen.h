@@ -25,13 +25,19 @@ class Screen {
   static constexpr int kDefaultHeight = 1024;
 
   // The process's screen, made on first use from the settings SCREEN ("1280x1024")
-  // and DISPLAY ("headless" or "sdl").
+  // and DISPLAY (BackendSetting). A process whose screen cannot be shown ends there, as an
+  // X client that cannot open its display does: why on stderr, status 1.
   static Screen& Get();
+  // Makes the process's screen now: a program does so before anything else, so that one
+  // that cannot show its windows ends having done nothing. False, with why on stderr, when
+  // it cannot be shown.
+  static bool Open();
   // A new screen made from those settings.
   static std::unique_ptr<Screen> FromSettings();
 
-  // A screen of its own, shown by the named back end ("sdl" falls back to
-  // headless when SDL cannot start). The pixels start black.
+  // A screen of its own, shown by the named back end ("headless" or "sdl"). One that back
+  // end cannot show (an unknown name, no X display, a server that refuses or has gone)
+  // keeps its pixels in memory only, and Failure() says why. The pixels start black.
   Screen(int width, int height, const std::string& backendName = "headless");
   ~Screen();
   Screen(const Screen&) = delete;
@@ -40,6 +46,11 @@ class Screen {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const char* BackendName() const;
+  // Why the back end cannot show the screen, naming DISPLAY and the X library's reason
+  // where it gave one; empty when it shows it.
+  const std::string& Failure() const { return failure_; }
+  // Where the screen is shown, for a message: "the X display :0".
+  std::string Where() const;
 
   // Exclusive access to the pixels while it lives.
   class Access {
@@ -90,8 +101,13 @@ class Screen {
   std::mutex inputMutex_;
   std::deque<InputEvent> input_;
   std::function<void()> listener_;
+  std::string failure_;
   std::unique_ptr<Backend> backend_;
 };
+
+// The back end the settings name (LUMORA_DISPLAY): "sdl", a window on the X display,
+// unless another is named.
+std::string BackendSetting();
 
 // Parses "WIDTHxHEIGHT"; false when malformed or out of range.
 bool ParseScreenSize(const std::string& text, int& width, int& height);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <condition_variable>
@@ -24,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "Faults.h"
 #include "display/Backend.h"
 #include "display/DisplayLoss.h"
 #include "display/Screen.h"
@@ -117,9 +119,10 @@ class SdlBackend final : public Backend {
     if (wake_ >= 0) close(wake_);
   }
 
-  bool Start() {
+  // Opens the window on the thread; false, with SDL's reason in `why`, when it cannot.
+  bool Start(std::string& why) {
     if (wake_ < 0) {
-      std::perror("lumora: sdl display");
+      why = std::string("no descriptor to wake the window's thread (") + std::strerror(errno) + ")";
       return false;
     }
     std::promise<bool> started;
@@ -128,10 +131,16 @@ class SdlBackend final : public Backend {
     thread_ = std::thread([this] { Run(); });
     if (result.get()) return true;
     EndThread();
+    std::lock_guard lock(mutex_);
+    why = lost_ ? "the connection broke as the window opened" : refusal_;
     return false;
   }
 
   const char* Name() const override { return "sdl"; }
+  std::string Where() const override {
+    const char* display = std::getenv("DISPLAY");
+    return std::string("the X display ") + (display ? display : "");
+  }
   uint32_t DesktopWindow() const override { return xwindow_; }
 
   // Waits (briefly) until the window shows the frame, so a screenshot or a test
@@ -191,8 +200,9 @@ class SdlBackend final : public Backend {
     shown_.notify_all();
   }
 
-  void Started(bool ok) {
+  void Started(bool ok, const char* why = "") {
     std::lock_guard lock(mutex_);
+    refusal_ = why;
     if (starting_) starting_->set_value(ok);
     starting_ = nullptr;
   }
@@ -215,16 +225,19 @@ class SdlBackend final : public Backend {
     InstallXErrorHandlers();
     const int w = screen_.Width(), h = screen_.Height();
     SDL_Window* window = nullptr;
+    // Where a test holds the start to take the X server away under it.
+    plat::faults::Pass("display.SdlStart");
     // The window's own surface, not a renderer: a present puts only the changed rectangle
     // on the window, where a renderer (software GL on a plain X server) would draw the whole
-    // screen again for every live frame.
+    // screen again for every live frame. It shows with the first picture: a program that ends
+    // before it draws (a second copy that hands over to the first) shows none.
     if (SDL_Init(SDL_INIT_VIDEO) == 0)
-      window = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+      window = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_HIDDEN);
     if (!window || !SDL_GetWindowSurface(window)) {
-      std::fprintf(stderr, "lumora: cannot open the sdl display (%s); using headless\n", SDL_GetError());
+      const std::string why = SDL_GetError();
       if (window) SDL_DestroyWindow(window);
       SDL_Quit();
-      Started(false);
+      Started(false, why.c_str());
       Finished();
       return;
     }
@@ -243,7 +256,7 @@ class SdlBackend final : public Backend {
     }
     Started(true);
 
-    Show(window, RECT{0, 0, w, h});
+    bool shown = false;
     for (;;) {
       // Takes all the server has sent, so the wait below starts with nothing unread in Xlib.
       SDL_Event ev;
@@ -255,6 +268,11 @@ class SdlBackend final : public Backend {
         pendingEmpty_ = true;
         uint64_t done = requested_;
         lock.unlock();
+        if (!shown) {
+          SDL_ShowWindow(window);  // done once the server has mapped it
+          shown = true;
+          r = RECT{0, 0, w, h};
+        }
         Show(window, r);
         lock.lock();
         presented_ = done;
@@ -386,6 +404,7 @@ class SdlBackend final : public Backend {
   std::mutex mutex_;
   std::condition_variable shown_;
   std::promise<bool>* starting_ = nullptr;  // until the window is open (or cannot be)
+  std::string refusal_;                     // why it could not be opened
   bool stop_ = false;
   bool finished_ = false;  // the thread is done with SDL
   bool lost_ = false;      // the display went away: the thread waits for the process's end
@@ -400,25 +419,37 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(Screen& screen) {
-  // A real X display or none: where there is no desktop the program says so and runs headless.
+namespace {
+
+// Why the X server at `display` lets no client in: nobody answers there (`again`: since it
+// was last asked), or it refused, with its reason; "" when it lets one in.
+std::string Refusal(const std::string& display, const char* again = "") {
+  std::string refusal;
+  if (XDesktop::Open(display, &refusal)) return {};
+  if (refusal.empty()) return "no X server answers at DISPLAY=" + display + again;
+  return "the X server at DISPLAY=" + display + " refused the connection (" + refusal + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(Screen& screen, std::string& why) {
+  // A real X display or none: SDL would put the window where nobody sees it.
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
-    std::fprintf(stderr, "lumora: no X display to show the sdl window on (DISPLAY is not set); using headless\n");
+    why = "DISPLAY is not set, so there is no X display to show them on";
     return nullptr;
   }
-  std::string refusal;
-  if (!XDesktop::Open(display, &refusal)) {
-    if (refusal.empty())
-      std::fprintf(stderr, "lumora: no X server answers at DISPLAY=%s; using headless\n", display);
-    else
-      std::fprintf(stderr, "lumora: the X server at DISPLAY=%s refused the connection (%s); using headless\n", display,
-                   refusal.c_str());
-    return nullptr;
-  }
+  // Asked first through a connection of its own: SDL gives no reason of the server's.
+  why = Refusal(display);
+  if (!why.empty()) return nullptr;
   auto backend = std::make_unique<SdlBackend>(screen);
-  if (!backend->Start()) return nullptr;
-  return backend;
+  std::string sdl;
+  if (backend->Start(sdl)) return backend;
+  // The server may have gone, or turned the program away, since it was asked.
+  why = Refusal(display, " any more");
+  if (why.empty()) why = "SDL cannot open a window on DISPLAY=" + std::string(display);
+  why += " (SDL: " + sdl + ")";
+  return nullptr;
 }
 
 }  // namespace plat::display

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Config.h"
 #include "display/DisplayLoss.h"
+#include "display/Screen.h"
 
 namespace plat::display {
 namespace {
@@ -113,7 +113,7 @@ XDesktop* XDesktop::Get() {
   static bool tried = false;
   std::lock_guard lock(mutex);
   if (DisplayLoss::Happened()) return nullptr;  // the server has gone: nothing is asked of it
-  const std::string backend = config::Get("DISPLAY", "headless");
+  const std::string backend = BackendSetting();
   const char* name = std::getenv("DISPLAY");
   const std::string now = backend + "|" + (name ? name : "");
   if (!tried || now != key) {

@@ -183,6 +183,7 @@ pid_t ProgramOnX::Spawn(const std::vector<std::string>& args, const std::string&
     for (const auto& [k, v] : environment_) setenv(k.c_str(), v.c_str(), 1);
     for (const auto& [k, v] : settings_) setenv(("LUMORA_" + k).c_str(), v.c_str(), 1);
     for (const auto& [k, v] : settings) setenv(("LUMORA_" + k).c_str(), v.c_str(), 1);
+    for (const auto& k : unset_) unsetenv(("LUMORA_" + k).c_str());
     FILE* out = std::fopen(log.c_str(), "w");
     if (out) {
       dup2(fileno(out), 1);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,7 +31,16 @@ class ProgramOnX : public testing::Test {
   void TearDown() override;
 
   // A stand-in setting for the program (LUMORA_<key>), before Start.
-  void Set(const std::string& key, const std::string& value) { settings_[key] = value; }
+  void Set(const std::string& key, const std::string& value) {
+    settings_[key] = value;
+    unset_.erase(std::remove(unset_.begin(), unset_.end(), key), unset_.end());
+  }
+  // The stand-in setting left unset for the program (LUMORA_DISPLAY: its default back end),
+  // before Start.
+  void Unset(const std::string& key) {
+    settings_.erase(key);
+    unset_.push_back(key);
+  }
   // A square of one colour (0xRRGGBB) in what the camera sees.
   struct SceneSquare {
     RECT place;
@@ -47,6 +57,8 @@ class ProgramOnX : public testing::Test {
   // The program starts with DISPLAY naming `display` ("": unset) and SDL choosing its video
   // driver itself, as from a login without a desktop (ssh); before LaunchUnseen.
   void StartWithDisplay(const std::string& display) { programDisplay_ = display; }
+  // The program starts on the scenario's own X server again.
+  void StartOnOwnDisplay() { programDisplay_.reset(); }
   pid_t Pid() const { return pid_; }
   // Starts build/lumora with `args` and waits until its main window shows.
   void Start(const std::vector<std::string>& args = {});
@@ -261,6 +273,7 @@ class ProgramOnX : public testing::Test {
   std::unique_ptr<XDisplay> x_;
   std::string scratch_, driveC_, home_, log_;
   std::map<std::string, std::string> settings_, environment_;
+  std::vector<std::string> unset_;
   std::vector<int> ignored_;
   std::optional<std::string> programDisplay_;
   std::string display_;

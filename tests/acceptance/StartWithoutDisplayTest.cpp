@@ -1,13 +1,17 @@
-// The sdl back end asked for where there is no desktop, as `make run` over a plain ssh login:
-// DISPLAY unset, naming a display where no X server answers, or one whose server refuses the
-// program. The program says so on stderr, naming DISPLAY, and runs headless instead of opening
-// its window where nobody sees it; a SIGTERM then closes it as usual, status 0 and its settings
-// written.
+// The program started where it cannot show its window, as `make run` over a plain ssh login:
+// DISPLAY unset, naming a display where no X server answers, one whose server refuses the
+// program, or one whose server goes away while the program opens its window. As any X client,
+// it says why on stderr, naming DISPLAY and the server's reason, and ends with status 1 before
+// it has done anything: its INI untouched, no folder made, nothing left running, so that the
+// next start, as `build/lumora` alone on a desktop, opens its window. And a second start whose
+// running copy shows no window on this display (it runs headless or on another display) says
+// so and ends, instead of ending without a word.
 #include <signal.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "ProgramOnX.h"
@@ -17,81 +21,159 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct NoDesktop {
-  const char* name;
-  std::string display;  // "" : DISPLAY unset
-  std::string note;
-};
-
 // A display number far above those a starting X server takes (the lowest free one): nothing
 // answers there.
 const std::string kNobody = ":4047";
+// Settings the program would write back in full at its end.
+const std::string kIni = "[USER]\r\nSavePrefix=kept\r\n";
 
-// The program has taken `signal` for its close (it takes the end signals as it starts).
-bool Takes(pid_t pid, int signal) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-  return false;
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
-class HeadlessStart : public ProgramOnX {
- protected:
-  // Starts the program with DISPLAY naming `display`, waits for `note` on its stderr, then ends
-  // it with SIGTERM.
-  void RunsHeadlessSaying(const std::string& display, const std::string& note) {
-    fs::create_directories(DriveC() + "/Image");
-    StartWithDisplay(display);
-    ASSERT_NO_FATAL_FAILURE(LaunchUnseen());
-    ASSERT_TRUE(WaitUntil([&] { return Output().find(note) != std::string::npos || !Running(); },
-                          "the note that there is no desktop"));
-    ASSERT_TRUE(Running()) << Output();
-    EXPECT_NE(Output().find("using headless"), std::string::npos) << Output();
-    // A close asked for while the program starts reaches its main window once it is there.
-    ASSERT_TRUE(WaitUntil([&] { return Takes(Pid(), SIGTERM) || !Running(); }, "SIGTERM taken"));
-    Signal(SIGTERM);
-    EXPECT_EQ(WaitForExit(120), 0) << Output();
-    EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\") << "the INI is written at the end";
-    EXPECT_FALSE(X().WindowOrigin("Lumora")) << "no window on the scenario's own server";
-  }
+size_t Times(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class StartWithoutDisplay;
+struct NoWindow {
+  const char* name;
+  // Starts the program where it cannot show its window; what it must say.
+  std::string (StartWithoutDisplay::*start)();
+  bool withIni;        // an INI is there before (else none is made)
+  const char* reason;  // the server's own, said once inside the program's line
 };
 
-class StartWithoutDisplay : public HeadlessStart, public testing::WithParamInterface<NoDesktop> {};
-class StartBesideARefusingServer : public HeadlessStart {};
-
-TEST_P(StartWithoutDisplay, RunsHeadlessWithANote) {
-  ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X" + kNobody.substr(1))) << "an X server runs at " << kNobody;
-  RunsHeadlessSaying(GetParam().display, GetParam().note);
-}
-
-// A server that answers but lets in no client without its cookie, as a desktop of another
-// user's: the program says the server refused it, with the server's reason, and says so once.
-TEST_F(StartBesideARefusingServer, TheProgramNamesItsReasonAndRunsHeadless) {
-  // The server's one cookie, which the program is not given.
-  const std::string authority = DriveC() + "/../server-cookie";
-  {
-    std::ofstream file(authority, std::ios::binary);
-    auto field = [&](const std::string& bytes) {
-      file.put(char(bytes.size() >> 8)).put(char(bytes.size() & 0xFF)) << bytes;
-    };
-    file.put(char(0xFF)).put(char(0xFF));  // any address
-    field(""), field(""), field("MIT-MAGIC-COOKIE-1"), field(std::string(16, 'k'));
+class StartWithoutDisplay : public ProgramOnX, public testing::WithParamInterface<NoWindow> {
+ public:
+  std::string DisplayUnset() {
+    StartWithDisplay("");
+    LaunchUnseen();
+    return "lumora: cannot show its windows: DISPLAY is not set";
   }
-  testenv::Xvfb refusing(authority);
-  ASSERT_FALSE(refusing.Display().empty()) << "no Xvfb";
-  RunsHeadlessSaying(refusing.Display(), "the X server at DISPLAY=" + refusing.Display() + " refused the connection (");
+  std::string NoServerAtDisplay() {
+    EXPECT_FALSE(fs::exists("/tmp/.X11-unix/X" + kNobody.substr(1))) << "an X server runs at " << kNobody;
+    StartWithDisplay(kNobody);
+    LaunchUnseen();
+    return "lumora: cannot show its windows: no X server answers at DISPLAY=" + kNobody + "\n";
+  }
+  // A server that lets in no client without its cookie, as a desktop of another user's.
+  std::string RefusingServer() {
+    other_ = testenv::Xvfb::Refusing(Scratch());
+    EXPECT_FALSE(other_->Display().empty()) << "no Xvfb";
+    StartWithDisplay(other_->Display());
+    LaunchUnseen();
+    return "lumora: cannot show its windows: the X server at DISPLAY=" + other_->Display() +
+           " refused the connection (";
+  }
+  // The server answers the program's first question and is gone when SDL opens the window:
+  // the program is held there while the server ends. It is reached by the network, where no
+  // server that takes its number afterwards answers.
+  std::string ServerGoneAsTheWindowOpens() {
+    other_ = std::make_unique<testenv::Xvfb>("", true);
+    EXPECT_FALSE(other_->Display().empty()) << "no Xvfb";
+    const std::string name = other_->Display();
+    Set("FAULTS", "display.SdlStart=hold");
+    StartWithDisplay(name);
+    LaunchUnseen();
+    const int held = CatchHeld("display.SdlStart", 1);
+    EXPECT_GE(held, 0);
+    other_.reset();
+    LetGo(held);
+    Set("FAULTS", "");
+    return "lumora: cannot show its windows: no X server answers at DISPLAY=" + name + " any more (SDL: ";
+  }
+
+ private:
+  std::unique_ptr<testenv::Xvfb> other_;
+};
+
+TEST_P(StartWithoutDisplay, SaysWhyAndEndsHavingDoneNothing) {
+  if (GetParam().withIni) WriteIni(kIni);
+  const std::string note = (this->*GetParam().start)();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(WaitForExit(120), 1) << Output();
   const std::string said = Output();
-  EXPECT_EQ(said.find("no X server answers"), std::string::npos) << said;
-  const size_t reason = said.find("Authorization required");
-  EXPECT_NE(reason, std::string::npos) << said;
-  EXPECT_EQ(said.find("Authorization required", reason + 1), std::string::npos) << "said once: " << said;
+  EXPECT_EQ(Times(said, note), 1u) << "said once: " << said;
+  EXPECT_EQ(Times(said, "lumora:"), 1u) << "and nothing else: " << said;
+  if (*GetParam().reason) {
+    EXPECT_EQ(Times(said, GetParam().reason), 1u) << said;
+  }
+  if (GetParam().withIni) {
+    EXPECT_EQ(FileText(Native("C:\\Lumora\\Lumora.ini")), kIni) << "the INI as it was";
+  } else {
+    EXPECT_FALSE(fs::exists(Native("C:\\Lumora\\Lumora.ini"))) << "no INI made";
+  }
+  EXPECT_FALSE(fs::exists(Native("C:\\Image"))) << "no save folder made";
+  // Nothing of it runs on: the next start, as `build/lumora` alone on the desktop (the
+  // default back end), is not handed over to it and opens its window.
+  StartOnOwnDisplay();
+  Unset("DISPLAY");
+  Start();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , StartWithoutDisplay,
-    testing::Values(NoDesktop{"DisplayUnset", "", "(DISPLAY is not set); using headless"},
-                    NoDesktop{"NoServerAtDisplay", kNobody, "no X server answers at DISPLAY=" + kNobody}),
-    [](const testing::TestParamInfo<NoDesktop>& info) { return std::string(info.param.name); });
+    testing::Values(NoWindow{"DisplayUnset", &StartWithoutDisplay::DisplayUnset, false, ""},
+                    NoWindow{"NoServerAtDisplay", &StartWithoutDisplay::NoServerAtDisplay, true, ""},
+                    NoWindow{"RefusingServer", &StartWithoutDisplay::RefusingServer, false, "Authorization required"},
+                    NoWindow{"ServerGoneAsTheWindowOpens", &StartWithoutDisplay::ServerGoneAsTheWindowOpens, true, ""}),
+    [](const testing::TestParamInfo<NoWindow>& info) { return std::string(info.param.name); });
+
+// ---- a second start beside a running copy that shows no window on its display
+
+class StartWithoutDisplayOfTheRunningCopy;
+struct Unseen {
+  const char* name;
+  // Starts the running copy where the second start cannot see its window.
+  void (StartWithoutDisplayOfTheRunningCopy::*first)();
+};
+
+class StartWithoutDisplayOfTheRunningCopy : public ProgramOnX, public testing::WithParamInterface<Unseen> {
+ public:
+  void Headless() {
+    Set("DISPLAY", "headless");
+    LaunchUnseen();
+  }
+  void OnAnotherDisplay() {
+    other_ = std::make_unique<testenv::Xvfb>();
+    ASSERT_FALSE(other_->Display().empty()) << "no Xvfb";
+    StartWithDisplay(other_->Display());
+    LaunchUnseen();
+  }
+
+ private:
+  std::unique_ptr<testenv::Xvfb> other_;
+};
+
+TEST_P(StartWithoutDisplayOfTheRunningCopy, SaysSoAndEnds) {
+  ASSERT_NO_FATAL_FAILURE((this->*GetParam().first)());
+  // The running copy makes its save folder once it holds the program's place.
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Native("C:\\Image")) || !Running(); }, "the first copy up"));
+  ASSERT_TRUE(Running()) << Output();
+  StartOnOwnDisplay();
+  const pid_t second = StartAnother({}, {{"DISPLAY", "sdl"}});
+  EXPECT_EQ(WaitForExitOf(second), 1);
+  const std::string said = FileText(Scratch() + "/another.log");
+  EXPECT_NE(said.find("lumora: Lumora already runs for this user (drive C:) and shows no window on the X display " +
+                      DisplayName() + "; this start ends\n"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(fs::exists(Native("C:\\Lumora\\Lumora.ini"))) << "the second start wrote no INI";
+  EXPECT_TRUE(Running()) << "the first copy runs on";
+  Signal(SIGTERM);
+  EXPECT_EQ(WaitForExit(120), 0) << Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartWithoutDisplayOfTheRunningCopy,
+                         testing::Values(Unseen{"Headless", &StartWithoutDisplayOfTheRunningCopy::Headless},
+                                         Unseen{"OnAnotherDisplay", &StartWithoutDisplayOfTheRunningCopy::OnAnotherDisplay}),
+                         [](const testing::TestParamInfo<Unseen>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace acceptance

@@ -1,5 +1,6 @@
 // The real setup program, started as a child from a folder of an installation medium
 // where this test program stands in for the sub-installers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,9 +76,11 @@ std::string MakeMedium(const std::string& name) {
 }
 
 // Runs setup in `folder` with these stand-in settings; its exit status, or -1 when it
-// had to be stopped (it shows its failure dialog and waits).
+// had to be stopped (it shows its failure dialog and waits). `environment` changes other
+// variables (nullopt: unset); `errors` names a file for its standard error.
 int RunSetup(const std::string& folder, const std::map<std::string, std::string>& settings,
-             const std::string& record) {
+             const std::string& record, const std::map<std::string, std::optional<std::string>>& environment = {},
+             const std::string& errors = "") {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string kv = *e;
@@ -83,6 +88,12 @@ int RunSetup(const std::string& folder, const std::map<std::string, std::string>
     if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
   for (const auto& [k, v] : settings) env["LUMORA_" + k] = v;
+  for (const auto& [k, v] : environment) {
+    if (v)
+      env[k] = *v;
+    else
+      env.erase(k);
+  }
   env[kRecordVar] = record;
   env[kStatusVar] = "42";
   std::vector<std::string> flat;
@@ -95,6 +106,8 @@ int RunSetup(const std::string& folder, const std::map<std::string, std::string>
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (!errors.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
   int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -144,6 +157,33 @@ TEST(SetupProgram, BecomesTheSubInstallerOfTheRunningWindows) {
     const std::vector<std::string> expected = {"arg setup.exe", "file " + c.started, "folder " + c.folder,
                                                "env " + c.settings.at("PLATFORM")};
     EXPECT_EQ(Lines(record), expected);
+  }
+}
+
+// Where setup cannot show its window (no X display, no X server there) it says why and ends
+// with status 1, as any X client does, having started nothing.
+TEST(SetupProgram, WithoutADisplayItSaysWhyAndStartsNothing) {
+  const std::string medium = MakeMedium("no-display");
+  const struct {
+    const char* what;
+    std::optional<std::string> display;
+    std::string says;
+  } cases[] = {
+      {"DISPLAY unset", std::nullopt, "setup: cannot show its windows: DISPLAY is not set"},
+      {"no X server", ":4047", "setup: cannot show its windows: no X server answers at DISPLAY=:4047\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string record = testenv::ScratchDir() + "/record.txt", errors = testenv::ScratchDir() + "/errors.txt";
+    fs::remove(record);
+    EXPECT_EQ(RunSetup(medium, {{"DISPLAY", "sdl"}, {"PLATFORM", "NT"}, {"WINVER", "5.1.2600"}, {"LCID", "0x0409"}},
+                       record, {{"DISPLAY", c.display}}, errors),
+              1);
+    EXPECT_FALSE(fs::exists(record)) << "no sub-installer started";
+    std::ifstream in(errors);
+    std::stringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find(c.says), std::string::npos) << said.str();
   }
 }
 

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace testenv {
 
@@ -16,7 +19,10 @@ class Xvfb {
  public:
   Xvfb() : Xvfb(std::string()) {}
   // `authority`: a file of cookies the server requires of every client ("" lets anyone in).
-  explicit Xvfb(const std::string& authority) {
+  // `tcp`: reached through the loopback network only (Display() "127.0.0.1:N"), so that once
+  // it has ended nothing answers there, even when another server, local only as every other
+  // server of the tests, takes its number at once.
+  explicit Xvfb(const std::string& authority, bool tcp = false) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -25,13 +31,13 @@ class Xvfb {
       // Ends with the test process, however that ends.
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      if (authority.empty())
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-      else
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-nolisten", "tcp",
-              "-auth", authority.c_str(), static_cast<char*>(nullptr));
+      const std::string fd = std::to_string(fds[1]);
+      std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24"};
+      for (const char* a : tcp ? std::vector<const char*>{"-listen", "tcp"} : std::vector<const char*>{"-nolisten", "tcp"})
+        args.push_back(a);
+      if (!authority.empty()) args.insert(args.end(), {"-auth", authority.c_str()});
+      args.push_back(nullptr);
+      execv("/usr/bin/Xvfb", const_cast<char* const*>(args.data()));
       _exit(127);
     }
     close(fds[1]);
@@ -40,7 +46,21 @@ class Xvfb {
     char c;
     while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
+    if (!number.empty()) display_ = (tcp ? "127.0.0.1:" : ":") + number;
+  }
+  // A server that lets in no client without its one cookie, which it keeps in `folder` and
+  // gives nobody, as another user's desktop does.
+  static std::unique_ptr<Xvfb> Refusing(const std::string& folder) {
+    const std::string authority = folder + "/server-cookie";
+    {
+      std::ofstream file(authority, std::ios::binary);
+      auto field = [&](const std::string& bytes) {
+        file.put(char(bytes.size() >> 8)).put(char(bytes.size() & 0xFF)) << bytes;
+      };
+      file.put(char(0xFF)).put(char(0xFF));  // any address
+      field(""), field(""), field("MIT-MAGIC-COOKIE-1"), field(std::string(16, 'k'));
+    }
+    return std::make_unique<Xvfb>(authority);
   }
   ~Xvfb() {
     if (pid_ > 0) {

@@ -39,10 +39,10 @@ std::shared_ptr<IconObject> FromArt(const std::vector<const char*>& art, COLORRE
   o->width = o->height = 32;
   o->hotspot = hot;
   o->icon = icon;
-  HDC screen = GetDC(nullptr);
-  o->color = CreateCompatibleBitmap(screen, 32, 32);
+  // Of the screen's depth, made without the screen: cursors loaded while the statics are made
+  // must not open the display before the program has started.
+  o->color = CreateBitmap(32, 32, 1, 32, nullptr);
   o->mask = CreateBitmap(32, 32, 1, 1, nullptr);
-  ReleaseDC(nullptr, screen);
   HDC c = CreateCompatibleDC(nullptr), m = CreateCompatibleDC(nullptr);
   HGDIOBJ oc = SelectObject(c, o->color), om = SelectObject(m, o->mask);
   RECT all{0, 0, 32, 32};

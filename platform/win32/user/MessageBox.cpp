@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "../Config.h"
 #include "../WinControls.h"
 #include "../WinDialog.h"
 #include "../WinSystem.h"
 #include "EndSignals.h"
 #include "Responder.h"
+#include "display/Screen.h"
 #include "rc/ResourceRegistry.h"
 
 namespace {
@@ -212,7 +212,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return plat::user::responder::Run(shown);
   }
   // Nobody can answer a box on the memory-only screen: it is recorded and gets its default.
-  if (!show && plat::config::Get("DISPLAY", "headless") == "headless") {
+  if (!show && plat::display::BackendSetting() == "headless") {
     plat::user::responder::Record(shown);
     std::fprintf(stderr, "message box \"%s\": %s -> default button\n", title.c_str(), body.c_str());
     return buttons[static_cast<size_t>(def)].id;

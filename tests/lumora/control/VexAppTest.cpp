@@ -1,4 +1,4 @@
-// Start-up: a second copy of the program raises the first and ends.
+// Start-up: a second copy of the program raises the first and ends, or says why it cannot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +36,7 @@ TEST(VexApp, SecondCopyRaisesTheMarkedWindowAndEnds) {
 
   CVexApp app;
   EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_FALSE(IsIconic(running));
   EXPECT_EQ(GetForegroundWindow(), running);
   EXPECT_EQ(app.m_pMainWnd, nullptr);  // no document, no frame
@@ -45,10 +46,19 @@ TEST(VexApp, SecondCopyRaisesTheMarkedWindowAndEnds) {
   CloseHandle(first);
 }
 
-TEST(VexApp, SecondCopyEndsEvenWithoutAWindowToRaise) {
+// The running copy shows no window here (headless, on another display, still starting):
+// the second start says so instead of ending without a word, and ends with status 1.
+TEST(VexApp, SecondCopyWithoutAWindowToRaiseSaysWhyAndEnds) {
   HANDLE first = CreateMutexA(nullptr, TRUE, "Lumora");
   CVexApp app;
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(app.InitInstance());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(app.ExitInstance(), 1);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_NE(said.find("Lumora already runs for this user (drive C:) and shows no window on the headless screen"),
+            std::string::npos)
+      << said;
   EXPECT_FALSE(CVexApp::ActivateRunningCopy());
   CloseHandle(first);
 }

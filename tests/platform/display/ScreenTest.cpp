@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "Config.h"
@@ -21,12 +23,28 @@ void Fill(Screen& s, const RECT& r, Pixel colour) {
   access.MarkDirty(r);
 }
 
-TEST(Screen, ProcessScreenIsHeadless1280x1024ByDefault) {
+// The tests name the headless screen; the process's screen is 1280 x 1024 unless set otherwise.
+TEST(Screen, ProcessScreenIsTheNamedBackEnd1280x1024ByDefault) {
+  EXPECT_TRUE(Screen::Open());
   Screen& s = Screen::Get();
   EXPECT_EQ(s.Width(), 1280);
   EXPECT_EQ(s.Height(), 1024);
   EXPECT_STREQ(s.BackendName(), "headless");
+  EXPECT_TRUE(s.Failure().empty());
   EXPECT_EQ(&s, &Screen::Get());
+}
+
+// A program opens its window on the X display unless the memory-only screen is named.
+TEST(Screen, TheBackEndIsSdlUnlessAnotherIsNamed) {
+  const struct {
+    std::optional<std::string> setting;
+    const char* backend;
+  } cases[] = {{"", "sdl"}, {"sdl", "sdl"}, {"headless", "headless"}};
+  for (const auto& c : cases) {
+    plat::config::Set("DISPLAY", c.setting);
+    EXPECT_EQ(plat::display::BackendSetting(), c.backend) << c.setting.value_or("(unset)");
+  }
+  plat::config::Set("DISPLAY", std::nullopt);
 }
 
 TEST(Screen, SettingsChooseSize) {
@@ -58,9 +76,15 @@ TEST(Screen, ParsesSizeSetting) {
   }
 }
 
-TEST(Screen, UnknownBackendFallsBackToHeadless) {
+// A misspelt back end is no quiet headless run: the screen shows nowhere and says which
+// names there are.
+TEST(Screen, AnUnknownBackEndIsRefusedNamingTheChoices) {
   Screen s(100, 100, "teletype");
-  EXPECT_STREQ(s.BackendName(), "headless");
+  EXPECT_STREQ(s.BackendName(), "none");
+  EXPECT_EQ(s.Failure(), "no display back end is called \"teletype\" (LUMORA_DISPLAY takes sdl or headless)");
+  Fill(s, RECT{0, 0, 10, 10}, 0x123456);
+  s.Present();  // still a screen in memory for whoever holds it
+  EXPECT_EQ(s.Copy(RECT{0, 0, 1, 1}, nullptr).at(0), 0x123456u);
 }
 
 TEST(Screen, DirtyAreaIsUnionClippedAndClearedByPresent) {

@@ -10,11 +10,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Config.h"
+#include "Faults.h"
 #include "TestEnv.h"
 #include "Xvfb.h"
 #include "display/DisplayLoss.h"
@@ -151,17 +155,80 @@ TEST(SdlScreenLosingItsServer, HandsTheLossToTheCloseAndEnds) {
   DisplayLoss::SetCloser(nullptr);
 }
 
-TEST(SdlScreen, FallsBackToHeadlessWithoutADisplay) {
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+// Where no X server lets it in, the sdl screen shows nowhere and says why, naming DISPLAY and
+// the server's own reason; it writes nothing itself (the process's screen tells the user once).
+TEST(SdlScreen, SaysWhyWhereNoXServerLetsItIn) {
+  const auto refusing = Xvfb::Refusing(testenv::ScratchDir());
+  struct Case {
+    std::string display;  // "": unset
+    std::string why;      // what Failure() begins with
+    std::string reason;   // and holds besides
+  };
+  std::vector<Case> cases = {{"", "DISPLAY is not set, so there is no X display to show them on", ""},
+                             {":4047", "no X server answers at DISPLAY=:4047", ""}};
+  if (!refusing->Display().empty())
+    cases.push_back({refusing->Display(),
+                     "the X server at DISPLAY=" + refusing->Display() + " refused the connection (",
+                     "Authorization required"});
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  testing::internal::CaptureStderr();
-  Screen s(100, 100, "sdl");
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_STREQ(s.BackendName(), "headless");
-  EXPECT_NE(err.find("using headless"), std::string::npos);
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
-  s.Present();  // still works as a memory screen
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    if (c.display.empty())
+      unsetenv("DISPLAY");
+    else
+      setenv("DISPLAY", c.display.c_str(), 1);
+    testing::internal::CaptureStderr();
+    Screen s(100, 100, "sdl");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(s.BackendName(), "none");
+    EXPECT_EQ(s.Failure().rfind(c.why, 0), 0u) << s.Failure();
+    EXPECT_NE(s.Failure().find(c.reason), std::string::npos) << s.Failure();
+    EXPECT_EQ(err, "");
+  }
+  unsetenv("DISPLAY");
+}
+
+// The server answers the first question and is gone when SDL opens the window (held there
+// meanwhile): the screen says that nobody answers there any more, with SDL's own words. The
+// server is reached by the network, where no server that takes its number afterwards answers.
+TEST(SdlScreen, SaysWhyWhenItsServerGoesAsTheWindowOpens) {
+  auto xvfb = std::make_unique<Xvfb>("", true);
+  if (xvfb->Display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  xvfb->UseForSdl();
+  const std::string name = xvfb->Display();
+  constexpr const char* kStart = "display.SdlStart";
+  plat::faults::Hold(kStart);
+  std::unique_ptr<Screen> s;
+  std::thread opening([&] { s = std::make_unique<Screen>(320, 240, "sdl"); });
+  // The start waits at the point until it is let go: this look cannot miss it.
+  while (plat::faults::Hits(kStart) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  xvfb.reset();
+  plat::faults::Release(kStart);
+  opening.join();
+  plat::faults::Disarm(kStart);
+  ASSERT_TRUE(s);
+  EXPECT_STREQ(s->BackendName(), "none");
+  const std::string why = s->Failure();
+  EXPECT_EQ(why.rfind("no X server answers at DISPLAY=" + name + " any more (SDL: ", 0), 0u) << why;
+  EXPECT_EQ(why.back(), ')') << why;
+}
+
+// A process whose own screen cannot be shown ends as an X client that cannot open its display:
+// the reason once on stderr, status 1. A program asks first (Open) and ends by itself; any
+// other user of the screen ends where it asks for it.
+TEST(SdlScreenDeathTest, AProcessWhoseScreenCannotBeShownEndsWithStatus1) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // A fresh run of this program, whose end here does not remove its scratch folder.
+        std::filesystem::remove_all(testenv::ScratchDir());
+        plat::config::Set("DISPLAY", "sdl");
+        unsetenv("DISPLAY");
+        if (Screen::Open()) std::_Exit(0);
+        Screen::Get();
+        std::_Exit(2);
+      },
+      testing::ExitedWithCode(1), "cannot show its windows: DISPLAY is not set");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ void AdjustRectangle(CRect& rect, CPoint pt) {
 
 namespace plat::afx {
 BOOL RunTrackLoop(HWND capture, const TrackHandlers& h) {
+  plat::user::CloseWaits running;
   while (::GetCapture() == capture) {
     MSG msg;
     const bool waiting = ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);

@@ -41,6 +41,7 @@ class RunningJob {
 };
 
 BOOL CALLBACK PumpWhilePrinting(HDC, int) {
+  plat::user::CloseWaits running;
   MSG msg;
   while (!t_userAbort && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
     // A close asked for cancels the job, as the status window's Cancel does, before

@@ -1,9 +1,6 @@
 // Errors met while the program starts, on the real program: each is reported in the error
 // dialog while the splash still shows. The dialog stays when the splash goes, and the user
 // reads its code and message and answers it. Judged by the screen and the exit status.
-#include <filesystem>
-#include <fstream>
-
 #include "ProgramOnX.h"
 
 namespace acceptance {
@@ -47,23 +44,6 @@ INSTANTIATE_TEST_SUITE_P(StartUpError, StartWithoutCamera, testing::Values("0x04
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.index == 0 ? "Japanese" : "English");
                          });
-
-// A thumbnail in the save folder that the strip cannot show: 600:001, at every start.
-TEST_F(StartUpError, AThumbnailTheStripCannotShowIsReportedAfterTheSplash) {
-  std::filesystem::create_directories(DriveC() + "/Image/s");
-  std::ofstream(Native("C:\\Image") + "/torn.jpg") << "not a picture";
-  std::ofstream(Native("C:\\Image") + "/s/tornj.jpg") << "not a picture";
-  // The strip reads its pictures before the main window shows.
-  ASSERT_NO_FATAL_FAILURE(Launch());
-  ASSERT_NO_FATAL_FAILURE(ExpectTheErrorDialog("start-error-thumbnail.png"));
-  ASSERT_NO_FATAL_FAILURE(WaitForMainWindow());
-  // Shown, the window reads the strip again, and says so again.
-  const auto again = WaitForDialog("the error dialog over the main window");
-  ASSERT_TRUE(again);
-  ExpectDialogShows(*again, "start-error-thumbnail.png");
-  Press("Return");
-  ExpectTheProgramGoesOn();
-}
 
 }  // namespace
 }  // namespace acceptance

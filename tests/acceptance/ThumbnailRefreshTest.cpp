@@ -1,6 +1,7 @@
 // View > Refresh Thumbnail after pictures of the save folder were deleted and renamed outside
 // the program: the strip lists only pictures that exist, each under its name, and a double
 // click on one opens it. Judged by the screen.
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -102,12 +103,16 @@ TEST_F(ThumbnailRefresh, AnEmptyThumbnailIsABlankSlotWithoutAWord) {
   for (const std::string& line : LogLines()) EXPECT_EQ(line.rfind("600:", 0), std::string::npos) << line;
 }
 
-// Thumbnails that cannot be read beside good ones: one cut short, as a write stopped by a crash
-// or a full disk leaves it, and one a PNG under the .jpg name. The program starts with its
-// window and strip without a word about them (no 600:001 box, before its window or in it); the
-// strip shows the good thumbnails, with the two slots blank. View > Refresh Thumbnail makes the
-// two again from their pictures, still without a word, and then all five show.
-TEST_F(ThumbnailRefresh, ThumbnailsThatCannotBeReadNeverStopTheStart) {
+// Thumbnails that cannot be read beside good ones, two kinds of damage a start (a table of
+// every kind: cut short, as a write stopped by a crash or a full disk leaves it; a PNG under
+// the .jpg name; text; only FF D8; a first marker with garbage behind it). The program starts
+// with its window and strip without a word about them (no 600:001 box, before its window or in
+// it); the strip shows the good thumbnails, with the two slots blank. View > Refresh Thumbnail
+// makes the two again from their pictures, still without a word, and then all five show.
+using TwoDamages = std::pair<const char*, const char*>;  // of b's thumbnail and of d's
+class DamagedThumbnails : public ThumbnailRefresh, public testing::WithParamInterface<TwoDamages> {};
+
+TEST_P(DamagedThumbnails, NeverStopTheStart) {
   const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
   ASSERT_NO_FATAL_FAILURE(PutPictures({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}, 640, 512, "gray20", "gray80"));
   const std::string folder = Native("C:\\Image");
@@ -116,8 +121,8 @@ TEST_F(ThumbnailRefresh, ThumbnailsThatCannotBeReadNeverStopTheStart) {
       if (kind == d.name) return d.make;
     return static_cast<bool (*)(const std::string&)>(nullptr);
   };
-  ASSERT_TRUE(damage("cut short")(folder + "/s/bj.jpg"));
-  ASSERT_TRUE(damage("PNG")(folder + "/s/dj.jpg"));
+  ASSERT_TRUE(damage(GetParam().first)(folder + "/s/bj.jpg"));
+  ASSERT_TRUE(damage(GetParam().second)(folder + "/s/dj.jpg"));
   // Oldest first, so the strip shows a to e from its left. The damaged two were written after
   // their pictures: the refresh sees them as not current.
   for (size_t i = 0; i < names.size(); ++i) {
@@ -145,6 +150,28 @@ TEST_F(ThumbnailRefresh, ThumbnailsThatCannotBeReadNeverStopTheStart) {
   ASSERT_TRUE(WaitForMainWindowActive("the end of the refresh"));
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("600:"), std::string::npos) << line;
 }
+
+std::string CaseName(const testing::TestParamInfo<TwoDamages>& info) {
+  std::string name;
+  for (const char* kind : {info.param.first, info.param.second}) {
+    if (!name.empty()) name += "And";
+    bool upper = true;
+    for (const char* c = kind; *c; ++c) {
+      if (!std::isalnum(static_cast<unsigned char>(*c))) {
+        upper = true;
+        continue;
+      }
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+      upper = false;
+    }
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, DamagedThumbnails,
+                         testing::Values(TwoDamages("cut short", "PNG"), TwoDamages("text", "only FF D8"),
+                                         TwoDamages("a first marker and garbage", "cut short")),
+                         CaseName);
 
 // Japanese names in the strip's titles, which show at most 15 bytes of the system's code page,
 // a kanji or a full-width letter two of them: 標本Ｂ_明視野 (13) and 試料Ｃ（蛍光） (14) show

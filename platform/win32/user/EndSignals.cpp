@@ -36,7 +36,9 @@ std::atomic<bool> g_ending{false};
 // loop (user-interface thread only).
 std::atomic<bool> g_desktopAsked{false};
 bool g_desktopWaits = false;
-// Window procedures and modal loops on this thread's stack.
+// Modal loops on this thread's stack. A handler that pumps by itself (an operation with its
+// own progress) is no such loop: the close reaches the windows from its pump, and the
+// program's close cuts the operation, as it does on the desktop.
 thread_local int t_running = 0;
 
 bool OnUiThread() { return g_uiThread != 0 && GetCurrentThreadId() == g_uiThread; }

@@ -23,10 +23,10 @@ void CloseOnEndSignals(std::function<HWND()> mainWindow = nullptr);
 void CloseFromDesktop();
 
 // For the message loops, on the user-interface thread. A close asked for (a signal, the lost
-// display, the desktop's) waits while a window procedure or a modal loop runs on the thread:
-// the loops end first, innermost first, each with its cancel, and each handler returns, so
-// that no window is destroyed under a handler that still stands in it. From the outermost
-// loop, the close posts WM_CLOSE to each visible top-level window not yet asked, until the
+// display, the desktop's) waits while a modal loop runs on the thread (a dialog's, a menu's,
+// a drag's, a print's): the loops end first, innermost first, each with its cancel, and the
+// handler that ran each goes on, so that no window is destroyed under a handler that still
+// stands in it. From the outermost loop, or from a handler's own pump, the close posts WM_CLOSE to each visible top-level window not yet asked, until the
 // main window (or, without one, any window) has been asked.
 void DeliverEndRequest();
 // True on the user-interface thread while a request came that no pass has looked at yet;
@@ -37,7 +37,7 @@ bool EndRequestWaiting();
 // every thread once nobody can answer. A loop looks before it takes a message or sleeps.
 bool LoopsEndForClose();
 
-// Marks a window procedure or a modal loop running on this thread for its length.
+// Marks a modal loop running on this thread for its length.
 class CloseWaits {
  public:
   CloseWaits();

@@ -451,6 +451,7 @@ class Tracker {
   }
 
   void Loop() {
+    CloseWaits running;
     bool idleSent = false;
     while (!finished_) {
       if (!IsWindow(owner_)) return;

@@ -17,7 +17,6 @@
 #include "../kernel/KernelWait.h"
 #include "Caret.h"
 #include "Composition.h"
-#include "EndSignals.h"
 #include "Focus.h"
 #include "Hooks.h"
 #include "Input.h"
@@ -538,7 +537,6 @@ LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
     auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-    CloseWaits running;
     proc(msg->hwnd, WM_TIMER, msg->wParam, Tick());
     return 0;
   }

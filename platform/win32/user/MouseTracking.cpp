@@ -7,6 +7,7 @@ namespace plat::user {
 
 bool TrackMouse(HWND hwnd, const std::function<void(POINT)>& follow, bool* released) {
   SetCapture(hwnd);
+  CloseWaits running;
   bool kept = true;
   if (released) *released = false;
   for (;;) {

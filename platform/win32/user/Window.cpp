@@ -10,7 +10,6 @@
 #include "../HandleTable.h"
 #include "../LastError.h"
 #include "../WinError.h"
-#include "EndSignals.h"
 #include <algorithm>
 #include <cstring>
 
@@ -154,7 +153,6 @@ LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     std::lock_guard lock(UserMutex());
     proc = w->proc;
   }
-  CloseWaits running;  // a close waits until the procedure has returned
   return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 

@@ -255,6 +255,76 @@ TEST(EndSignalsNested, TheLoopsEndInnermostFirstAndThenTheCloseComes) {
   }
 }
 
+// A handler that pumps by itself while its operation runs (a capture with its progress) is no
+// modal loop: the close reaches the main window from that pump, the window cuts the operation
+// there, and closes once the handler has ended.
+bool g_operating = false;
+bool g_cut = false;
+
+LRESULT CALLBACK PumpsByItself(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP) {
+    g_operating = true;
+    g_ask();
+    while (!g_cut) {
+      MSG msg;
+      if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      } else {
+        WaitMessage();
+      }
+    }
+    g_operating = false;
+    g_ends.push_back("the operation cut");
+    PostMessageA(h, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (m == WM_CLOSE) {
+    if (g_operating) {
+      g_ends.push_back("the close during the operation");
+      g_cut = true;
+      return 0;
+    }
+    g_ends.push_back("the main window's close");
+    DestroyWindow(h);
+    return 0;
+  }
+  if (m == WM_DESTROY) PostQuitMessage(7);
+  return DefWindowProcA(h, m, w, l);
+}
+
+// The main window shown, its operation started: the close came through the operation's pump.
+bool CutsItsOperation(void (*ask)()) {
+  g_ask = ask;
+  plat::user::CloseOnEndSignals([] { return g_main; });
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PumpsByItself;
+  wc.lpszClassName = "PumpsByItself";
+  RegisterClassA(&wc);
+  g_main = CreateWindowExA(0, "PumpsByItself", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
+                           nullptr, nullptr, nullptr);
+  plat::user::driver::WaitIdle();
+  PostMessageA(g_main, WM_APP, 0, 0);
+  const int code = RunUntilQuit();
+  const std::vector<std::string> expected{"the close during the operation", "the operation cut",
+                                          "the main window's close"};
+  for (const auto& e : g_ends) fprintf(stderr, "%s\n", e.c_str());
+  return code == 7 && g_ends == expected;
+}
+
+TEST(EndSignalsNested, AHandlersOwnPumpTakesTheCloseAndCutsItsOperation) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (void (*ask)() : {&AskBySignal, &AskByTheDesktop}) {
+    SCOPED_TRACE(ask == &AskBySignal ? "SIGTERM" : "the desktop's close");
+    EXPECT_EXIT(
+        {
+          alarm(60);
+          std::exit(CutsItsOperation(ask) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
 // Started under nohup: SIGHUP stays ignored, the others are taken.
 TEST(EndSignalsInherited, AnIgnoredSignalStaysIgnored) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

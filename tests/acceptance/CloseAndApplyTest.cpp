@@ -81,6 +81,8 @@ TEST_F(CloseAndApply, ATempFileLeftByAKilledSaveGoesAtTheNextStart) {
   Start();
   EXPECT_TRUE(WaitUntil([&] { return TempFiles("C:\\Image") == 0; }, "the temp file gone"));
   EXPECT_EQ(Slurp(Native("C:\\Image") + "/cut.tif"), "the earlier cut.tif");
+  // The window takes keys once the start is over: live view shows.
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
   Press("alt+F4");
   EXPECT_EQ(WaitForExit(120), 0);
 }

@@ -38,7 +38,7 @@ class MenuMnemonics : public ProgramOnX {
 // was. Alt+I drops Image with "Retouch...", "Scale..." and "Annotation..." underlined at R, S
 // and A; the same menu opened by a click shows no letter until a key (Down) works it.
 TEST_F(MenuMnemonics, UnderlinedWhenTheMenusAreWorkedByKeys) {
-  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(StartLive());  // the window takes keys once live view shows
   const Picture before = Shot();
   Press("alt");
   ExpectShows(Bar(), "menu-bar-keys.png");
@@ -58,7 +58,7 @@ TEST_F(MenuMnemonics, UnderlinedWhenTheMenusAreWorkedByKeys) {
 // opened by a click leaves the bar in menu mode, and it shows so: Image stays chosen, the
 // letters underlined, until Down drops the menu again or the menus are left.
 TEST_F(MenuMnemonics, CuesStayWhileKeysMoveFromMenuToMenu) {
-  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(StartLive());
   const Picture before = Shot();
   Press("alt+f");
   Press("Right");

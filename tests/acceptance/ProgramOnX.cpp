@@ -302,16 +302,7 @@ void ProgramOnX::EndXServer() {
 
 std::string ProgramOnX::Output() const { return ReadAll(log_); }
 
-Picture ProgramOnX::Shot() {
-  Picture root = x_->Grab();
-  Picture out;
-  out.width = screenWidth_;
-  out.height = screenHeight_;
-  out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) out.pixels[size_t(y) * out.width + x] = At(root, x + origin_.x, y + origin_.y);
-  return out;
-}
+Picture ProgramOnX::Shot() { return x_->Grab(origin_.x, origin_.y, screenWidth_, screenHeight_); }
 
 std::string ProgramOnX::SaveShot(const std::string& name) {
   const std::string folder = testenv::BinaryDir() + "/acceptance";

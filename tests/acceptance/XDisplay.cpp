@@ -3,9 +3,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -34,16 +38,34 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
+struct XDisplay::Shared {
+  XShmSegmentInfo segment{};
+  XImage* image = nullptr;
+
+  void Drop(Display* d) {
+    if (!image) return;
+    XShmDetach(d, &segment);
+    XSync(d, False);
+    image->data = nullptr;  // the segment's, not the heap's
+    XDestroyImage(image);
+    shmdt(segment.shmaddr);
+    image = nullptr;
+  }
+};
+
 XDisplay::XDisplay(const std::string& name) {
   XSetErrorHandler(IgnoreError);
   display_ = XOpenDisplay(name.c_str());
   if (!display_) return;
   int event = 0, error = 0, major = 0, minor = 0;
   xtest_ = XTestQueryExtension(display_, &event, &error, &major, &minor);
+  if (XShmQueryExtension(display_)) shared_ = std::make_unique<Shared>();
 }
 
 XDisplay::~XDisplay() {
-  if (display_) XCloseDisplay(display_);
+  if (!display_) return;
+  if (shared_) shared_->Drop(display_);
+  XCloseDisplay(display_);
 }
 
 std::optional<POINT> XDisplay::WindowOrigin(const std::string& title) {
@@ -73,20 +95,73 @@ bool XDisplay::Close(const std::string& title) {
   return true;
 }
 
-plat::display::PixelImage XDisplay::Grab() {
+namespace {
+
+// Copies `image` (of the root's rectangle) into `out` at (left, top).
+void CopyInto(XImage* image, plat::display::PixelImage& out, int left, int top) {
+  // The servers the scenarios use keep 24-bit colour in 32-bit little-endian words: rows are
+  // copied as they are; any other layout pixel by pixel.
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                      image->green_mask == 0xFF00 && image->blue_mask == 0xFF && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  for (int y = 0; y < image->height; ++y) {
+    uint32_t* row = out.pixels.data() + static_cast<size_t>(top + y) * out.width + left;
+    if (direct) {
+      const auto* from = reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
+      for (int x = 0; x < image->width; ++x) row[x] = from[x] & 0xFFFFFF;
+    } else {
+      for (int x = 0; x < image->width; ++x) row[x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+    }
+  }
+}
+
+}  // namespace
+
+plat::display::PixelImage XDisplay::Grab(int x, int y, int width, int height) {
   plat::display::PixelImage out;
-  Window root = DefaultRootWindow(display_);
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, root, &attributes);
-  XImage* image = XGetImage(display_, root, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<size_t>(width) * height, 0);
+  // The part of the rectangle on the root.
+  const int screen = DefaultScreen(display_);
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + width, DisplayWidth(display_, screen));
+  const int bottom = std::min(y + height, DisplayHeight(display_, screen));
+  if (right <= left || bottom <= top) return out;
+  const int w = right - left, h = bottom - top;
+  const Window root = DefaultRootWindow(display_);
+
+  if (shared_ && (!shared_->image || shared_->image->width != w || shared_->image->height != h)) {
+    shared_->Drop(display_);
+    XShmSegmentInfo& s = shared_->segment;
+    XImage* image = XShmCreateImage(display_, DefaultVisual(display_, screen), static_cast<unsigned>(DefaultDepth(display_, screen)),
+                                    ZPixmap, nullptr, &s, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    s.shmid = image ? shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600) : -1;
+    s.shmaddr = s.shmid >= 0 ? static_cast<char*>(shmat(s.shmid, nullptr, 0)) : reinterpret_cast<char*>(-1);
+    if (s.shmaddr != reinterpret_cast<char*>(-1)) {
+      image->data = s.shmaddr;
+      s.readOnly = False;
+      XShmAttach(display_, &s);
+      XSync(display_, False);
+      shared_->image = image;
+    } else if (image) {
+      XDestroyImage(image);
+    }
+    // Gone once both sides let go of it, however this process ends.
+    if (s.shmid >= 0) shmctl(s.shmid, IPC_RMID, nullptr);
+    if (!shared_->image) shared_.reset();
+  }
+  if (shared_) {
+    if (XShmGetImage(display_, root, shared_->image, left, top, AllPlanes)) {
+      CopyInto(shared_->image, out, left - x, top - y);
+      return out;
+    }
+    // The server would not share (a remote one): the socket from now on.
+    shared_->Drop(display_);
+    shared_.reset();
+  }
+  XImage* image = XGetImage(display_, root, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
   if (!image) return out;
-  out.width = image->width;
-  out.height = image->height;
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x)
-      out.pixels[static_cast<size_t>(y) * out.width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+  CopyInto(image, out, left - x, top - y);
   XDestroyImage(image);
   return out;
 }

@@ -2,6 +2,7 @@
 // through the XTest extension, as a real keyboard and mouse make them, and pictures of
 // the root window.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,9 @@ class XDisplay {
   // Asks the top-level window with this title to close, as a window manager's close box
   // does (WM_DELETE_WINDOW). False when no such window shows.
   bool Close(const std::string& title);
-  // The root window's pixels (0x00RRGGBB).
-  plat::display::PixelImage Grab();
+  // The pixels (0x00RRGGBB) of the root's rectangle at (x, y), `width` x `height`; black
+  // where it lies beyond the root.
+  plat::display::PixelImage Grab(int x, int y, int width, int height);
 
   // Root coordinates; buttons as X numbers them (1 left, 2 middle, 3 right, 4 and 5 the wheel).
   void MoveTo(int x, int y);
@@ -52,6 +54,10 @@ class XDisplay {
 
   _XDisplay* display_ = nullptr;
   bool xtest_ = false;
+  // The server's pixels come through memory shared with it when it offers that: scenarios
+  // look at the screen many times a second, and the socket would carry megabytes each time.
+  struct Shared;
+  std::unique_ptr<Shared> shared_;
 };
 
 }  // namespace acceptance

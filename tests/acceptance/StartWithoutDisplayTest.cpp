@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // answers there.
 const std::string kNobody = ":4047";
 // Settings the program would write back in full at its end.
-const std::string kIni = "[USER]\r\nSavePrefix=kept\r\n";
+const std::string kIniText = "[USER]\r\nSavePrefix=kept\r\n";
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -94,7 +94,7 @@ class StartWithoutDisplay : public ProgramOnX, public testing::WithParamInterfac
 };
 
 TEST_P(StartWithoutDisplay, SaysWhyAndEndsHavingDoneNothing) {
-  if (GetParam().withIni) WriteIni(kIni);
+  if (GetParam().withIni) WriteIni(kIniText);
   const std::string note = (this->*GetParam().start)();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(WaitForExit(120), 1) << Output();
@@ -105,7 +105,7 @@ TEST_P(StartWithoutDisplay, SaysWhyAndEndsHavingDoneNothing) {
     EXPECT_EQ(Times(said, GetParam().reason), 1u) << said;
   }
   if (GetParam().withIni) {
-    EXPECT_EQ(FileText(Native("C:\\Lumora\\Lumora.ini")), kIni) << "the INI as it was";
+    EXPECT_EQ(FileText(Native("C:\\Lumora\\Lumora.ini")), kIniText) << "the INI as it was";
   } else {
     EXPECT_FALSE(fs::exists(Native("C:\\Lumora\\Lumora.ini"))) << "no INI made";
   }

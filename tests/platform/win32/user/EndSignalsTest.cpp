@@ -220,39 +220,43 @@ void AskByTheDesktop() {
   plat::user::DeliverScreenInput(quit);
 }
 
-// The main window shown, the outer dialog opened from its handler: what ended, in order, was
-// as it should be, and the close ended the loop.
-bool EndsInOrder(void (*ask)()) {
+// The main window with `proc` shown, its handler started (WM_APP), the close asked for from
+// inside it: what ended, in order, was `expected`, and the close ended the loop.
+bool EndsAs(WNDPROC proc, const char* name, void (*ask)(), const std::vector<std::string>& expected) {
   g_ask = ask;
   plat::user::CloseOnEndSignals([] { return g_main; });
   WNDCLASSA wc{};
-  wc.lpfnWndProc = OpensDialogs;
-  wc.lpszClassName = "OpensDialogs";
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = name;
   RegisterClassA(&wc);
-  g_main = CreateWindowExA(0, "OpensDialogs", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
-                           nullptr, nullptr, nullptr);
+  g_main = CreateWindowExA(0, name, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr, nullptr,
+                           nullptr, nullptr);
   plat::user::driver::WaitIdle();
   PostMessageA(g_main, WM_APP, 0, 0);
   const int code = RunUntilQuit();
-  const std::vector<std::string> expected{"inner cancel", "the outer handler's window there", "outer cancel",
-                                          "the main window's close"};
   for (const auto& e : g_ends) fprintf(stderr, "%s\n", e.c_str());
   return code == 7 && g_ends == expected;
 }
 
-// Each loop ends with its cancel, innermost first; the handler that ran the inner one goes on
-// with its window still there; the main window has the close only once the loops have ended.
-TEST(EndSignalsNested, TheLoopsEndInnermostFirstAndThenTheCloseComes) {
+// The same by a signal and by the desktop's close, each in a process of its own.
+void ExpectEndsAs(WNDPROC proc, const char* name, const std::vector<std::string>& expected) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (void (*ask)() : {&AskBySignal, &AskByTheDesktop}) {
     SCOPED_TRACE(ask == &AskBySignal ? "SIGTERM" : "the desktop's close");
     EXPECT_EXIT(
         {
           alarm(60);
-          std::exit(EndsInOrder(ask) ? 0 : 1);
+          std::exit(EndsAs(proc, name, ask, expected) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
   }
+}
+
+// Each loop ends with its cancel, innermost first; the handler that ran the inner one goes on
+// with its window still there; the main window has the close only once the loops have ended.
+TEST(EndSignalsNested, TheLoopsEndInnermostFirstAndThenTheCloseComes) {
+  ExpectEndsAs(OpensDialogs, "OpensDialogs",
+               {"inner cancel", "the outer handler's window there", "outer cancel", "the main window's close"});
 }
 
 // A handler that pumps by itself while its operation runs (a capture with its progress) is no
@@ -293,36 +297,9 @@ LRESULT CALLBACK PumpsByItself(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-// The main window shown, its operation started: the close came through the operation's pump.
-bool CutsItsOperation(void (*ask)()) {
-  g_ask = ask;
-  plat::user::CloseOnEndSignals([] { return g_main; });
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = PumpsByItself;
-  wc.lpszClassName = "PumpsByItself";
-  RegisterClassA(&wc);
-  g_main = CreateWindowExA(0, "PumpsByItself", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
-                           nullptr, nullptr, nullptr);
-  plat::user::driver::WaitIdle();
-  PostMessageA(g_main, WM_APP, 0, 0);
-  const int code = RunUntilQuit();
-  const std::vector<std::string> expected{"the close during the operation", "the operation cut",
-                                          "the main window's close"};
-  for (const auto& e : g_ends) fprintf(stderr, "%s\n", e.c_str());
-  return code == 7 && g_ends == expected;
-}
-
 TEST(EndSignalsNested, AHandlersOwnPumpTakesTheCloseAndCutsItsOperation) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (void (*ask)() : {&AskBySignal, &AskByTheDesktop}) {
-    SCOPED_TRACE(ask == &AskBySignal ? "SIGTERM" : "the desktop's close");
-    EXPECT_EXIT(
-        {
-          alarm(60);
-          std::exit(CutsItsOperation(ask) ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
-  }
+  ExpectEndsAs(PumpsByItself, "PumpsByItself",
+               {"the close during the operation", "the operation cut", "the main window's close"});
 }
 
 // Started under nohup: SIGHUP stays ignored, the others are taken.

@@ -39,7 +39,7 @@ bool g_desktopWaits = false;
 // Modal loops on this thread's stack. A handler that pumps by itself (an operation with its
 // own progress) is no such loop: the close reaches the windows from its pump, and the
 // program's close cuts the operation, as it does on the desktop.
-thread_local int t_running = 0;
+thread_local int t_modalLoops = 0;
 
 bool OnUiThread() { return g_uiThread != 0 && GetCurrentThreadId() == g_uiThread; }
 
@@ -120,7 +120,7 @@ void DeliverEndRequest() {
     fresh = true;
   }
   if (signals == g_done && !g_desktopWaits) return;
-  if (t_running > 0) {
+  if (t_modalLoops > 0) {
     // The loops look before they sleep; one asleep now wakes to look.
     if (fresh) PostThreadMessageA(g_uiThread, WM_NULL, 0, 0);
     return;
@@ -153,8 +153,8 @@ bool LoopsEndForClose() {
   return OnUiThread() && (g_signals.load() != g_done || g_desktopWaits || g_desktopAsked.load());
 }
 
-CloseWaits::CloseWaits() { ++t_running; }
-CloseWaits::~CloseWaits() { --t_running; }
+CloseWaits::CloseWaits() { ++t_modalLoops; }
+CloseWaits::~CloseWaits() { --t_modalLoops; }
 
 bool EndingOnSignal() { return g_ending.load(); }
 

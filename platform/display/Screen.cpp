@@ -157,6 +157,11 @@ bool Screen::HasInput() {
   return !input_.empty();
 }
 
+bool Screen::QuitWaiting() {
+  std::lock_guard lock(inputMutex_);
+  return std::any_of(input_.begin(), input_.end(), [](const InputEvent& e) { return e.kind == InputEvent::Kind::Quit; });
+}
+
 void Screen::SetInputListener(std::function<void()> listener) {
   std::lock_guard lock(inputMutex_);
   listener_ = std::move(listener);

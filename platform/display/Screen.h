@@ -91,6 +91,9 @@ class Screen {
   // True while input waits to be popped: a loop that is about to sleep looks here under
   // its own lock, since the listener may have run just before it went to sleep.
   bool HasInput();
+  // True while the desktop's close waits among the input: work that holds the window's
+  // thread and pops nothing meanwhile gives way to it.
+  bool QuitWaiting();
   void SetInputListener(std::function<void()> listener);
 
  private:

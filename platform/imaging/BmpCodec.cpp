@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "imaging/LoadCut.h"
+
 namespace plat::imaging::bmp {
 namespace {
 
@@ -114,6 +116,7 @@ Status Decode(const uint8_t* data, size_t size, Dib* out) {
   Dib d = Dib::Create(l.width, l.height, l.outBits);
   if (d.Empty()) return status::kNoMemory;
   for (int y = 0; y < l.height; ++y) {
+    if (y % int(loadcut::kBandRows) == 0 && loadcut::Cut()) return status::kCancelled;
     const int fileRow = l.topDown ? y : l.height - 1 - y;
     const uint8_t* s = data + l.dataOffset + size_t(fileRow) * l.fileStride;
     uint8_t* o = d.Row(y);

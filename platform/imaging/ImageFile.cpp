@@ -7,6 +7,7 @@
 #include "imaging/ColorAdjust.h"
 #include "imaging/FileAccess.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/LoadCut.h"
 #include "imaging/TiffCodec.h"
 
 namespace plat::imaging::imagefile {
@@ -46,6 +47,7 @@ Status Read(const std::string& path, FileInfo* info, Dib* out, FileFields* field
   } else {
     files::FileBytes b;
     if (Status read = files::ReadAll(file, &b)) return read;
+    if (out && loadcut::Cut()) return status::kCancelled;
     const uint8_t* data = b.data.get();
     if (format == kFormatJpeg)
       st = out ? jpeg::Decode(data, b.size, &d, want) : jpeg::ReadInfo(data, b.size, &i, want);

@@ -10,6 +10,7 @@
 #include "imaging/Filters.h"
 #include "imaging/Geometry.h"
 #include "imaging/ImageFile.h"
+#include "imaging/LoadCut.h"
 
 namespace plat::imaging {
 namespace {
@@ -291,6 +292,7 @@ Status ImagingCore::ReadFileInfo(const std::string& path, short page) {
 Status ImagingCore::LoadFile(const std::string& path, short bits, short page, short count) {
   if (Status st = Fault("imaging.LoadFile")) return st;
   Dib d;
+  loadcut::Scope cuttable;
   if (Status st = imagefile::Load(path, &d, nullptr)) return st;
   return held_.Adopt(std::move(d)) ? status::kOk : status::kNoMemory;
 }

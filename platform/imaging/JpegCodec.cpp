@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "imaging/ExifFields.h"
+#include "imaging/LoadCut.h"
 
 namespace plat::imaging::jpeg {
 namespace {
@@ -102,8 +103,16 @@ bool StartDecode(Decoder& d, const uint8_t* data, size_t size, bool markers) {
 bool ReadRows(Decoder& d, uint8_t** rows, int height) {
   if (setjmp(d.err.jump)) return false;
   jpeg_start_decompress(&d.cinfo);
+  JDIMENSION band = 0;  // the first row of the next band, where a load may be cut
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const JDIMENSION at = d.cinfo.output_scanline;
+    if (at >= band) {
+      band = at + loadcut::kBandRows;
+      if (loadcut::Cut()) {
+        d.err.status = status::kCancelled;
+        return false;
+      }
+    }
     jpeg_read_scanlines(&d.cinfo, rows + at, std::min<JDIMENSION>(16, height - at));
   }
   jpeg_finish_decompress(&d.cinfo);

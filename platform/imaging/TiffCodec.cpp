@@ -9,6 +9,7 @@
 #include "imaging/ChannelOrder.h"
 #include "imaging/ExifFields.h"
 #include "imaging/FileAccess.h"
+#include "imaging/LoadCut.h"
 
 namespace plat::imaging::tiff {
 namespace {
@@ -182,8 +183,9 @@ Status DecodeStrips(TIFF* tif, files::RandomAccess& io, const Shape& s, Dib& d) 
     const uint64_t need = uint64_t(rows) * line;
     if (offsets[k] > size || need > size - offsets[k] || counts[k] < need) return status::kFileError;
     for (uint32_t r = 0; r < rows;) {
-      const uint32_t n = memory ? rows : std::min(band, rows - r);
-      const uint8_t* p = memory ? memory + offsets[k] : buf.data();
+      if (loadcut::Cut()) return status::kCancelled;
+      const uint32_t n = std::min(memory ? loadcut::kBandRows : band, rows - r);
+      const uint8_t* p = memory ? memory + offsets[k] + uint64_t(r) * line : buf.data();
       if (!memory && io.ReadAt(offsets[k] + uint64_t(r) * line, buf.data(), n * line) != n * line)
         return status::kFileError;
       for (uint32_t i = 0; i < n; ++i, p += line) ConvertRow(s, p, d.Row(int(first + r + i)), s.width);
@@ -198,6 +200,7 @@ Status DecodeCompressedStrips(TIFF* tif, const Shape& s, Dib& d) {
   if (line < tmsize_t(s.width) * s.spp) return status::kFileError;
   std::vector<uint8_t> buf(static_cast<size_t>(line));
   for (uint32_t y = 0; y < s.height; ++y) {
+    if (y % loadcut::kBandRows == 0 && loadcut::Cut()) return status::kCancelled;
     if (TIFFReadScanline(tif, buf.data(), y, 0) < 0) return status::kFileError;
     ConvertRow(s, buf.data(), d.Row(int(y)), s.width);
   }
@@ -213,6 +216,7 @@ Status DecodeTiles(TIFF* tif, const Shape& s, Dib& d) {
   std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
   const size_t tileLine = size_t(tw) * s.spp;
   for (uint32_t ty = 0; ty < s.height; ty += tl) {
+    if (loadcut::Cut()) return status::kCancelled;
     for (uint32_t tx = 0; tx < s.width; tx += tw) {
       if (TIFFReadTile(tif, tile.data(), tx, ty, 0, 0) < 0) return status::kFileError;
       const uint32_t rows = std::min(tl, s.height - ty), cols = std::min(tw, s.width - tx);
@@ -228,6 +232,7 @@ Status DecodeGeneral(TIFF* tif, const Shape& s, Dib& d) {
   rgba.resize(size_t(s.width) * s.height);
   if (!TIFFReadRGBAImageOriented(tif, s.width, s.height, rgba.data(), ORIENTATION_TOPLEFT, 0))
     return status::kFileError;
+  if (loadcut::Cut()) return status::kCancelled;
   for (uint32_t y = 0; y < s.height; ++y) {
     const uint32_t* p = &rgba[size_t(y) * s.width];
     uint8_t* o = d.Row(int(y));

@@ -18,6 +18,8 @@ namespace {
 constexpr LONG kLargestPicture = 1 << 30;
 // The control's status for a picture that does not fit in memory.
 constexpr short kNoMemory = 20001;
+// The control's status for a load it gave up for a close of the program: nothing to say.
+constexpr short kCutForClose = 20016;
 
 }  // namespace
 
@@ -78,6 +80,7 @@ bool CVexFileInput::LoadPicture() {
     case 20009:
     case 20015: return unreadable(4);
     case kNoMemory: return Fail(5);
+    case kCutForClose: return false;
     default: return unreadable(5);
   }
   if (!m_strFileName.IsEmpty()) {

@@ -158,6 +158,8 @@ void PumpScreenInput() {
 
 bool ScreenInputWaiting() { return EndRequestWaiting() || (g_screenUsed && display::Screen::Get().HasInput()); }
 
+bool ScreenCloseWaiting() { return g_screenUsed && display::Screen::Get().QuitWaiting(); }
+
 bool ScreenWasUsed() { return g_screenUsed; }
 
 void PresentScreen() {

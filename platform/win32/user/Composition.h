@@ -32,6 +32,8 @@ void PumpScreenInput();
 // at. A loop checks it with the kernel lock held before it sleeps: input that came after
 // its pump must not wait for the next wake-up.
 bool ScreenInputWaiting();
+// True while the desktop's close waits among the back end's input, not yet pumped.
+bool ScreenCloseWaiting();
 // One event of the back end's input into the window manager: keys through the key
 // table, text through the filter that keeps what typing makes. The test driver's input
 // goes this way too.

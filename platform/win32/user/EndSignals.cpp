@@ -15,6 +15,7 @@
 #include "../KernelObject.h"
 #include "../WinSync.h"
 #include "display/DisplayLoss.h"
+#include "Composition.h"
 #include "MessageQueue.h"
 #include "Window.h"
 
@@ -152,6 +153,8 @@ bool LoopsEndForClose() {
   if (NobodyToAnswer()) return true;
   return OnUiThread() && (g_signals.load() != g_done || g_desktopWaits || g_desktopAsked.load());
 }
+
+bool CloseWaiting() { return LoopsEndForClose() || (OnUiThread() && ScreenCloseWaiting()); }
 
 CloseWaits::CloseWaits() { ++t_modalLoops; }
 CloseWaits::~CloseWaits() { --t_modalLoops; }

@@ -37,6 +37,12 @@ bool EndRequestWaiting();
 // every thread once nobody can answer. A loop looks before it takes a message or sleeps.
 bool LoopsEndForClose();
 
+// True while a close is asked that has not reached the windows yet: a signal's, the lost
+// display's, or the desktop's still waiting among the input. On the user-interface thread
+// (on every thread once nobody can answer). Work that holds the thread for long without
+// pumping (the load of a very large picture) looks here and gives way.
+bool CloseWaiting();
+
 // Marks a modal loop running on this thread for its length.
 class CloseWaits {
  public:

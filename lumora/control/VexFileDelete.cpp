@@ -4,6 +4,7 @@
 #include "VexDoc.h"
 #include "VexErrorControl.h"
 #include "VexFileDeleteDialog.h"
+#include "ui/LongWork.h"
 #include "ui/MainFrame.h"
 
 IMPLEMENT_DYNCREATE(CVexFileDelete, CView)
@@ -85,9 +86,12 @@ void CVexFileDelete::DeleteSelectedFiles() {
       case CVexFileDeleteDialog::kDelete:
         DeletePicture(path);
         break;
-      case CVexFileDeleteDialog::kDeleteAll:
-        for (int k = i; k <= n; ++k) {
-          const CString next = m_pDoc->GetSelectedImagePath(k, 1);
+      case CVexFileDeleteDialog::kDeleteAll: {
+        // The walk goes on from the picture just asked about: restarting it for each picture,
+        // as the k-th from the end, names the same pictures but costs a pass over the list each.
+        CLongWork work(CMainFrame::Get());
+        for (int k = i; k <= n && work.Step(); ++k) {
+          const CString next = m_pDoc->GetSelectedImagePath(k, k == i ? 1 : 0);
           // The same limit as for a picture asked about one at a time.
           if (next.GetLength() > kLongestPath) {
             Report(700, 2);
@@ -98,6 +102,7 @@ void CVexFileDelete::DeleteSelectedFiles() {
         }
         stop = true;
         break;
+      }
       case CVexFileDeleteDialog::kSkip:
         break;
       case CVexFileDeleteDialog::kStop:

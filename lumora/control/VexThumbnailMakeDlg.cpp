@@ -2,6 +2,10 @@
 
 #include "VexAppIcon.h"
 
+BEGIN_MESSAGE_MAP(CVexThumbnailMakeDlg, CDialog)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
 void CVexThumbnailMakeDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, 1116, m_text);
@@ -13,4 +17,8 @@ BOOL CVexThumbnailMakeDlg::OnInitDialog() {
   SetAppIcon(*this);
   CenterWindow(CWnd::GetDesktopWindow());
   return TRUE;
+}
+
+void CVexThumbnailMakeDlg::OnClose() {
+  if (CWnd* owner = GetOwner()) owner->PostMessage(WM_CLOSE);
 }

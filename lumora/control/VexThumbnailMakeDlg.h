@@ -1,5 +1,6 @@
 // CVexThumbnailMakeDlg: the modeless progress window of a thumbnail rebuild. It has no
-// button and no close box: its owner creates and destroys it.
+// button and no close box: its owner creates and destroys it, and a close asked of it
+// (Alt+F4, the desktop's) is the program's.
 #pragma once
 #include <afxcmn.h>
 #include <afxwin.h>
@@ -15,4 +16,9 @@ class CVexThumbnailMakeDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // Return and Esc end nothing: the rebuild ends the window.
+  void OnOK() override {}
+  void OnCancel() override {}
+  afx_msg void OnClose();
+  DECLARE_MESSAGE_MAP()
 };

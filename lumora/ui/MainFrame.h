@@ -306,6 +306,10 @@ class CMainFrame : public CFrameWnd {
   // the outermost one to end.
   class Operation;
   friend class Operation;
+  friend class CLongWork;
+  void BeginOperation() { ++m_nOperationDepth; }
+  // The outermost operation hands on the close, quit and commands that waited for it.
+  void EndOperation();
 
   // The hidden pipeline objects, one row each in creation order: window id, default
   // class, the member that keeps it, its flow step (-1 none), and whether it is made late
@@ -338,7 +342,11 @@ class CMainFrame : public CFrameWnd {
   // The capture, white-balance and save workers: one flow run between the worker's flags.
   void StartFlowWorker(Worker& worker, int (CVexFlowControl::*run)());
   void Join(Worker& worker);
-  void PumpOnce();
+  // One message dispatched; FALSE when none was waiting.
+  BOOL PumpOnce();
+  // Dispatches what waits (paint, a close), up to a bound, so that messages that keep coming
+  // cannot hold the caller.
+  void PumpPending();
   void PumpUntil(const std::atomic<int>& flag, int value, DWORD sleepMillis = 0);
   // Pumps until the worker's running flag falls; sleeps between messages until its thread ends.
   void PumpUntilEnded(Worker& worker);

@@ -3,6 +3,7 @@
 // tools; and the frame operations other windows call for the same purposes.
 #include <string>
 
+#include "LongWork.h"
 #include "LumoraResource.h"
 #include "MainFrame.h"
 #include "UpdateFlags.h"
@@ -312,7 +313,10 @@ int CMainFrame::ExchangeDisplays() {
 void CMainFrame::RedisplayImage() {
   if (m_pObserver) m_pObserver->OnRedisplay();
   if (!m_pFlowControl) return;
-  CWaitCursor wait;
+  // A large picture takes seconds to load: a close asked meanwhile cuts the load, and one
+  // asked before it starts leaves it unstarted.
+  CLongWork work(this);
+  if (work.Cut()) return;
   m_pFlowControl->RunOpenFlow();
   if (m_pStillDisplay) m_pStillDisplay->SetLiveOption(0);
   RefreshScaleOverlays();

@@ -37,15 +37,8 @@ constexpr UINT kCaptureCommand = 1038;
 // it took is kept; the outermost operation hands them on when it ends.
 class CMainFrame::Operation {
  public:
-  explicit Operation(CMainFrame& frame) : frame_(frame) { ++frame_.m_nOperationDepth; }
-  ~Operation() {
-    if (--frame_.m_nOperationDepth > 0) return;
-    frame_.PostWhatWaited();
-    if (frame_.m_bQuitTaken) {
-      frame_.m_bQuitTaken = 0;
-      ::PostQuitMessage(frame_.m_nQuitCode);
-    }
-  }
+  explicit Operation(CMainFrame& frame) : frame_(frame) { frame_.BeginOperation(); }
+  ~Operation() { frame_.EndOperation(); }
   Operation(const Operation&) = delete;
   Operation& operator=(const Operation&) = delete;
 
@@ -53,18 +46,33 @@ class CMainFrame::Operation {
   CMainFrame& frame_;
 };
 
+void CMainFrame::EndOperation() {
+  if (--m_nOperationDepth > 0) return;
+  PostWhatWaited();
+  if (m_bQuitTaken) {
+    m_bQuitTaken = 0;
+    ::PostQuitMessage(m_nQuitCode);
+  }
+}
+
 // ---- pumping and workers
 
-void CMainFrame::PumpOnce() {
+BOOL CMainFrame::PumpOnce() {
   MSG msg;
-  if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      m_bQuitTaken = 1;
-      m_nQuitCode = static_cast<int>(msg.wParam);
-    } else {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
+  if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return FALSE;
+  if (msg.message == WM_QUIT) {
+    m_bQuitTaken = 1;
+    m_nQuitCode = static_cast<int>(msg.wParam);
+  } else {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return TRUE;
+}
+
+void CMainFrame::PumpPending() {
+  constexpr int kMostAtOnce = 256;
+  for (int i = 0; i < kMostAtOnce && PumpOnce(); ++i) {
   }
 }
 

@@ -9,6 +9,7 @@
 #include "control/VexThumbnailMakeDlg.h"
 #include "pipeline/VexCommentField.h"
 #include "pipeline/output/VexFileOutput.h"
+#include "ui/LongWork.h"
 #include "ui/MainFrame.h"
 
 namespace {
@@ -77,10 +78,13 @@ void CVexFileOutput::RebuildThumbnails() {
   CString folder = doc->GetSaveWorkName();
   if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == '\\') folder = folder.Left(folder.GetLength() - 1);
 
+  // A close asked while the thumbnails are made is taken between two pictures: those made
+  // stay whole, the rest are made at the next rebuild.
+  CLongWork work(frame);
   std::vector<Listed> pictures;
   for (LPCSTR extension : {"jpg", "jpeg", "bmp", "tif", "tiff"}) ListPictures(folder, extension, &pictures);
   const int count = static_cast<int>(pictures.size());
-  if (count > 0) {
+  if (count > 0 && !work.Cut()) {
     std::unique_lock<std::mutex> hold = LockForUi();
     // The rebuild passes every picture's title through the document: the shown
     // picture's title comes back afterwards.
@@ -95,6 +99,7 @@ void CVexFileOutput::RebuildThumbnails() {
     }
     int counter = 1;
     for (const Listed& picture : pictures) {
+      if (!work.Step()) break;
       CString path;
       path.Format("%s\\%s", static_cast<LPCSTR>(folder), static_cast<LPCSTR>(picture.name));
       RebuildThumbnail(path, picture.created);
@@ -104,11 +109,15 @@ void CVexFileOutput::RebuildThumbnails() {
         ShowProgress(progress, counter, count);
       }
     }
-    if (shown) progress.DestroyWindow();
+    if (shown) {
+      progress.DestroyWindow();
+      work.Step();  // what it covered is drawn again before the strip is
+    }
     doc->SetImageTitle(title);
   }
   if (frame) {
-    frame->BroadcastUpdate(0x20000, 0);
+    // The strip shows the folder again, unless the program is ending.
+    if (!work.Cut()) frame->BroadcastUpdate(0x20000, 0);
     frame->EnableFrame(TRUE);
   }
 }

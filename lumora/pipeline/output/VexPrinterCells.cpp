@@ -10,6 +10,7 @@
 #include "pipeline/VexCommentField.h"
 #include "pipeline/VexPixelAccess.h"
 #include "pipeline/output/VexPrinterOutput.h"
+#include "ui/LongWork.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void CVexPrinterOutput::PrintListPage(CDC* pDC, CPrintInfo* pInfo) {
   if (page > 1) doc->GetSelectedImagePath(m_nImageCounter, 1);
   for (int row = 1; row <= m_nRows; ++row) {
     for (int column = 1; column <= m_nColumns; ++column) {
-      if (++m_nImageCounter > listed || m_bJobAborted) {
+      if (++m_nImageCounter > listed || m_bJobAborted || (m_pPageWork && m_pPageWork->Cut())) {
         m_nLastPageDrawn = page;
         return;
       }
@@ -99,7 +100,9 @@ CString CVexPrinterOutput::FindThumbnailPath(const CString& name) {
 }
 
 void CVexPrinterOutput::DrawCell(CDC* pDC, int column, int row, const CString& captionSource) {
-  ::Sleep(kCellWait);
+  // A preview's wait lets paint and a close through; after a close the cell stays blank.
+  if (!m_pPageWork) ::Sleep(kCellWait);
+  else if (!m_pPageWork->Wait(kCellWait)) return;
   if (auto* preview = dynamic_cast<CPreviewDC*>(pDC)) DrawPreviewCell(preview, column, row, captionSource);
   else DrawPrinterCell(pDC, column, row, captionSource);
 }

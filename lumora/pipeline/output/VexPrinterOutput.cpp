@@ -1,11 +1,14 @@
 #include "VexPrinterOutput.h"
 
+#include <optional>
+
 #include "binding/CLead.h"
 #include "control/VexBufferControl.h"
 #include "control/VexDoc.h"
 #include "control/VexErrorControl.h"
 #include "control/VexPrintNowDlg.h"
 #include "pipeline/output/VexPrintType.h"
+#include "ui/LongWork.h"
 #include "ui/MainFrame.h"
 
 IMPLEMENT_DYNCREATE(CVexPrinterOutput, CVexImageOutput)
@@ -191,8 +194,14 @@ void CVexPrinterOutput::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 void CVexPrinterOutput::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+  // A preview page takes a second a picture: the wait cursor shows while it is drawn, and a
+  // close asked meanwhile ends the drawing before the next picture.
+  std::optional<CLongWork> work;
+  if (pInfo && pInfo->m_bPreview) work.emplace(CMainFrame::Get());
+  m_pPageWork = work ? &*work : nullptr;
   if (m_bDirect) PrintCurrentImage(pDC);
   else PrintListPage(pDC, pInfo);
+  m_pPageWork = nullptr;
 }
 
 void CVexPrinterOutput::OnEndPrinting(CDC*, CPrintInfo*) {

@@ -10,6 +10,7 @@
 #include "pipeline/VexStageControl.h"
 
 class CLead;
+class CLongWork;
 class CPreviewDC;
 class CVexPrintNowDlg;
 
@@ -113,6 +114,8 @@ class CVexPrinterOutput : public CVexImageOutput {
   HWND m_hFocusWindow = nullptr;
   LOGFONTA m_captionFont{};
   int m_nCaptionFontSize = 0;
+  // The work of the preview page being drawn, which gives way to a close; null otherwise.
+  CLongWork* m_pPageWork = nullptr;
   // Set when a page could not be rendered and the job was abandoned: the page's other
   // cells are not drawn (each would fail and say so again).
   bool m_bJobAborted = false;

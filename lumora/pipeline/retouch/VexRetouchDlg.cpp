@@ -328,6 +328,7 @@ void CVexRetouchDlg::OnCrop() {
 }
 
 void CVexRetouchDlg::ApplyCrop() {
+  CWaitCursor wait;
   const float scale = GetViewScale();
   m_pCalc->Crop(m_pStageControl, m_fCropLeft / scale, m_fCropTop / scale, m_fCropWidth / scale, m_fCropHeight / scale);
   m_nCropState = -1;
@@ -431,6 +432,7 @@ void CVexRetouchDlg::ApplySize() {
     default: break;
   }
   if (!RecordEdit([factor](CVexDoc& doc) { return doc.QueueResize(factor); })) return;
+  CWaitCursor wait;
   if (m_pCalc->Resize(m_pStageControl, factor) != 0 && m_pErrorControl) m_pErrorControl->ReportError(kErrorType, 11);
 }
 

@@ -79,6 +79,8 @@ LRESULT CVexRetouchDlg::EnhanceCode(int code) {
       });
       if (!go) return 0;  // the page stays as it is
       m_bPending = 0;
+      // Four passes over the whole picture: seconds for a Fine one.
+      CWaitCursor wait;
       if (m_pCalc->Sharpen(m_pStageControl, page.m_nSharpness) != 0) Fail(3);
       if (m_pCalc->Brightness(m_pStageControl, page.m_nBrightness) != 0) Fail(4);
       if (m_pCalc->Contrast(m_pStageControl, page.m_nContrast) != 0) Fail(5);

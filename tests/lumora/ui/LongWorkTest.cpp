@@ -1,0 +1,232 @@
+// Long work on the window's thread (CLongWork): the main window takes no input and shows the
+// wait cursor while it runs, what a closed window covered is drawn before it starts, and a
+// close asked meanwhile stops it between two of its steps and comes once it has ended. The
+// thumbnail rebuild and the deletion of all the ticked pictures, closed half way, leave what
+// they did whole.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "CPreviewView.h"
+#include "FrameRig.h"
+#include "LumoraResource.h"
+#include "TestEnv.h"
+#include "imaging/Dib.h"
+#include "imaging/ImageHolder.h"
+#include "imaging/ImagingCore.h"
+#include "ui/LongWork.h"
+#include "ui/VexMainControlView.h"
+#include "ui/VexThumbnailView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Native(const std::string& windowsPath) {
+  std::string native = testenv::DriveC() + "/" + windowsPath.substr(3);
+  for (char& c : native)
+    if (c == '\\') c = '/';
+  return native;
+}
+
+// An empty file written `age` seconds before the others of its kind.
+void Touch(const std::string& windowsPath, int age) {
+  const std::string native = Native(windowsPath);
+  std::ofstream(native).put('x');
+  fs::last_write_time(native, fs::file_time_type::clock::now() - std::chrono::seconds(age));
+}
+
+int FilesIn(const std::string& windowsFolder) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(Native(windowsFolder), ec)) n += e.is_regular_file() ? 1 : 0;
+  return n;
+}
+
+class LongWork : public FrameRig {
+ protected:
+  void SetUp() override {
+    FrameRig::SetUp();
+    holds_ = testenv::ScratchDir() + "/long-work-holds";
+    fs::create_directories(holds_);
+    Set("FAULT_HOLDS", holds_);
+  }
+  void StartIdle() {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PumpUntilEnabled(frame));
+    main_ = frame->m_hWnd;
+  }
+  // Holds the `pass`-th pass of `point` from now on; once it waits there, another hand asks
+  // the program to close (the desktop's close) and lets it go on.
+  void CloseWhenHeld(const std::string& point, int pass) {
+    plat::faults::ArmAll(point + "=hold:" + std::to_string(pass - 1) + ":1");
+    const HWND main = main_;
+    hand_ = std::thread([pipe = holds_ + "/" + point + ".1", main] {
+      int caught = -1;
+      while ((caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) usleep(1000);
+      PostMessageA(main, WM_CLOSE, 0, 0);
+      close(caught);
+    });
+  }
+  void TearDown() override {
+    if (hand_.joinable()) hand_.join();
+    FrameRig::TearDown();
+  }
+  // The close that waited comes once the work has ended, and ends the program.
+  void ExpectTheCloseAfterTheWork() {
+    EXPECT_TRUE(IsWindow(main_)) << "the close waits for the work";
+    ASSERT_TRUE(PumpUntil([this] { return !IsWindow(main_); }));
+    app->m_pMainWnd = nullptr;
+  }
+
+  HWND main_ = nullptr;
+  std::string holds_;
+  std::thread hand_;
+};
+
+TEST_F(LongWork, TheWindowTakesNoInputMeanwhileAndGetsItsKeysBack) {
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  frame->ControlView()->SetFocus();
+  const HWND focus = GetFocus();
+  {
+    CLongWork work(frame);
+    EXPECT_FALSE(frame->IsWindowEnabled());
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));  // a window the pointer crossed
+    EXPECT_TRUE(work.Step());
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+  }
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  EXPECT_EQ(GetFocus(), focus);
+  EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+}
+
+// A menu or box that closed left the window under it to be drawn again: it is, before the
+// work's first step.
+TEST_F(LongWork, WhatAClosedWindowCoveredIsDrawnBeforeTheWorkStarts) {
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  const HWND strip = frame->ThumbnailView()->m_hWnd;
+  Pump();
+  InvalidateRect(strip, nullptr, TRUE);
+  CLongWork work(frame);
+  RECT left{};
+  EXPECT_FALSE(GetUpdateRect(strip, &left, FALSE)) << "the strip waits to be drawn";
+}
+
+TEST_F(LongWork, ACloseBetweenTwoStepsStopsTheWorkThereAndComesWhenItEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  int done = 0;
+  {
+    CLongWork work(frame);
+    for (int step = 0; step < 10; ++step) {
+      if (step == 3) PostMessageA(main_, WM_CLOSE, 0, 0);
+      if (!work.Step()) break;
+      ++done;
+    }
+    EXPECT_TRUE(work.Cut());
+    EXPECT_FALSE(work.Wait(60000)) << "a pause gives way at once";
+    EXPECT_TRUE(IsWindow(main_));
+  }
+  EXPECT_EQ(done, 3);
+  ExpectTheCloseAfterTheWork();
+}
+
+// Eight pictures without thumbnails; the close comes while the third thumbnail is written.
+// The third is made whole, the other five are left for the next rebuild.
+TEST_F(LongWork, ARebuildClosedHalfWayKeepsTheThumbnailsItMade) {
+  const std::string folder = "C:\\Frame\\rebuilt";
+  fs::remove_all(Native(folder));
+  fs::create_directories(Native(folder));
+  plat::imaging::ImagingCore maker;
+  plat::imaging::ImageHolder picture;
+  ASSERT_TRUE(picture.Adopt(plat::imaging::Dib::Create(320, 256, 24)));
+  ASSERT_EQ(maker.SetBitmap(LONG(picture.Handle())), 0);
+  for (int i = 0; i < 8; ++i)
+    ASSERT_EQ(maker.SaveFile(folder + "\\P" + std::to_string(i) + ".jpg", 98, 24, 2, 0), 0);
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  doc->SetSaveWorkName((folder + "\\").c_str());
+  CloseWhenHeld("imaging.SaveFile", 3);
+  frame->SendMessage(WM_COMMAND, ID_REFRESH_THUMBNAIL);
+  hand_.join();
+  EXPECT_EQ(FilesIn(folder + "\\s"), 3);
+  for (const auto& e : fs::directory_iterator(Native(folder + "\\s"))) {
+    plat::imaging::ImagingCore reader;
+    EXPECT_EQ(reader.LoadFile("Z:" + e.path().string(), 0, 0, -1), 0) << e.path();
+    EXPECT_EQ(reader.ImageWidth(), 106.0f) << e.path();
+  }
+  ExpectTheCloseAfterTheWork();
+}
+
+// Eight ticked pictures, "全て削除" at the first question; the close comes while the third
+// picture is removed. It goes with its thumbnail; the other five stay, each with its own.
+TEST_F(LongWork, ADeletionOfAllClosedHalfWayTakesEachPictureWithItsThumbnail) {
+  const std::string folder = "C:\\Frame\\ticked";
+  fs::remove_all(Native(folder));
+  fs::create_directories(Native(folder + "\\s"));
+  for (int i = 0; i < 8; ++i) {
+    Touch(folder + "\\P" + std::to_string(i) + ".jpg", 100 - i);
+    Touch(folder + "\\s\\P" + std::to_string(i) + "j.jpg", 100 - i);
+  }
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  doc->SetListFolder((folder + "\\s").c_str());
+  ASSERT_EQ(doc->ScanList(), 8);
+  for (int i = 0; i < 8; ++i) doc->SetListSelected(1, i, 1);
+  plat::user::responder::Push([](const plat::user::responder::Shown& shown) {
+    SendMessageA(shown.hwnd, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);  // 全て削除
+    return 0;
+  });
+  // A picture and then its thumbnail: the fifth removal is the third picture's.
+  CloseWhenHeld("DeleteFileA", 5);
+  frame->DeleteSelectedImages();
+  hand_.join();
+  EXPECT_EQ(FilesIn(folder), 5);
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "P" + std::to_string(i);
+    EXPECT_EQ(fs::exists(Native(folder + "\\" + name + ".jpg")), fs::exists(Native(folder + "\\s\\" + name + "j.jpg")))
+        << name;
+  }
+  ExpectTheCloseAfterTheWork();
+}
+
+// Layout Preview of three ticked pictures, a second a picture; the close comes while the
+// second picture is loaded. The page is left after it, the close ends the preview (the
+// desktop's close of a preview ends only the preview), and the program goes on.
+TEST_F(LongWork, APreviewPageGivesWayToACloseBeforeItsNextPicture) {
+  const std::string folder = "C:\\Frame\\laid";
+  fs::remove_all(Native(folder));
+  fs::create_directories(Native(folder + "\\s"));
+  plat::imaging::ImagingCore maker;
+  plat::imaging::ImageHolder picture;
+  ASSERT_TRUE(picture.Adopt(plat::imaging::Dib::Create(100, 80, 24)));
+  ASSERT_EQ(maker.SetBitmap(LONG(picture.Handle())), 0);
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "P" + std::to_string(i);
+    ASSERT_EQ(maker.SaveFile(folder + "\\" + name + ".jpg", 98, 24, 2, 0), 0);
+    ASSERT_EQ(maker.SaveFile(folder + "\\s\\" + name + "j.jpg", 98, 24, 2, 0), 0);
+  }
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  doc->SetListFolder((folder + "\\s").c_str());
+  ASSERT_EQ(doc->ScanList(), 3);
+  for (int i = 0; i < 3; ++i) doc->SetListSelected(1, i, 1);
+  plat::user::responder::Push([](const plat::user::responder::Shown& shown) {
+    SendMessageA(shown.hwnd, WM_COMMAND, IDOK, 0);  // the print type as it is
+    return 0;
+  });
+  CloseWhenHeld("imaging.LoadFile", 2);
+  frame->SendMessage(WM_COMMAND, 32807);  // File > Layout Preview
+  ASSERT_TRUE(PumpUntil([this] { return !dynamic_cast<CPreviewView*>(frame->GetActiveView()); }));
+  hand_.join();
+  EXPECT_EQ(plat::faults::Hits("imaging.LoadFile"), 2) << "the third picture is not loaded";
+  EXPECT_TRUE(IsWindow(main_));
+  EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+}  // namespace

@@ -14,10 +14,15 @@ void ForgetPaint(HWND hwnd);
 
 // The update area (client coordinates) and whether the background needs erasing;
 // `clear` takes it away, as BeginPaint does. False when nothing needs painting.
-bool TakeUpdate(HWND hwnd, RECT* update, bool* erase, bool clear);
+// `unerased`: the background was erased ahead of the paint, and the window left it as it was.
+bool TakeUpdate(HWND hwnd, RECT* update, bool* erase, bool clear, bool* unerased = nullptr);
 // True (once) when the window's frame needs WM_NCPAINT.
 bool TakeFrame(HWND hwnd);
 void Redraw(HWND hwnd, const RECT* rect, UINT flags);
+// Sends the windows of the calling thread that wait for them their WM_NCPAINT and
+// WM_ERASEBKGND now: `root`, and the windows in its tree with `children` (all top-level
+// windows for the desktop). Their WM_PAINT stays queued.
+void EraseNow(HWND root, bool children);
 // A window that paints over its children (no WS_CLIPCHILDREN) has them paint again
 // afterwards in `area` (its client coordinates), so a child never lies under its parent.
 void InvalidateChildrenUnder(HWND hwnd, const RECT& area);

@@ -26,7 +26,10 @@ struct PaintState {
   bool internal = false;
   bool frame = false;  // the non-client area needs WM_NCPAINT
   bool unerased = false;  // erased ahead of its paint, the window left its background as it was
+  uint64_t serial = 0;    // which update this is: one made while a paint ran is another
 };
+
+uint64_t g_serial = 0;  // the last update's; guarded by the kernel lock
 
 // Guarded by the kernel lock, since the message retrieval reads it there.
 std::map<HWND, PaintState>& States() {
@@ -87,7 +90,9 @@ void Invalidate(const Window& w, const RECT* rect, bool erase, bool children, bo
   } else if (ReallyVisible(w) && (!Empty(area) || internal || frame)) {
     {
       std::lock_guard lock(KernelMutex());
-      PaintState& s = States()[w.hwnd];
+      auto [at, made] = States().try_emplace(w.hwnd);
+      PaintState& s = at->second;
+      if (made) s.serial = ++g_serial;
       s.threadId = w.threadId;
       s.depth = Depth(w);
       s.update = Union(s.update, area);
@@ -145,12 +150,22 @@ HWND NextWindowToPaint(DWORD threadId, const std::vector<HWND>* among) {
 
 bool HasPaintFor(DWORD threadId) { return NextWindowToPaint(threadId, nullptr) != nullptr; }
 
-void ValidateAfterPaint(HWND hwnd) {
+uint64_t PaintSerial(HWND hwnd) {
+  std::lock_guard lock(KernelMutex());
+  auto it = States().find(hwnd);
+  return it == States().end() ? 0 : it->second.serial;
+}
+
+void ValidateAfterPaint(HWND hwnd, uint64_t serial) {
+  std::lock_guard lock(KernelMutex());
+  auto it = States().find(hwnd);
+  if (it != States().end() && it->second.serial == serial) States().erase(it);
+}
+
+void ForgetPaint(HWND hwnd) {
   std::lock_guard lock(KernelMutex());
   States().erase(hwnd);
 }
-
-void ForgetPaint(HWND hwnd) { ValidateAfterPaint(hwnd); }
 
 // The update area, taken for BeginPaint (cleared) or read (kept).
 bool TakeUpdate(HWND hwnd, RECT* update, bool* erase, bool clear, bool* unerased) {
@@ -323,8 +338,9 @@ BOOL UpdateWindow(HWND hwnd) {
   RECT r;
   bool erase;
   if (TakeUpdate(hwnd, &r, &erase, false)) {
+    const uint64_t serial = PaintSerial(hwnd);
     SendMessageA(hwnd, WM_PAINT, 0, 0);
-    ValidateAfterPaint(hwnd);
+    ValidateAfterPaint(hwnd, serial);
   }
   std::vector<HWND> children;
   {

@@ -1,5 +1,6 @@
 // Update regions of windows and the WM_PAINT they cause.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "../WinUser.h"
@@ -9,7 +10,11 @@ namespace plat::user {
 // The next window of the thread that needs painting (parents before children), or null.
 HWND NextWindowToPaint(DWORD threadId, const std::vector<HWND>* among);
 bool HasPaintFor(DWORD threadId);
-void ValidateAfterPaint(HWND hwnd);
+// Which update the window waits for (0: none). A window that did not paint in answer to
+// WM_PAINT is validated after it, or the message would repeat; what was invalidated while
+// it painted is a new update and stays (`serial`: the update it was sent for).
+uint64_t PaintSerial(HWND hwnd);
+void ValidateAfterPaint(HWND hwnd, uint64_t serial);
 void ForgetPaint(HWND hwnd);
 
 // The update area (client coordinates) and whether the background needs erasing;

@@ -1,6 +1,7 @@
 // How windows share the one screen: every window draws straight onto it, clipped to
 // the part of it that nothing above covers. There is no per-window backing store, so a
-// window that is uncovered is asked to paint again, as on the classic desktop.
+// window that is uncovered is asked to paint again, as on the classic desktop (a window
+// that saves the bits under it puts them back first: SavedBits.h).
 #pragma once
 #include "../WinUser.h"
 #include "display/InputEvent.h"

@@ -13,7 +13,6 @@
 #include "control/VexPrintNowDlg.h"
 #include "control/VexThumbnailMakeDlg.h"
 #include "user/Responder.h"
-#include "WindowShot.h"
 
 namespace {
 
@@ -205,8 +204,8 @@ TEST_F(VexSmallDialogs, PrintProgressForwardsEveryCancelAndStays) {
   DestroyWindow(main);
 }
 
+// Its picture is taken as the rebuild shows it (ThumbnailRebuildTest).
 TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {
-  const testenv::WindowShots shots;
   auto dlg = std::make_unique<CVexThumbnailMakeDlg>();
   ASSERT_TRUE(dlg->Create(CVexThumbnailMakeDlg::IDD));
   const LONG style = GetWindowLongA(dlg->m_hWnd, GWL_STYLE);
@@ -224,7 +223,6 @@ TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {
   dlg->m_progress.SetPos(3);
   EXPECT_EQ(dlg->m_progress.GetPos(), 3);
   dlg->ShowWindow(SW_SHOW);
-  shots.Shoot(dlg->m_hWnd, "progress-thumbnails.png");
   dlg->SendMessage(WM_CLOSE);  // nothing to close it with; the owner destroys it
   EXPECT_TRUE(IsWindow(dlg->m_hWnd));
   dlg->DestroyWindow();

@@ -227,15 +227,10 @@ Status DecodeTiles(TIFF* tif, const Shape& s, Dib& d) {
   return status::kOk;
 }
 
-Status DecodeGeneral(TIFF* tif, const Shape& s, Dib& d) {
-  std::vector<uint32_t> rgba;
-  rgba.resize(size_t(s.width) * s.height);
-  if (!TIFFReadRGBAImageOriented(tif, s.width, s.height, rgba.data(), ORIENTATION_TOPLEFT, 0))
-    return status::kFileError;
-  if (loadcut::Cut()) return status::kCancelled;
-  for (uint32_t y = 0; y < s.height; ++y) {
-    const uint32_t* p = &rgba[size_t(y) * s.width];
-    uint8_t* o = d.Row(int(y));
+// One band of rows from libtiff's 32-bit ABGR pixels.
+void ConvertRgbaRows(const uint32_t* p, uint32_t rows, uint32_t first, const Shape& s, Dib& d) {
+  for (uint32_t r = 0; r < rows; ++r, p += s.width) {
+    uint8_t* o = d.Row(int(first + r));
     for (uint32_t x = 0; x < s.width; ++x) {
       if (d.Bits() == 8) {
         o[x] = uint8_t(TIFFGetR(p[x]));
@@ -246,7 +241,31 @@ Status DecodeGeneral(TIFF* tif, const Shape& s, Dib& d) {
       }
     }
   }
-  return status::kOk;
+}
+
+// Through libtiff's RGBA reader: a band of rows at a time where the rows are stored top down,
+// so that a load can be cut between two; the whole picture at once where libtiff must turn it.
+Status DecodeGeneral(TIFF* tif, const Shape& s, Dib& d) {
+  char message[1024];
+  TIFFRGBAImage image;
+  if (!TIFFRGBAImageBegin(&image, tif, 0, message)) return status::kFileError;
+  image.req_orientation = ORIENTATION_TOPLEFT;
+  const uint32_t band = image.orientation == ORIENTATION_TOPLEFT ? std::min(loadcut::kBandRows, s.height) : s.height;
+  std::vector<uint32_t> rgba(size_t(s.width) * band);
+  Status st = status::kOk;
+  for (uint32_t y = 0; y < s.height && st == status::kOk; y += band) {
+    if (loadcut::Cut()) {
+      st = status::kCancelled;
+      break;
+    }
+    const uint32_t rows = std::min(band, s.height - y);
+    image.row_offset = int(y);
+    image.col_offset = 0;
+    if (!TIFFRGBAImageGet(&image, rgba.data(), s.width, rows)) st = status::kFileError;
+    else ConvertRgbaRows(rgba.data(), rows, y, s, d);
+  }
+  TIFFRGBAImageEnd(&image);
+  return st;
 }
 
 // The private block, then the standard tags (IFD 0 and the Exif IFD) over it.

@@ -533,6 +533,46 @@ TEST(ImageFileLoad, ReadsPaletteTiffsThroughTheGeneralPath) {
   EXPECT_EQ(tiff::Decode(t.data(), t.size(), &out, nullptr), status::kFileError);
 }
 
+// 16-bit grey, 2 x 150, one strip, stored top down (orientation 1) and bottom up (4): read
+// through libtiff's RGBA path a band of rows at a time where it can be, whole where libtiff
+// must turn it; every row lands where the picture has it.
+TEST(ImageFileLoad, TallTiffsOfTheGeneralPathKeepTheirRowsInEitherOrder) {
+  constexpr uint32_t kHeight = 150;
+  for (const uint16_t orientation : {1, 4}) {
+    std::vector<uint8_t> t(134 + 4 * kHeight, 0);
+    auto put16 = [&](size_t at, uint16_t v) {
+      t[at] = uint8_t(v);
+      t[at + 1] = uint8_t(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) t[at + i] = uint8_t(v >> (8 * i));
+    };
+    t[0] = t[1] = 'I';
+    t[2] = 42;
+    put32(4, 8);
+    const uint32_t entries[][4] = {{256, 3, 1, 2},   {257, 3, 1, kHeight}, {258, 3, 1, 16},          {259, 3, 1, 1},
+                                   {262, 3, 1, 1},   {273, 4, 1, 134},     {274, 3, 1, orientation}, {277, 3, 1, 1},
+                                   {278, 3, 1, kHeight}, {279, 4, 1, 4 * kHeight}};
+    put16(8, 10);
+    for (int i = 0; i < 10; ++i) {
+      const size_t at = 10 + 12 * i;
+      put16(at, uint16_t(entries[i][0]));
+      put16(at + 2, uint16_t(entries[i][1]));
+      put32(at + 4, entries[i][2]);
+      put32(at + 8, entries[i][3]);
+    }
+    // Stored row r holds r * 400 in both pixels.
+    for (uint32_t r = 0; r < kHeight; ++r) put16(134 + 4 * r, uint16_t(r * 400)), put16(136 + 4 * r, uint16_t(r * 400));
+    Dib out;
+    ASSERT_EQ(tiff::Decode(t.data(), t.size(), &out, nullptr), status::kOk) << orientation;
+    ASSERT_EQ(out.Height(), int(kHeight));
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      const uint32_t stored = orientation == 1 ? y : kHeight - 1 - y;
+      ASSERT_EQ(out.Row(int(y))[1], (stored * 400) >> 8) << "orientation " << orientation << ", row " << y;
+    }
+  }
+}
+
 // Uncompressed 8-bit RGB in 16 x 16 tiles, 3 x 2 of them, the last column and row cut.
 TEST(ImageFileLoad, ReadsTiledTiffs) {
   const std::string path = "Z:" + testenv::DataPath("imaging/tiled.tif");

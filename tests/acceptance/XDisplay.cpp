@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <sys/ipc.h>
@@ -115,6 +116,27 @@ void CopyInto(XImage* image, plat::display::PixelImage& out, int left, int top) 
 }
 
 }  // namespace
+
+plat::display::PixelImage XDisplay::Pointer() {
+  plat::display::PixelImage out;
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(display_, &event, &error)) return out;
+  XFixesCursorImage* image = XFixesGetCursorImage(display_);
+  if (!image) return out;
+  out.width = image->width;
+  out.height = image->height;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  for (size_t i = 0; i < out.pixels.size(); ++i) {
+    // Premultiplied ARGB in a long each.
+    const auto argb = static_cast<uint32_t>(image->pixels[i]);
+    const uint32_t a = argb >> 24;
+    uint32_t px = 0;
+    for (int shift : {16, 8, 0}) px |= std::min<uint32_t>(255, ((argb >> shift) & 0xFF) + (255 - a)) << shift;
+    out.pixels[i] = px;
+  }
+  XFree(image);
+  return out;
+}
 
 plat::display::PixelImage XDisplay::Grab(int x, int y, int width, int height) {
   plat::display::PixelImage out;

@@ -45,6 +45,9 @@ class XDisplay {
   // Another program's window of one colour, mapped over the root's rectangle (x, y, w, h):
   // what a user puts over the program.
   void Cover(int x, int y, int width, int height, uint32_t rgb);
+  // The mouse pointer's shape as the server shows it (read through XFIXES), laid over white
+  // as a user sees it over a white page; empty when the server cannot say.
+  plat::display::PixelImage Pointer();
   // The title of the top-level window that has the keyboard focus ("" for none).
   std::string FocusTitle();
 

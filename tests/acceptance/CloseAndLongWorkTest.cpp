@@ -1,0 +1,264 @@
+// Long work on the window's thread, on the real program, one row of the table each: View >
+// Refresh Thumbnail of 1500 pictures copied in without thumbnails, File > Delete's "全て削除"
+// of 300 ticked pictures, File > Open of a large TIFF picture, Retouch OK on a Fine still and
+// Layout Preview. Each shows itself once it runs: what closed to start it (a menu, a box) has
+// gone from the screen, and its progress window is drawn (the refresh) or the wait cursor
+// shows. A close asked meanwhile (a signal, the desktop's close, the lost display) ends the
+// program with its settings written, leaving what the work made whole. The work is held at one
+// of its steps (LUMORA_FAULTS) while it is looked at and the close is asked: what the close
+// leaves shows that it was taken at the next step, not after the work.
+#include <signal.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ProgramOnX.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Close { Signal, Desktop, LostDisplay };
+
+class CloseAndLongWork;
+struct LongHandler {
+  const char* name;
+  // The program started on the files the work takes, and brought to where a click or key
+  // starts it.
+  void (CloseAndLongWork::*setUp)();
+  // The step the work is held at once it runs ("point=hold:skip:times"); none: it is not held.
+  const char* held;
+  // The user's way in (a menu, a box), and then its look: false when it does not show itself.
+  void (CloseAndLongWork::*begin)();
+  bool (CloseAndLongWork::*shows)();
+  Close close;
+  // What the close left of the work.
+  void (CloseAndLongWork::*left)();
+};
+
+class CloseAndLongWork : public ProgramOnX, public testing::WithParamInterface<LongHandler> {
+ public:
+  // ---- View > Refresh Thumbnail of 1500 pictures without thumbnails
+  static constexpr int kCopied = 1500;
+  void CopiedPictures() {
+    const std::string folder = Native("C:\\Image");
+    fs::create_directories(folder);
+    ASSERT_EQ(Shell("convert -size 200x160 gradient:gray20-gray80 '" + folder + "/P0000.jpg' && echo ok"), "ok\n");
+    for (int i = 1; i < kCopied; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/P%04d.jpg", i);
+      fs::copy_file(folder + "/P0000.jpg", folder + name);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartLive());
+  }
+  void RefreshThumbnail() {
+    menu_ = RECT{MenuTitle(2).x - 16, MenuTitle(2).y + 11, MenuTitle(2).x + 110, MenuTitle(2).y + 130};
+    before_ = Shot();
+    Menu(2, "t");
+  }
+  // The View menu has gone, and the progress window counts the fifth picture of 1500.
+  bool CountsWithTheMenuGone() {
+    if (!WaitForScreen([&](const Picture& p) { return Changed(before_, p, menu_) == 0; }, "the View menu gone", 30))
+      return false;
+    const auto progress = WaitForDialog("the progress window");
+    if (!progress) return false;
+    ExpectShows(DialogWindow(*progress, 187, 69), "refresh-progress-held.png");
+    return !HasFailure();
+  }
+  // The thumbnails made are whole (100 x 80, as the rebuild makes them of these pictures), far
+  // fewer than the pictures, and no part of one is left beside them.
+  void ThumbnailsWhole() {
+    int made = 0;
+    for (const auto& e : fs::directory_iterator(Native("C:\\Image\\s"))) {
+      ++made;
+      EXPECT_EQ(Shell("identify -format '%w %h' '" + e.path().string() + "' 2>&1"), "100 80") << e.path();
+    }
+    EXPECT_GE(made, 5) << "the held thumbnail was finished";
+    // Taken at the next picture; the rest of the slack is the moment the signal takes to reach
+    // the program.
+    EXPECT_LT(made, kCopied / 10);
+    EXPECT_EQ(TempFiles("C:\\Image\\s"), 0);
+  }
+
+  // ---- File > Delete, "全て削除" of 300 ticked pictures
+  static constexpr int kTicked = 300;
+  void TickedPictures() {
+    std::vector<std::string> names;
+    for (int i = 0; i < kTicked; ++i) names.push_back("T" + std::to_string(1000 + i) + ".jpg");
+    ASSERT_NO_FATAL_FAILURE(PutPictures(names, 160, 128, "gray20", "gray80"));
+    ASSERT_NO_FATAL_FAILURE(StartLive());
+    ASSERT_NO_FATAL_FAILURE(SelectAllInStrip());
+  }
+  // The strip's own menu, and its first item, Select All: every picture of the strip ticked
+  // (the first slot's red frame).
+  void SelectAllInStrip() {
+    const RECT t = StripThumbnail(2);
+    const POINT at{(t.left + t.right) / 2, (t.top + t.bottom) / 2};
+    const RECT menu{at.x, at.y, at.x + 100, at.y + 60};
+    const Picture before = Shot();
+    Click(at, 3);
+    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, menu) > 200; }, "the strip's menu"));
+    Press("Down");
+    Press("Return");
+    const RECT first = InMain(RECT{55, 610, 155, 695});
+    ASSERT_TRUE(WaitForScreen(
+        [&](const Picture& p) {
+          return Count(p, first, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
+        },
+        "the pictures ticked"));
+  }
+  void DeleteAll() {
+    Menu(0, "d");
+    const auto question = WaitForDialog("the question of the first picture");
+    ASSERT_TRUE(question);
+    box_ = *question;
+    before_ = Shot();
+    Click(DialogPoint(box_, 87, 47));  // 全て削除
+  }
+  // The box's caption has gone from its place, and the wait cursor shows.
+  bool BoxGoneAndWaiting() {
+    return WaitForScreen([&](const Picture& p) { return Changed(before_, p, box_) > 200; }, "the box gone", 30) &&
+           WaitCursorShows();
+  }
+  // Each picture went with its thumbnail or stayed with it, and most stayed.
+  void PicturesWithTheirThumbnails() {
+    int gone = 0;
+    for (int i = 0; i < kTicked; ++i) {
+      const std::string name = "T" + std::to_string(1000 + i);
+      const bool picture = fs::exists(Native("C:\\Image\\" + name + ".jpg"));
+      EXPECT_EQ(picture, fs::exists(Native("C:\\Image\\s\\" + name + "j.jpg"))) << name;
+      gone += picture ? 0 : 1;
+    }
+    EXPECT_GE(gone, 3) << "the held picture went";
+    EXPECT_LT(gone, kTicked / 2);
+  }
+
+  // ---- File > Open of a large TIFF picture
+  void LargeTiff() {
+    fs::create_directories(Native("C:\\Data"));
+    fs::create_directories(Native("C:\\Image"));
+    ASSERT_EQ(Shell("convert -size 4000x3000 gradient:navy-orange -compress none '" + Native("C:\\Data") +
+                    "/large.tif' && echo ok"),
+              "ok\n");
+    ASSERT_NO_FATAL_FAILURE(StartLive());
+  }
+  void OpenLargeTiff() {
+    Menu(0, "o");
+    const auto open = WaitForDialog("the open dialog");
+    ASSERT_TRUE(open);
+    box_ = RECT{open->left, open->top, open->right, open->bottom};
+    ASSERT_TRUE(TypeFileName(*open, "C:\\Data\\large.tif"));
+    before_ = Shot();
+    Press("Return");
+  }
+
+  // ---- Retouch OK on a Fine still
+  void FineStillInRetouch() {
+    ASSERT_NO_FATAL_FAILURE(StartLive());
+    ASSERT_NO_FATAL_FAILURE(Capture());
+    ASSERT_NO_FATAL_FAILURE(Menu(1, "r"));
+    const auto retouch = WaitForDialog("the retouch dialog");
+    ASSERT_TRUE(retouch);
+    retouch_ = *retouch;
+    // Gamma 1.5 typed into the Enhance page: pending until OK.
+    const RECT field{retouch_.left + 863, retouch_.bottom + 194, retouch_.left + 932, retouch_.bottom + 214};
+    Click(POINT{(field.left + field.right) / 2, (field.top + field.bottom) / 2});
+    ASSERT_TRUE(WaitForCaret(field));
+    Press("Home");
+    Press("shift+End");
+    Type("1.5");
+    Press("Tab");
+  }
+  void RetouchOk() {
+    Click(POINT{retouch_.left + 808, retouch_.bottom + 503});
+    const auto question = WaitForDialog("the question whether to apply the gamma", retouch_);
+    ASSERT_TRUE(question);
+    box_ = *question;
+    before_ = Shot();
+    Press("Return");
+  }
+
+  // ---- Layout Preview of 12 ticked pictures, a second a picture (what the printer is given)
+  void TwelveTicked() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) names.push_back("L" + std::to_string(10 + i) + ".jpg");
+    ASSERT_NO_FATAL_FAILURE(PutPictures(names, 640, 512, "gray20", "gray80"));
+    // Six a page: the page takes six seconds to draw.
+    WriteIni("[USER]\r\nPrintLayoutType=6\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartLive());
+    ASSERT_NO_FATAL_FAILURE(SelectAllInStrip());
+  }
+  void LayoutPreview() {
+    Menu(0, "r");
+    const auto layout = WaitForDialog("the print type dialog");
+    ASSERT_TRUE(layout);
+    box_ = *layout;
+    before_ = Shot();
+    Press("Return");
+  }
+
+  void Nothing() {}
+
+ protected:
+  // The pointer shows the wait cursor, as its reviewed picture shows it.
+  bool WaitCursorShows() {
+    const bool shown = WaitUntil([&] { return testenv::ShowsReference(X().Pointer(), "wait-pointer.png"); },
+                                 "the wait cursor", 30);
+    EXPECT_TRUE(testenv::MatchesReference(X().Pointer(), "wait-pointer.png"));
+    return shown;
+  }
+  std::string Note() const { return "lumora: the X display " + DisplayName() + " is gone"; }
+
+  Picture before_;
+  RECT menu_{}, box_{}, retouch_{};
+};
+
+TEST_P(CloseAndLongWork, ShowsItselfAndGivesWayToAClose) {
+  const LongHandler& row = GetParam();
+  const std::string held = row.held;
+  if (!held.empty()) Set("FAULTS", held);
+  ASSERT_NO_FATAL_FAILURE((this->*row.setUp)());
+  ASSERT_NO_FATAL_FAILURE((this->*row.begin)());
+  const int caught = held.empty() ? -1 : CatchHeld(held.substr(0, held.find('=')), 1);
+  if (!held.empty()) ASSERT_GE(caught, 0);
+  const bool shown = (this->*row.shows)();
+  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+  switch (row.close) {
+    case Close::Signal: Signal(SIGTERM); break;
+    case Close::Desktop: CloseByWindowManager(); break;
+    case Close::LostDisplay:
+      EndXServer();
+      // Met by the program before the work goes on.
+      EXPECT_TRUE(WaitUntil([&] { return Output().find(Note()) != std::string::npos; }, "the note of the lost display"));
+      break;
+  }
+  LetGo(caught);
+  EXPECT_TRUE(shown) << "the work showed itself";
+  EXPECT_EQ(WaitForExit(60), row.close == Close::LostDisplay ? 1 : 0);
+  EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\") << "the INI is written at the end";
+  (this->*row.left)();
+}
+
+using W = CloseAndLongWork;
+INSTANTIATE_TEST_SUITE_P(
+    , CloseAndLongWork,
+    testing::Values(
+        LongHandler{"RefreshThumbnail", &W::CopiedPictures, "imaging.SaveFile=hold:4:1", &W::RefreshThumbnail,
+                    &W::CountsWithTheMenuGone, Close::Signal, &W::ThumbnailsWhole},
+        LongHandler{"DeleteAll", &W::TickedPictures, "DeleteFileA=hold:4:1", &W::DeleteAll, &W::BoxGoneAndWaiting,
+                    Close::Desktop, &W::PicturesWithTheirThumbnails},
+        // Held at every band of the picture from its second on: a load that went on after the
+        // close would stay held, and the program would not end.
+        LongHandler{"OpenLargeTiff", &W::LargeTiff, "imaging.DecodeBand=hold:1:-1", &W::OpenLargeTiff,
+                    &W::BoxGoneAndWaiting, Close::LostDisplay, &W::Nothing},
+        LongHandler{"RetouchOkOnAFineStill", &W::FineStillInRetouch, "imaging.Sharpen=hold:0:1", &W::RetouchOk,
+                    &W::BoxGoneAndWaiting, Close::Desktop, &W::Nothing},
+        LongHandler{"LayoutPreview", &W::TwelveTicked, "", &W::LayoutPreview, &W::BoxGoneAndWaiting, Close::Signal,
+                    &W::Nothing}),
+    [](const testing::TestParamInfo<LongHandler>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace acceptance

@@ -1,4 +1,9 @@
 // CVexDoc: automatic and time-lapse save names, the save and thumbnail folders.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "VexCommandLineInfo.h"
 #include "PathParts.h"
 #include "ShootModes.h"
@@ -42,6 +47,39 @@ CString FreeName(const CString& base, LPCSTR extension) {
   return candidate;
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(LPCSTR text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
+// The names in the folder of `name` that begin as its file part up to `counterAt` does, in
+// upper case (the file finder compares letters so) and sorted; none when a counter lies in the
+// folder part, or the name holds a wildcard of its own: the finder is then asked number by
+// number.
+std::optional<std::vector<std::string>> NamesStartingAsTheCounter(const CString& name, int counterAt) {
+  const int cut = std::max(name.Left(counterAt).ReverseFind('\\'), name.Left(counterAt).ReverseFind('/'));
+  if (cut < 0 || name.Mid(counterAt).FindOneOf("\\/") >= 0 || name.FindOneOf("*?") >= 0) return std::nullopt;
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(name.Left(counterAt) + "*", &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do names.push_back(UpperAscii(found.cFileName));
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whether a name of the sorted `names` begins with `start` (upper case).
+bool AnyStartsWith(const std::vector<std::string>& names, const std::string& start) {
+  const auto at = std::lower_bound(names.begin(), names.end(), start);
+  return at != names.end() && at->compare(0, start.size(), start) == 0;
+}
+
 }  // namespace
 
 // Folder, prefix and body joined the way the save folder is prepared, so that a picture
@@ -79,16 +117,25 @@ CString CVexDoc::AutoSaveBaseName(const CString& saveTemplate, LPCSTR extension)
   if (name.Find("$#") < 0) return FreeName(name, extension);
 
   // Continue after the highest number present; the match is by prefix, so any extension
-  // (and any longer name) counts.
+  // (and any longer name) counts. The folder is listed once for the names the numbers can
+  // begin: asking the finder for each of the thousand numbers read a folder of 3000 pictures
+  // a thousand times, a second on each save and each look at the Save page.
+  const auto listed = NamesStartingAsTheCounter(name, name.Find("$#"));
   LONG number = 1;
   for (LONG n = 1000; n >= 1; --n) {
     CString pattern = name;
     namer.Expand(pattern, n, CString());
-    pattern += '*';
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA(pattern, &found);
-    if (h != INVALID_HANDLE_VALUE) {
-      FindClose(h);
+    bool present = false;
+    if (listed) {
+      const int cut = std::max(pattern.ReverseFind('\\'), pattern.ReverseFind('/'));
+      present = AnyStartsWith(*listed, UpperAscii(pattern.Mid(cut + 1)));
+    } else {
+      WIN32_FIND_DATAA found;
+      HANDLE h = FindFirstFileA(pattern + '*', &found);
+      if (h != INVALID_HANDLE_VALUE) FindClose(h);
+      present = h != INVALID_HANDLE_VALUE;
+    }
+    if (present) {
       number = n + 1;
       break;
     }
@@ -97,7 +144,12 @@ CString CVexDoc::AutoSaveBaseName(const CString& saveTemplate, LPCSTR extension)
   for (;; ++number) {  // past 1000 the search above no longer sees every number
     numbered = name;
     namer.Expand(numbered, number, CString());
-    if (!FileExists(numbered + extension)) break;
+    if (!listed) {
+      if (!FileExists(numbered + extension)) break;
+      continue;
+    }
+    const int cut = std::max(numbered.ReverseFind('\\'), numbered.ReverseFind('/'));
+    if (!std::binary_search(listed->begin(), listed->end(), UpperAscii(numbered.Mid(cut + 1) + extension))) break;
   }
   return numbered;
 }

@@ -56,6 +56,8 @@ TEST_F(VexDocSaveNames, CounterContinuesAfterTheHighestNumberPresent) {
   const struct {
     std::vector<const char*> present;
     const char* next;
+    const char* body = "$###";
+    const char* prefix = "Img_";
   } cases[] = {
       {{}, "C:\\Image\\Img_001.jpg"},
       {{"Img_001.jpg", "Img_005.jpg"}, "C:\\Image\\Img_006.jpg"},
@@ -63,14 +65,21 @@ TEST_F(VexDocSaveNames, CounterContinuesAfterTheHighestNumberPresent) {
       {{"Img_003.tif", "Img_002.jpg"}, "C:\\Image\\Img_004.jpg"},  // any extension counts
       {{"Img_0123.jpg"}, "C:\\Image\\Img_013.jpg"},        // the match is by prefix
       {{"Img_1000.jpg", "Img_1001.jpg"}, "C:\\Image\\Img_1002.jpg"},  // never over a picture
+      {{"Img_009"}, "C:\\Image\\Img_010.jpg"},             // a folder of the name counts too
+      {{"Img_004-A.jpg", "Img_006-b.jpg"}, "C:\\Image\\Img_005-a.jpg", "$###-a"},  // text after the number
+      {{"Img_3-03.jpg", "Img_3-3.jpg"}, "C:\\Image\\Img_4-04.jpg", "$#-$##"},  // every counter the number
+      {{"Img_011.jpg", "Imh_012.jpg"}, "C:\\Image\\Im?_013.jpg", "$###", "Im?_"},  // a wildcard of its own
   };
   int round = 0;
   for (const auto& c : cases) {
     CString folder;
     folder.Format("C:\\Image%d", round++);
     CreateDirectoryA(folder, nullptr);
-    for (const char* name : c.present) Touch(folder + "\\" + name);
-    doc.SetSaveFolder(folder);
+    for (const char* name : c.present) {
+      if (std::string(name).find('.') == std::string::npos) CreateDirectoryA(folder + "\\" + name, nullptr);
+      else Touch(folder + "\\" + name);
+    }
+    doc.SetSaveFolder(folder).SetSavePrefix(c.prefix).SetSaveBody(c.body);
     CString expected = c.next;
     expected.Replace("C:\\Image", folder);
     EXPECT_STREQ(doc.MakeAutoSaveName(), expected);

@@ -54,6 +54,15 @@ CString FileTitle(const CString& path) {
 
 void CVexPrinterOutput::PrintCurrentImage(CDC* pDC) { DrawCell(pDC, 1, 1, CString()); }
 
+// The job's Cancel is heard before each picture is loaded and again after the printer's wait
+// before it is drawn, through the job's abort procedure (which lets the printing window's
+// messages through): a cancel ends the job at the picture being drawn, not at the page's end.
+// A preview has no abort procedure and goes on.
+bool CVexPrinterOutput::JobEnded(CDC* pDC) {
+  if (!m_bJobAborted && !pDC->QueryAbort()) m_bJobAborted = true;
+  return m_bJobAborted;
+}
+
 void CVexPrinterOutput::PrintListPage(CDC* pDC, CPrintInfo* pInfo) {
   CVexDoc* doc = GetDocument();
   CLead* lead = m_control.Lead();
@@ -66,7 +75,7 @@ void CVexPrinterOutput::PrintListPage(CDC* pDC, CPrintInfo* pInfo) {
   if (page > 1) doc->GetSelectedImagePath(m_nImageCounter, 1);
   for (int row = 1; row <= m_nRows; ++row) {
     for (int column = 1; column <= m_nColumns; ++column) {
-      if (++m_nImageCounter > listed || m_bJobAborted) {
+      if (++m_nImageCounter > listed || JobEnded(pDC)) {
         m_nLastPageDrawn = page;
         return;
       }
@@ -100,6 +109,7 @@ CString CVexPrinterOutput::FindThumbnailPath(const CString& name) {
 
 void CVexPrinterOutput::DrawCell(CDC* pDC, int column, int row, const CString& captionSource) {
   ::Sleep(kCellWait);
+  if (JobEnded(pDC)) return;
   if (auto* preview = dynamic_cast<CPreviewDC*>(pDC)) DrawPreviewCell(preview, column, row, captionSource);
   else DrawPrinterCell(pDC, column, row, captionSource);
 }

@@ -66,7 +66,7 @@ class VexDocCommands : public ::testing::Test {
   void Then(const std::string& caption, std::function<int(HWND)> act) {
     responder::Push([this, caption, act](const responder::Shown& shown) {
       seen.push_back(shown.caption);
-      EXPECT_EQ(shown.caption, caption);
+      EXPECT_EQ(shown.caption, caption) << shown.text;
       return act(shown.hwnd);
     });
   }
@@ -81,6 +81,14 @@ class VexDocCommands : public ::testing::Test {
   // A message box's answer.
   void Answer(const std::string& caption, int button) {
     Then(caption, [button](HWND) { return button; });
+  }
+  // The next error box: its code line is noted and OK pressed.
+  void NoteErrorBox(std::vector<std::string>* codes) {
+    Then("  エラー", [codes](HWND dlg) {
+      codes->push_back(dialogdriver::Text(GetDlgItem(dlg, 1143)));
+      SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+      return 0;
+    });
   }
   void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
   std::string LastText() const {
@@ -276,30 +284,64 @@ TEST_F(VexDocCommands, APipeAsASettingFileIsNeitherReadNorReplaced) {
   CreateDirectoryA("C:\\Sets", nullptr);
   testenv::PipeWithWriter pipe(testenv::DriveC() + "/Sets/pipe.vex", "[USER]\r\nExposureTime=5\r\n");
   ASSERT_TRUE(pipe.Made());
-  std::string code;
-  const auto noteCode = [&code](HWND dlg) {
-    code = dialogdriver::Text(GetDlgItem(dlg, 1143));
-    SendMessageA(dlg, WM_COMMAND, IDOK, 0);
-    return 0;
-  };
+  std::vector<std::string> codes;
   doc->SetExposureTime(9);
   TypeName("Load Setting File", "C:\\Sets\\pipe.vex");
-  Then("  エラー", noteCode);
+  NoteErrorBox(&codes);
   Command(32796);
-  EXPECT_EQ(code, "エラーコード: 005:001");
+  EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 005:001"});
   EXPECT_EQ(doc->GetExposureTime(), 9u);
   EXPECT_STREQ(doc->GetCurrentSettingFile(), "") << "no file it could not read becomes the current one";
   EXPECT_EQ(frame->GetSettingLoadMode(), 0);
   EXPECT_TRUE(frame->IsWindowEnabled());
 
-  code.clear();
+  codes.clear();
   TypeName("Save Setting File", "C:\\Sets\\pipe.vex");
   Answer("Save Setting File", IDYES);  // replace it
-  Then("  エラー", noteCode);
+  NoteErrorBox(&codes);
   Command(32797);
-  EXPECT_EQ(code, "エラーコード: 002:002");
+  EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 002:002"});
   EXPECT_TRUE(pipe.StillAPipe());
   EXPECT_EQ(GetFileAttributesA("C:\\Sets\\pipe.vex~"), INVALID_FILE_ATTRIBUTES);
+}
+
+// File > Setting > Load... of a file with no USER section (empty, bytes of no setting file)
+// says it cannot be read and changes nothing: the settings, the file in force and the title
+// stay as the last good load left them.
+TEST_F(VexDocCommands, LoadOfAFileWithoutUserChangesNothing) {
+  CreateDirectoryA("C:\\Sets", nullptr);
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "ExposureTime", "5", "C:\\Sets\\lab.vex"));
+  TypeName("Load Setting File", "C:\\Sets\\lab.vex");
+  Command(32796);
+  ASSERT_STREQ(doc->GetCurrentSettingFile(), "C:\\Sets\\lab.vex");
+  doc->SetExposureTime(9);
+  CString title;
+  frame->GetWindowText(title);
+  ASSERT_NE(std::string(title).find("/lab.vex"), std::string::npos) << title;
+
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"empty.vex", ""}, {"garbage.vex", std::string("\x89PNG\r\n\x1a\n\0\0[USER\0]\n", 18)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("C:\\Sets\\") + c.name;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    std::vector<std::string> codes;
+    TypeName("Load Setting File", path);
+    NoteErrorBox(&codes);
+    Command(32796);
+    EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 005:001"});
+    EXPECT_EQ(doc->GetExposureTime(), 9u);
+    EXPECT_STREQ(doc->GetCurrentSettingFile(), "C:\\Sets\\lab.vex");
+    CString now;
+    frame->GetWindowText(now);
+    EXPECT_EQ(now, title);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+  }
 }
 
 // The still pane takes the mode as its mouse tool: 1 zooms, 2 pans, 0 edits annotations.
@@ -385,18 +427,14 @@ TEST_F(VexDocCommands, SettingsWriteFailingPartWayKeepsTheFileAndSaysSo) {
     ASSERT_NE(before.find("ExposureTime=3"), std::string::npos);
 
     doc->m_nExposureTime = 9;
-    std::string code;
-    Then("  エラー", [&code](HWND dlg) {
-      code = dialogdriver::Text(GetDlgItem(dlg, 1143));
-      SendMessageA(dlg, WM_COMMAND, IDOK, 0);
-      return 0;
-    });
+    std::vector<std::string> codes;
+    NoteErrorBox(&codes);
     {
       plat::faults::Scope full("WritePrivateProfileStringA", ERROR_DISK_FULL, 10);
       c.save(*doc);
     }
     EXPECT_EQ(FileText(c.file), before);
-    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(codes, std::vector<std::string>{c.code});
     EXPECT_EQ(GetFileAttributesA((std::string(c.file) + "~").c_str()), INVALID_FILE_ATTRIBUTES);
 
     const size_t asked = seen.size();
@@ -440,14 +478,6 @@ class ErrorLimit : public VexDocCommands {
     CVexErrorControl::SetExitHook(nullptr);
     SetFileAttributesA(CVexDoc::GetDefaultIniPath(), FILE_ATTRIBUTE_NORMAL);
     VexDocCommands::TearDown();
-  }
-  // The next error box: its code line is noted and OK pressed.
-  void NoteErrorBox(std::vector<std::string>* codes) {
-    Then("  エラー", [codes](HWND dlg) {
-      codes->push_back(dialogdriver::Text(GetDlgItem(dlg, 1143)));
-      SendMessageA(dlg, WM_COMMAND, IDOK, 0);
-      return 0;
-    });
   }
   // The INI file written with `exposure`, then made read-only; its text.
   std::string ReadOnlyIni(int exposure) {
@@ -521,3 +551,4 @@ TEST_F(ErrorLimit, ClosingWithAReadOnlyIniSaysSoAndKeepsTheFile) {
 }
 
 }  // namespace
+

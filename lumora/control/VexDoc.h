@@ -730,6 +730,8 @@ class CVexDoc : public CDocument {
   // What the save burns in: asks when annotations or the scale are on the picture.
   LONG ChooseOverlays();
   void RunSettingFileDialog(BOOL load);
+  // Saves the picture as `path`; one not written keeps the save name it had.
+  void SaveUnderName(const CString& path, LONG format, LONG quality);
   void InitCameraSettings();
   void BuildUserTable();
   void BuildSystemTable();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Config.h"
 #include "DialogDriver.h"
 #include "Faults.h"
 #include "TouchFile.h"
@@ -42,8 +43,9 @@ class VexDocCommands : public ::testing::Test {
   void SetUp() override {
     responder::Reset();
     saved = CMainFrame::Classes();
-    for (auto& entry : CMainFrame::Classes().objects)
-      if (entry.id == IDW_FILE_OUTPUT) entry.cls = RUNTIME_CLASS(NotedFileOutput);
+    if (!writesPictures)
+      for (auto& entry : CMainFrame::Classes().objects)
+        if (entry.id == IDW_FILE_OUTPUT) entry.cls = RUNTIME_CLASS(NotedFileOutput);
     CreateDirectoryA("C:\\Image", nullptr);
     char line[] = "";
     app.SetStartupInfo(nullptr, line, SW_SHOW);
@@ -96,6 +98,8 @@ class VexDocCommands : public ::testing::Test {
     return shown.empty() ? "" : shown.back().text;
   }
 
+  // The program's own file output writes the pictures; otherwise saves are only noted.
+  bool writesPictures = false;
   CVexApp app;
   CMainFrame* frame = nullptr;
   CVexDoc* doc = nullptr;
@@ -552,3 +556,105 @@ TEST_F(ErrorLimit, ClosingWithAReadOnlyIniSaysSoAndKeepsTheFile) {
 
 }  // namespace
 
+// ---- saves that fail
+
+namespace {
+
+// The program's own file output writes Quick pictures of 640 x 480 as BMP files.
+class SavesThatFail : public VexDocCommands {
+ protected:
+  void SetUp() override {
+    writesPictures = true;
+    CreateDirectoryA("C:\\Lumora", nullptr);
+    const CString ini = CVexDoc::GetDefaultIniPath();
+    WritePrivateProfileStringA("USER", "FineMode", "0", ini);
+    WritePrivateProfileStringA("USER", "QuickPhotoMode", "13", ini);
+    VexDocCommands::SetUp();
+    frame->StopLive();
+  }
+  void TearDown() override {
+    plat::faults::DisarmAll();
+    plat::config::Set("DISK_FREE", std::nullopt);
+    VexDocCommands::TearDown();
+    DeleteFileA(CVexDoc::GetDefaultIniPath());
+  }
+  std::string Title() const {
+    CString title;
+    frame->GetWindowText(title);
+    return std::string(title);
+  }
+  // A capture as the shutter takes it, saved by the shooting flow with `autoSave`; a
+  // time-lapse shot is saved directly. Answers whether the shot counts as done.
+  int Shoot(DWORD autoSave, bool timeLapse) {
+    doc->SetDirectMode(timeLapse ? 1 : 0);
+    doc->SetAutoSave(autoSave);
+    if (timeLapse) doc->MakeAutoSaveName();  // the run's names follow the automatic one
+    frame->BroadcastUpdate(0x2, 0);  // the shooting flow is built again, with its save or without
+    const int done = frame->CaptureStill(timeLapse ? 1 : 0);
+    doc->SetDirectMode(0);
+    return done;
+  }
+};
+
+// Each way a save fails, on each road a picture is saved by (File > Save, File > Save As,
+// the shooting flow's automatic save, a time-lapse shot's direct save): no file is written,
+// the error is reported, and the picture stays marked unsaved ("*") under the name its title
+// had. File > Save afterwards writes it and only then drops the "*".
+TEST_F(SavesThatFail, ThePictureStaysUnsavedUnderItsName) {
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    LONG detail;
+  } failures[] = {
+      {"the disk full", [] { plat::config::Set("DISK_FREE", "2000"); }, 4},
+      // The picture's file is the first one written or made after the fault is armed; the
+      // error log, written next, is not hit.
+      {"a write fault", [] { plat::faults::Arm("WriteFile", ERROR_WRITE_FAULT, 0, 1); }, 5},
+      {"a folder that cannot be written", [] { plat::faults::Arm("CreateFileA", ERROR_ACCESS_DENIED, 0, 1); }, 1},
+  };
+  enum Road { kSave, kSaveAs, kAutomatic, kTimeLapse };
+  const char* const roads[] = {"File > Save", "File > Save As", "automatic save", "time-lapse"};
+  for (const auto& failure : failures) {
+    for (Road road : {kSave, kSaveAs, kAutomatic, kTimeLapse}) {
+      SCOPED_TRACE(std::string(failure.name) + ", " + roads[road]);
+      std::vector<std::string> codes;
+      std::string before, tried;
+      CString formerName;
+      if (road == kSave || road == kSaveAs) {
+        ASSERT_EQ(Shoot(0, false), 1);
+        before = Title();
+        ASSERT_EQ(before.rfind("Valdane Lumora  * [NO NAME]", 0), 0u) << before;
+        formerName = doc->GetSavePath();
+        failure.arrange();
+        if (road == kSaveAs) TypeName("File Save Dialog", "C:\\Image\\full_disk");  // the filter adds ".bmp"
+        NoteErrorBox(&codes);
+        Command(road == kSave ? ID_FILE_SAVE : ID_FILE_SAVE_AS);
+        tried = road == kSave ? std::string(doc->GetSavePath()) : "C:\\Image\\full_disk.bmp";
+      } else {
+        failure.arrange();
+        EXPECT_EQ(Shoot(1, road == kTimeLapse), road == kTimeLapse ? 0 : 1);
+        tried = doc->GetSavePath();
+        before = "Valdane Lumora  * [" + tried + "]";
+        codes.push_back(std::to_string(doc->GetLastErrorType()) + ":" + std::to_string(doc->GetLastErrorDetail()));
+      }
+      plat::faults::DisarmAll();
+      plat::config::Set("DISK_FREE", std::nullopt);
+
+      const std::string code = std::to_string(failure.detail);
+      EXPECT_EQ(codes, std::vector<std::string>{road == kSave || road == kSaveAs ? "エラーコード: 420:00" + code
+                                                                                 : "420:" + code});
+      EXPECT_EQ(GetFileAttributesA(tried.c_str()), INVALID_FILE_ATTRIBUTES) << tried;
+      EXPECT_EQ(doc->GetImageState(), 1);
+      EXPECT_EQ(Title().rfind(before, 0), 0u) << Title();
+      if (road == kSaveAs) { EXPECT_EQ(doc->GetSavePath(), formerName); }
+
+      Command(ID_FILE_SAVE);
+      const std::string saved(doc->GetSavePath());
+      EXPECT_NE(GetFileAttributesA(saved.c_str()), INVALID_FILE_ATTRIBUTES) << saved;
+      EXPECT_EQ(doc->GetImageState(), 2);
+      EXPECT_EQ(Title().rfind("Valdane Lumora    [" + saved + "]", 0), 0u) << Title();
+    }
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 
+#include "VexBoxOwner.h"
 #include "VexDoc.h"
 #include "ui/MainFrame.h"
 
@@ -384,7 +385,7 @@ BOOL CVexDoc::WriteStringEntry(LPCSTR section, const IniStringEntry& e, LPCSTR p
       return WritePrivateProfileStringA(section, e.name.c_str(), text, path);
     }
     default:
-      MessageBoxA(nullptr, "Ini File Output", "Lumora Error", MB_ICONERROR);
+      ::MessageBoxA(BoxOwner(), "Ini File Output", "Lumora Error", MB_ICONERROR);
       return TRUE;
   }
 }

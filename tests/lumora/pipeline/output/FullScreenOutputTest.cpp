@@ -180,6 +180,36 @@ TEST_F(FullScreen, ClosesOnItsKeysAndClicksOnly) {
   }
 }
 
+// A loop that passes the window its keys and clicks without the framework's look at them
+// first (a message box's, a handler's pump) delivers them to the window that has the focus
+// and the mouse: the same keys and clicks close it there, and only those.
+TEST_F(FullScreen, ClosesOnItsKeysAndClicksUnderAnyLoop) {
+  const struct {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    bool closes;
+  } cases[] = {
+      {"Esc", WM_KEYDOWN, VK_ESCAPE, true},     {"Enter", WM_KEYDOWN, VK_RETURN, true},
+      {"Tab", WM_KEYDOWN, VK_TAB, true},        {"Space", WM_KEYDOWN, VK_SPACE, true},
+      {"End", WM_KEYDOWN, VK_END, true},        {"left click", WM_LBUTTONDOWN, MK_LBUTTON, true},
+      {"right click", WM_RBUTTONDOWN, MK_RBUTTON, true}, {"A", WM_KEYDOWN, 'A', false},
+      {"middle click", WM_MBUTTONDOWN, MK_MBUTTON, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter();
+    ::PostMessageA(viewer->m_hWnd, c.message, c.wParam, MAKELPARAM(10, 10));
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(viewer->IsWindowVisible() == FALSE, c.closes);
+    viewer->ShowWindow(SW_HIDE);
+  }
+}
+
 // Enter and Esc reaching the dialog itself (its default buttons) leave full screen too,
 // and the dialog is hidden, not ended.
 TEST_F(FullScreen, OkAndCancelLeaveWithoutEndingTheDialog) {

@@ -79,10 +79,7 @@ class BoxOwners : public ControlPanelRig {
     WritePrivateProfileStringA("USER", "FineMode", "0", kIni);
     StartPanel((std::string("/i ") + kIni).c_str());
     ASSERT_FALSE(HasFatalFailure());
-    CRect r;
-    frame->GetWindowRect(&r);
-    const POINT centre = r.CenterPoint();
-    ASSERT_TRUE(PumpUntil([&] { return ::GetAncestor(::WindowFromPoint(centre), GA_ROOT) == frame->m_hWnd; }, 30));
+    ASSERT_TRUE(SplashGone());
   }
 
   // Raises each place's box in turn; each is owned by the window it speaks for, which is
@@ -316,13 +313,17 @@ TEST_F(BoxOwners, WithAPicture) {
   ASSERT_FALSE(HasFatalFailure());
   const char* exists = "C:\\Frame\\Image\\exists.jpg";
   WritePrivateProfileStringA("not", "a", "picture", exists);
-  // Save As with `name` typed and OK pressed, then (the dialog kept open) cancelled.
-  const auto saveAs = [](BoxOwners& t, const char* name, int failures = 0) {
+  // File > Save As with `name` typed and OK pressed, the box or dialog that comes (`note`,
+  // answered with `answer`) noted, and the dialog, kept open, then cancelled. `failures`: the
+  // windows that cannot open first.
+  const auto saveAs = [](BoxOwners& t, const char* name, void (BoxOwners::*note)(int), int answer, int failures = 0) {
     t.Through([name, failures](HWND dialog) {
       for (int i = 0; i < failures; ++i) responder::FailNextDialog();
       dialogdriver::TypeAndOk(dialog, name, kNameField);
       Press(dialog, IDCANCEL);
     });
+    (t.*note)(answer);
+    t.Menu('F', 'A');
   };
   const auto palette = [](BoxOwners& t) -> HWND {
     CVexAnnoContrl* p = t.Frame()->GetAnnotationPalette();
@@ -337,42 +338,18 @@ TEST_F(BoxOwners, WithAPicture) {
        ThePrintingWindow},
       {"File > Save's JPEG quality", "Jpeg Quality", [](BoxOwners& t) { t.Dialog(), t.Menu('F', 'S'); }},
       {"File > Save As", "File Save Dialog", [](BoxOwners& t) { t.Dialog(), t.Menu('F', 'A'); }},
-      {"Save As: a name no picture may have", "File Save Dialog", [saveAs](BoxOwners& t) {
-         saveAs(t, "C:\\Frame\\Image\\a%b.jpg");
-         t.Box();
-         t.Menu('F', 'A');
-       },
-       TheDialog},
-      {"Save As: the name of a setting file", "File Save Dialog", [saveAs](BoxOwners& t) {
-         saveAs(t, "C:\\Frame\\Image\\mine.vex");
-         t.Box();
-         t.Menu('F', 'A');
-       },
-       TheDialog},
-      {"Save As: a picture that exists", "File Save Dialog", [saveAs, exists](BoxOwners& t) {
-         saveAs(t, exists);
-         t.Box(IDCANCEL);
-         t.Menu('F', 'A');
-       },
-       TheDialog},
-      {"Save As: the JPEG quality", "Jpeg Quality", [saveAs](BoxOwners& t) {
-         saveAs(t, "C:\\Frame\\Image\\new.jpg");
-         t.Dialog();
-         t.Menu('F', 'A');
-       },
-       TheDialog},
-      {"Save As: the quality that cannot be asked, said", "  エラー", [saveAs](BoxOwners& t) {
-         saveAs(t, "C:\\Frame\\Image\\new.jpg", 1);
-         t.Dialog(IDOK);
-         t.Menu('F', 'A');
-       },
-       TheDialog},
-      {"Save As: the error that cannot be shown either", "Lumora Error", [saveAs](BoxOwners& t) {
-         saveAs(t, "C:\\Frame\\Image\\new.jpg", 2);
-         t.Box();
-         t.Menu('F', 'A');
-       },
-       TheDialog},
+      {"Save As: a name no picture may have", "File Save Dialog",
+       [saveAs](BoxOwners& t) { saveAs(t, "C:\\Frame\\Image\\a%b.jpg", &BoxOwners::Box, IDOK); }, TheDialog},
+      {"Save As: the name of a setting file", "File Save Dialog",
+       [saveAs](BoxOwners& t) { saveAs(t, "C:\\Frame\\Image\\mine.vex", &BoxOwners::Box, IDOK); }, TheDialog},
+      {"Save As: a picture that exists", "File Save Dialog",
+       [saveAs, exists](BoxOwners& t) { saveAs(t, exists, &BoxOwners::Box, IDCANCEL); }, TheDialog},
+      {"Save As: the JPEG quality", "Jpeg Quality",
+       [saveAs](BoxOwners& t) { saveAs(t, "C:\\Frame\\Image\\new.jpg", &BoxOwners::Dialog, IDCANCEL); }, TheDialog},
+      {"Save As: the quality that cannot be asked, said", "  エラー",
+       [saveAs](BoxOwners& t) { saveAs(t, "C:\\Frame\\Image\\new.jpg", &BoxOwners::Dialog, IDOK, 1); }, TheDialog},
+      {"Save As: the error that cannot be shown either", "Lumora Error",
+       [saveAs](BoxOwners& t) { saveAs(t, "C:\\Frame\\Image\\new.jpg", &BoxOwners::Box, IDOK, 2); }, TheDialog},
       {"Image > Retouch", "Retouch Image", [](BoxOwners& t) { t.Dialog(), t.Menu('I', 'R'); }},
       {"the retouch dialog's question", "Retouch Image", [](BoxOwners& t) {
          t.Through([](HWND retouch) {

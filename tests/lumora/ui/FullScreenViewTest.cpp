@@ -25,10 +25,7 @@ class FullScreenView : public ControlPanelRig {
   void StartProgram() {
     StartPanel();
     ASSERT_FALSE(HasFatalFailure());
-    CRect r;
-    frame->GetWindowRect(&r);
-    const POINT centre = r.CenterPoint();
-    ASSERT_TRUE(PumpUntil([&] { return ::GetAncestor(::WindowFromPoint(centre), GA_ROOT) == frame->m_hWnd; }, 30));
+    ASSERT_TRUE(SplashGone());
     view = frame->FullScreenWindow()->m_hWnd;
   }
   // Live > Full Screen by its keys, with the main window active.

@@ -64,11 +64,6 @@ class BoxOwners : public ControlPanelRig {
     return nullptr;
   }
 
-  void TearDown() override {
-    plat::faults::DisarmAll();
-    ControlPanelRig::TearDown();
-  }
-
   // The program up, saving JPEG pictures into C:\Frame\Image, with its main window reachable
   // (the splash gone from over it).
   void StartProgram() {

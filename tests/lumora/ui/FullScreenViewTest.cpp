@@ -17,10 +17,6 @@ namespace responder = plat::user::responder;
 
 class FullScreenView : public ControlPanelRig {
  protected:
-  void TearDown() override {
-    plat::faults::DisarmAll();
-    ControlPanelRig::TearDown();
-  }
   // The program up with its main window reachable (the splash gone from over it).
   void StartProgram() {
     StartPanel();

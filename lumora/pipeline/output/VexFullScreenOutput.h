@@ -1,7 +1,7 @@
 // CVexFullScreenOutput: shows one picture on the whole screen, and closes on Enter, Tab,
-// Esc, Space, End or a left or right click, whichever loop takes them. A dialog (template 236) whose only item, the
-// static 1146, hosts the viewer's own imaging control. The main frame creates it once,
-// shows it for full-screen mode and hides it again in ExitFullScreen.
+// Esc, Space, End or a left or right click, whichever loop passes them. A dialog (template
+// 236) whose only item, the static 1146, hosts the viewer's own imaging control. The main
+// frame creates it once, shows it for full-screen mode and hides it again in ExitFullScreen.
 #pragma once
 #include <afxwin.h>
 

@@ -79,7 +79,7 @@ void CVexDoc::OnDeleteImages() {
     EnableMain(TRUE);
     return;
   }
-  ::MessageBoxA(nullptr, Text(62579), "Lumora Caution", MB_OK | MB_ICONERROR);
+  ::MessageBoxA(MainWindow(), Text(62579), "Lumora Caution", MB_OK | MB_ICONERROR);
 }
 
 void CVexDoc::OnRetouch() {
@@ -191,7 +191,7 @@ void CVexDoc::OnFileSave() {
   EnableMain(FALSE);
   switch (m_nImageState) {
     case 0:
-      ::MessageBoxA(nullptr, Text(62578), kCaution, MB_OK | MB_ICONERROR);
+      ::MessageBoxA(MainWindow(), Text(62578), kCaution, MB_OK | MB_ICONERROR);
       break;
     case 1:
       if (m_bAutoSave != 1) MakeAutoSaveName();
@@ -211,7 +211,7 @@ void CVexDoc::OnFileSave() {
 void CVexDoc::OnFileSaveAs() {
   if (DeferredWhileBusy(ID_FILE_SAVE_AS)) return;
   if (m_nImageState == 0) {
-    ::MessageBoxA(nullptr, Text(62578), kCaution, MB_OK | MB_ICONERROR);
+    ::MessageBoxA(MainWindow(), Text(62578), kCaution, MB_OK | MB_ICONERROR);
     return;
   }
   // A save names a file that need not exist yet: the folder must, the file may be new.

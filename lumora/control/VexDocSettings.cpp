@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "VexBoxOwner.h"
 #include "VexDoc.h"
 #include "ui/MainFrame.h"
 
@@ -400,7 +401,7 @@ BOOL CVexDoc::WriteStringEntry(LPCSTR section, const IniStringEntry& e, LPCSTR p
       return WritePrivateProfileStringA(section, e.name.c_str(), text, path);
     }
     default:
-      MessageBoxA(nullptr, "Ini File Output", "Lumora Error", MB_ICONERROR);
+      ::MessageBoxA(BoxOwner(), "Ini File Output", "Lumora Error", MB_ICONERROR);
       return TRUE;
   }
 }

@@ -6,6 +6,7 @@
 #include "CPreviewDC.h"
 #include "binding/CLead.h"
 #include "control/PathParts.h"
+#include "control/VexBoxOwner.h"
 #include "control/VexDoc.h"
 #include "pipeline/VexCommentField.h"
 #include "pipeline/VexPixelAccess.h"
@@ -234,7 +235,7 @@ void CVexPrinterOutput::DrawPrinterCell(CDC* pDC, int column, int row, const CSt
   if (!lead || !GetCellRect(pDC, column, row, &cell)) return;
   if (lead->RenderToDC(DcValue(pDC->m_hDC), static_cast<float>(cell.origin.x), static_cast<float>(cell.origin.y),
                        static_cast<float>(cell.drawn.cx), static_cast<float>(cell.drawn.cy)) != 0) {
-    ::MessageBoxA(m_hWnd, Text(kRenderFailed), Text(kCaption), MB_OK | MB_ICONERROR);
+    ::MessageBoxA(BoxOwner(), Text(kRenderFailed), Text(kCaption), MB_OK | MB_ICONERROR);
     ::AbortDoc(pDC->m_hDC);
     m_bJobAborted = true;
   }

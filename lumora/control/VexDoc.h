@@ -83,6 +83,8 @@ class CVexDoc : public CDocument {
   // file keeps the focus point further from the edges.
   void CheckUserValues(bool settingFileBounds);
 
+  // A file settings can be read from: there, a plain file, open to reading, with a USER section.
+  static bool IsReadableSettingFile(const CString& path);
   const CString& GetCurrentSettingFile() const { return m_strSettingFile; }
   // 1 when the setting file named at start could not be read (USER came from the INI file).
   int IsSettingFileUnread() const { return m_bSettingFileUnread; }
@@ -728,6 +730,8 @@ class CVexDoc : public CDocument {
   // What the save burns in: asks when annotations or the scale are on the picture.
   LONG ChooseOverlays();
   void RunSettingFileDialog(BOOL load);
+  // Saves the picture as `path`; one not written keeps the save name it had.
+  void SaveUnderName(const CString& path, LONG format, LONG quality);
   void InitCameraSettings();
   void BuildUserTable();
   void BuildSystemTable();
@@ -741,8 +745,7 @@ class CVexDoc : public CDocument {
   BOOL WriteSection(LPCSTR section, const std::vector<IniStringEntry>& s, const std::vector<IniNumericEntry>& n,
                     LPCSTR path);
   BOOL WriteAllSections(LPCSTR path);
-  // A file settings can be read from: there, a plain file, open to reading.
-  static bool IsReadableSettingFile(const CString& path);
+  static bool HasUserSection(LPCSTR path);
   // Writes through `write` into a copy that replaces `target` only when complete;
   // a failure is reported as error (2, detail).
   BOOL WriteSettingsFile(const CString& target, int detail, BOOL (CVexDoc::*write)(LPCSTR));

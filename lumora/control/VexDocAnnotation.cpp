@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "VexBoxOwner.h"
 #include "VexDoc.h"
 
 namespace {
@@ -132,7 +133,7 @@ bool CVexDoc::ParseScaleInfo(const CString& text, tScaleInfo& s) {
                     &r.pixelCount, &r.pixelLength, &r.pixelUnit, &r.barLength);
   }
   if (n != want) {
-    MessageBoxA(nullptr, "ERROR in ScaleSetting", "Lumora Error", MB_ICONERROR);
+    ::MessageBoxA(BoxOwner(), "ERROR in ScaleSetting", "Lumora Error", MB_ICONERROR);
     return false;
   }
   r.penColor = static_cast<COLORREF>(pen);

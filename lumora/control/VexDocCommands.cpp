@@ -60,13 +60,14 @@ HWND MainWindow() {
 
 void RefuseFormat() { ::MessageBoxA(MainWindow(), Text(62487), kCaution, MB_OK | MB_ICONEXCLAMATION); }
 
-// Hands the chosen save to the frame's save flow.
-void RunSave() {
+// Hands the chosen save to the frame's save flow; true when the picture was written.
+bool RunSave() {
   CMainFrame* frame = Frame();
-  if (!frame) return;
+  if (!frame) return false;
   frame->SetBusy(TRUE);
-  frame->SaveCurrentImage();
+  const BOOL written = frame->SaveCurrentImage();
   frame->SetBusy(FALSE);
+  return written;
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void CVexDoc::OnDeleteImages() {
     EnableMain(TRUE);
     return;
   }
-  ::MessageBoxA(nullptr, Text(62579), "Lumora Caution", MB_OK | MB_ICONERROR);
+  ::MessageBoxA(MainWindow(), Text(62579), "Lumora Caution", MB_OK | MB_ICONERROR);
 }
 
 void CVexDoc::OnRetouch() {
@@ -149,8 +150,19 @@ void CVexDoc::SaveImage(const CString& path) {
     quality = kJpegFactors[dlg.GetQuality()];
   }
   m_nOverlayChoice = overlays;
-  SetSavePath(path, code, 24, quality);
-  RunSave();
+  SaveUnderName(path, code, quality);
+}
+
+void CVexDoc::SaveUnderName(const CString& path, LONG format, LONG quality) {
+  // A save that wrote nothing leaves the picture under the name it had: its title still
+  // names that one, and File > Save goes there again.
+  const CString formerPath = m_strNextSavePath;
+  const SaveNameKind formerKind = m_nSaveNameKind;
+  SetSavePath(path, format, 24, quality);
+  if (!RunSave()) {
+    m_strNextSavePath = formerPath;
+    m_nSaveNameKind = formerKind;
+  }
 }
 
 void CVexDoc::OnFileOpen() {
@@ -179,7 +191,7 @@ void CVexDoc::OnFileSave() {
   EnableMain(FALSE);
   switch (m_nImageState) {
     case 0:
-      ::MessageBoxA(nullptr, Text(62578), kCaution, MB_OK | MB_ICONERROR);
+      ::MessageBoxA(MainWindow(), Text(62578), kCaution, MB_OK | MB_ICONERROR);
       break;
     case 1:
       if (m_bAutoSave != 1) MakeAutoSaveName();
@@ -199,7 +211,7 @@ void CVexDoc::OnFileSave() {
 void CVexDoc::OnFileSaveAs() {
   if (DeferredWhileBusy(ID_FILE_SAVE_AS)) return;
   if (m_nImageState == 0) {
-    ::MessageBoxA(nullptr, Text(62578), kCaution, MB_OK | MB_ICONERROR);
+    ::MessageBoxA(MainWindow(), Text(62578), kCaution, MB_OK | MB_ICONERROR);
     return;
   }
   // A save names a file that need not exist yet: the folder must, the file may be new.
@@ -228,8 +240,7 @@ void CVexDoc::OnFileSaveAs() {
       return;
   }
   m_nOverlayChoice = ChooseOverlays();
-  SetSavePath(path, code, 24, quality);
-  RunSave();
+  SaveUnderName(path, code, quality);
 }
 
 void CVexDoc::RunSettingFileDialog(BOOL load) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
+#include "VexBoxOwner.h"
 #include "VexDoc.h"
 #include "ui/MainFrame.h"
 
@@ -55,7 +57,9 @@ bool StartsWithNumber(const char* text) {
 
 }  // namespace
 
-// The open refuses a named pipe or a device as it refuses a folder.
+// The open refuses a named pipe or a device as it refuses a folder. A file without a USER
+// section (empty, damaged, not text of this code page) holds no settings: read key by key it
+// would give every setting its default, so it is refused as one that cannot be read.
 bool CVexDoc::IsReadableSettingFile(const CString& path) {
   const DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
@@ -63,7 +67,20 @@ bool CVexDoc::IsReadableSettingFile(const CString& path) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);
-  return true;
+  return HasUserSection(path);
+}
+
+bool CVexDoc::HasUserSection(LPCSTR path) {
+  // The list of section names is cut when it does not fit (its length then is size - 2).
+  std::vector<char> names(4096);
+  DWORD n;
+  while ((n = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path)) ==
+         names.size() - 2)
+    names.resize(names.size() * 2);
+  // Every name of the list is looked at: an empty one ("[]") does not end it.
+  for (DWORD at = 0; at < n; at += static_cast<DWORD>(std::strlen(names.data() + at)) + 1)
+    if (strcasecmp(names.data() + at, kUser) == 0) return true;
+  return false;
 }
 
 VexSettingSources& TheSettingSources() {
@@ -384,7 +401,7 @@ BOOL CVexDoc::WriteStringEntry(LPCSTR section, const IniStringEntry& e, LPCSTR p
       return WritePrivateProfileStringA(section, e.name.c_str(), text, path);
     }
     default:
-      MessageBoxA(nullptr, "Ini File Output", "Lumora Error", MB_ICONERROR);
+      ::MessageBoxA(BoxOwner(), "Ini File Output", "Lumora Error", MB_ICONERROR);
       return TRUE;
   }
 }

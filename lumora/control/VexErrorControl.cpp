@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/VexBoxOwner.h"
 #include "control/VexDoc.h"
 #include "control/VexErrorDialog.h"
 
@@ -124,7 +125,7 @@ int CVexErrorControl::GetErrorMessage(int type, int detail) {
 }
 
 void CVexErrorControl::ShowFailure(LPCSTR text) {
-  ::MessageBoxA(m_hWnd, text, "Lumora Error", MB_OK | MB_ICONERROR);
+  ::MessageBoxA(BoxOwner(), text, "Lumora Error", MB_OK | MB_ICONERROR);
 }
 
 CString CVexErrorControl::LogPath() {

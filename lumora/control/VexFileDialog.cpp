@@ -76,7 +76,7 @@ BOOL CVexFileDialog::OnFileNameOK() {
 
 BOOL CVexFileDialog::CheckPictureName(const CString& chosen) {
   if (HasInvalidCharacter(chosen)) {
-    ::MessageBoxA(nullptr, chosen + "\n" + Text(62580), "File Save Dialog", MB_OK | MB_ICONEXCLAMATION);
+    ::MessageBoxA(m_hWnd, chosen + "\n" + Text(62580), "File Save Dialog", MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
   }
   LPCSTR extension = " ";  // no kind: refused below

@@ -276,16 +276,18 @@ SHORT CVexFlowControl::RunSaveStep() {
   CVexDoc* doc = GetDocument();
   CVexImageOutput* file = m_outputs[2];
   SHORT result = 0;
+  // The picture counts as saved, and its title loses the "*", only when its file was
+  // written: a failed save leaves it marked unsaved under the name it had.
   if (doc->IsDirectMode()) {
     doc->UpdateImageStatus(1, 0);
     result = file->Output(m_nShootSlot);
-    doc->UpdateImageStatus(2, 0);
+    if (result == 1) doc->UpdateImageStatus(2, 0);
   } else {
     Show(m_pSaveProgress, SW_SHOW);
     if (m_pSaveProgress && m_pSaveProgress->GetSafeHwnd()) m_pSaveProgress->SetForegroundWindow();
     StartWorker(m_saveAnimation, &CVexFlowControl::SaveAnimationLoop);
     result = file->Output(m_nShootSlot);
-    MarkSaved();  // the state follows the attempt, whatever its result
+    if (result == 1) MarkSaved();
     StopWorker(m_saveAnimation);
     Show(m_pSaveProgress, SW_HIDE);
   }

@@ -23,9 +23,17 @@ class CVexPrintNowDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   afx_msg void OnClose();
+  // The window holds the mouse capture while the job runs, so every press comes here.
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnCaptureChanged(CWnd* pWnd);
   DECLARE_MESSAGE_MAP()
 
  private:
   void ForwardCancel();
+  bool OverCancel(CPoint point) const;
   CWnd* m_pOwner = nullptr;
+  bool m_bCancelHeld = false;  // a press began over Cancel and has not been let go
 };

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "control/VexBoxOwner.h"
+
 BEGIN_MESSAGE_MAP(CDisp7SegLed, CStatic)
 ON_WM_ERASEBKGND()
 ON_WM_PAINT()
@@ -55,7 +57,7 @@ void CDisp7SegLed::Draw(CDC& dc) {
   m_nCellWidth = client.Width() / m_nDigits;
   CDC memDC;
   if (!memDC.CreateCompatibleDC(&dc)) {
-    ::MessageBoxA(m_hWnd, "memDC.CreateCompatibleDC Fail!", "Lumora Error", MB_OK | MB_ICONERROR);
+    ::MessageBoxA(BoxOwner(), "memDC.CreateCompatibleDC Fail!", "Lumora Error", MB_OK | MB_ICONERROR);
     return;
   }
   const int cells = m_nCellWidth > 0 ? client.Width() / m_nCellWidth : 0;

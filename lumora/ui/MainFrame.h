@@ -155,7 +155,8 @@ class CMainFrame : public CFrameWnd {
   void StopCapture();
   int RunWhiteBalance();
   void AbortWhiteBalance();
-  void SaveCurrentImage();
+  // Runs the save flow; TRUE when the picture's file was written.
+  BOOL SaveCurrentImage();
   void StartExternalTrigger();
   void StartTriggerThread();
   void StopTrigger();
@@ -298,9 +299,11 @@ class CMainFrame : public CFrameWnd {
     std::atomic<int> stop{1};
     std::atomic<int> started{0};
     std::unique_ptr<CWinThread> thread;
-    // A flow worker's frame and the flow it runs, set before its thread starts.
+    // A flow worker's frame and the flow it runs, set before its thread starts, and the
+    // flow's result, set before `running` clears.
     CMainFrame* owner = nullptr;
     int (CVexFlowControl::*flowRun)() = nullptr;
+    std::atomic<int> flowResult{0};
   };
   // Counts the operations that pump messages; a close or quit met inside them waits for
   // the outermost one to end.

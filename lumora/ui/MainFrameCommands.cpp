@@ -337,7 +337,7 @@ void CMainFrame::RetouchImage() {
   if (doc->GetImageState() == 0) {
     CString text;
     text.LoadString(62578);
-    ::MessageBoxA(nullptr, text, "Lumora Caution", MB_ICONERROR);
+    MessageBox(text, "Lumora Caution", MB_ICONERROR);
     return;
   }
   if (!m_pFlowControl || !m_pStillDisplay) return;

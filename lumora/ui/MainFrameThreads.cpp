@@ -147,6 +147,7 @@ UINT CMainFrame::LiveProc(LPVOID frame) { return static_cast<CMainFrame*>(frame)
 void CMainFrame::StartFlowWorker(Worker& worker, int (CVexFlowControl::*run)()) {
   worker.owner = this;
   worker.flowRun = run;
+  worker.flowResult = 0;
   StartWorker(worker, FlowProc, &worker);
 }
 
@@ -154,7 +155,7 @@ UINT CMainFrame::FlowProc(LPVOID p) {
   auto* worker = static_cast<Worker*>(p);
   worker->running = 1;
   worker->started = 1;
-  if (CVexFlowControl* flow = worker->owner->m_pFlowControl) (flow->*worker->flowRun)();
+  if (CVexFlowControl* flow = worker->owner->m_pFlowControl) worker->flowResult = (flow->*worker->flowRun)();
   worker->running = 0;
   return 0;
 }
@@ -331,10 +332,10 @@ int CMainFrame::RunWhiteBalance() {
   return 1;
 }
 
-void CMainFrame::SaveCurrentImage() {
+BOOL CMainFrame::SaveCurrentImage() {
   if (m_pObserver) m_pObserver->OnSave();
   CVexDoc* doc = Doc();
-  if (!doc || !m_pFlowControl) return;
+  if (!doc || !m_pFlowControl) return FALSE;
   Operation op(*this);
   const int live = IsLiveRunning();
   if (live) StopLive();
@@ -350,6 +351,7 @@ void CMainFrame::SaveCurrentImage() {
     Broadcast(existed ? kUpdThumbOverwrite : kUpdThumbNewFile, 0);
   KeepShownPath();
   if (live) StartLive();
+  return m_save.flowResult == 1;
 }
 
 // ---- external trigger

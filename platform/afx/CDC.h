@@ -3,6 +3,7 @@
 #pragma once
 #include "AfxState.h"
 #include "CGdiObject.h"
+#include "WinPrint.h"
 
 class CWnd;
 
@@ -33,6 +34,8 @@ class CDC : public CObject {
   int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hAttribDC, nIndex); }
   virtual int SaveDC() { return ::SaveDC(m_hDC); }
   virtual BOOL RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
+  // FALSE when the print job this DC draws for is to end (its abort procedure says so).
+  BOOL QueryAbort() const { return ::QueryAbort(m_hDC, 0); }
 
   // ---- objects
   CGdiObject* SelectStockObject(int nIndex) { return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(nIndex))); }

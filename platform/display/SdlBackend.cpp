@@ -397,6 +397,10 @@ class SdlBackend final : public Backend {
         in.button = ButtonFlag(ev.button.button);
         in.clicks = ev.button.clicks;
         if (!in.button) return;
+        // On a display without a window manager nobody else gives the window the keys back
+        // once another client's window has taken them and gone.
+        if (ev.type == SDL_MOUSEBUTTONDOWN && xwindow_)
+          if (XDesktop* desktop = XDesktop::Get()) desktop->TakeFocusOnClick(xwindow_);
         break;
       case SDL_MOUSEWHEEL: {
         in.kind = InputEvent::Kind::MouseWheel;

@@ -275,4 +275,14 @@ void XDesktop::Activate(uint32_t xwindow) {
   free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
+void XDesktop::TakeFocusOnClick(uint32_t xwindow) {
+  std::lock_guard lock(mutex_);
+  if (ManagerActivates()) return;
+  auto focus = Take(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+  if (focus && focus->focus == xwindow) return;
+  // Back to the window under the pointer when this one goes, rather than to nobody.
+  xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, xwindow, XCB_CURRENT_TIME);
+  xcb_flush(c_);
+}
+
 }  // namespace plat::display

@@ -51,6 +51,9 @@ class XDesktop {
   // Brings `xwindow` to the top with the keyboard focus: through the window manager where
   // one runs (as a pager asks), else by raising it and giving it the focus directly.
   void Activate(uint32_t xwindow);
+  // A click into `xwindow`: where no window manager gives the keyboard focus, the window
+  // takes it itself, as an X client does without one; with a window manager, nothing.
+  void TakeFocusOnClick(uint32_t xwindow);
 
  private:
   explicit XDesktop(xcb_connection_t* c, int screen);

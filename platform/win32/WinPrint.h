@@ -23,4 +23,7 @@ int StartPage(HDC hdc);
 int EndPage(HDC hdc);
 int AbortDoc(HDC hdc);
 int SetAbortProc(HDC hdc, ABORTPROC proc);
+// Asks the DC's abort procedure whether the job goes on (TRUE with none, or for a DC that is
+// not a printer's).
+BOOL QueryAbort(HDC hdc, DWORD reserved);
 #define StartDoc StartDocA

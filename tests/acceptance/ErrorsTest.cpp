@@ -1,5 +1,6 @@
 // Errors over a day's work and the settings at the end: damaged pictures opened among good
-// ones, a run of errors that ends the program, and an INI file that cannot be written.
+// ones, a run of errors that ends the program, an INI file that cannot be written, and a
+// picture that cannot be saved.
 // Judged by the screen, the exit status, the error log beside the program and the INI.
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,22 @@ TEST_F(Errors, AReadOnlyIniIsReportedOnClosingAndKeptAsItWas) {
   Press("Return");
   EXPECT_EQ(WaitForExit(120), 0);
   EXPECT_EQ(FileText(ini), before);
+}
+
+// A full disk: File > Save As of a fresh capture as C:\Image\full_disk.tif says the picture
+// cannot be written (420:004) and writes nothing, and the title still marks the picture
+// unsaved under the name it had ("* [NO NAME]"), not as saved under the name asked for.
+TEST_F(Errors, ASaveOnAFullDiskLeavesThePictureMarkedUnsaved) {
+  Set("DISK_FREE", "2000");
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  ASSERT_NO_FATAL_FAILURE(ExpectTitle("save-unsaved-title.png"));
+  ASSERT_TRUE(TypeSaveName("C:\\Image\\full_disk.tif"));
+  ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "420:0004"));
+  ASSERT_NO_FATAL_FAILURE(ExpectTitle("save-unsaved-title.png"));
+  EXPECT_FALSE(fs::exists(Native("C:\\Image\\full_disk.tif")));
+  CloseByWindowManager();
+  EXPECT_EQ(WaitForExit(120), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The keyboard on the settings pages, and a second start of the program: the real program
-// under its own X server, worked by keys (the pages) and by a second copy started beside it
-// (which brings the first one's window forward and ends). Judged by the screen, the X
-// server's focus and the INI.
+// The keyboard on the settings pages, the keys given back by a click, and a second start of
+// the program: the real program under its own X server (no window manager), worked by keys
+// (the pages), by a click after another window took the keys, and by a second copy started
+// beside it (which brings the first one's window forward and ends). Judged by the screen,
+// the X server's focus and the INI.
 #include "ProgramOnX.h"
 
 namespace acceptance {
@@ -67,6 +68,19 @@ TEST_F(KeysAndStart, ASettingChangedOnItsPageByKeysAlone) {
   Press("alt+F4");
   ASSERT_EQ(WaitForExit(120), 0);
   EXPECT_EQ(Ini("USER", "AutoSave"), "1");
+}
+
+// No window manager gives the keyboard focus on this display: another program's window takes
+// it and goes, and the focus goes with it, to nobody. A click into Lumora's main window gives
+// it the keys back: Alt+F4 then closes it.
+TEST_F(KeysAndStart, AClickGivesTheKeysBackAfterAnotherWindowTookThem) {
+  StartLive();
+  X().TakeFocusAndGo();
+  ASSERT_EQ(X().FocusTitle(), "");
+  Click(InMain(200, 8));  // the caption bar
+  EXPECT_TRUE(WaitUntil([&] { return X().FocusTitle() == "Lumora"; }, "the keyboard focus on the program's window"));
+  Press("alt+F4");
+  EXPECT_EQ(WaitForExit(120), 0);
 }
 
 // Another program's window over the whole of Lumora's: starting Lumora again brings the

@@ -671,6 +671,13 @@ void ProgramOnX::ExpectShows(const RECT& area, const std::string& reference, tes
   EXPECT_TRUE(testenv::MatchesReference(last, reference, tolerance));
 }
 
+void ProgramOnX::ExpectTitle(const std::string& reference) {
+  ASSERT_TRUE(WaitForMainWindowActive("the main window active"));
+  const auto caption = ActiveCaption();
+  ASSERT_TRUE(caption);
+  ExpectShows(*caption, reference);
+}
+
 void ProgramOnX::WaitForLive(const RECT& pane) {
   Picture first;
   ASSERT_TRUE(WaitForScreen(

@@ -133,6 +133,8 @@ class ProgramOnX : public testing::Test {
   // The active window's caption bar and the top-left of its client area below it (for a
   // dialog, whose controls lie at their template's dialog units from there).
   std::optional<RECT> ActiveCaption() { return acceptance::ActiveCaption(Shot()); }
+  // The main window's caption bar, once the window is active, shows its title as `reference`.
+  void ExpectTitle(const std::string& reference);
   POINT DialogPoint(const RECT& caption, int dluX, int dluY) const;
   // A dialog's whole window, its frame included, from its caption bar and its template's size
   // in dialog units.

@@ -1,8 +1,9 @@
-// A setting file named on the command line (/c): one that is not there loses none of the
-// operator's settings, and one that is there is applied also on the very first start, when
-// no INI file exists yet; one loaded from the File menu is named in the title at once. Judged by the screen (the error dialog, the main window's title,
-// the Photo page), the pictures a capture saves, the error log and the INI file the close
-// writes.
+// A setting file named on the command line (/c) or loaded from the File menu: one that is not
+// there or holds no settings (no USER section) loses none of the operator's settings, and one
+// that is there is applied also on the very first start, when no INI file exists yet; one
+// loaded from the File menu is named in the title at once. Judged by the screen (the error
+// dialog, the main window's title, the Photo page), the pictures a capture saves, the error
+// log and the INI file the close writes.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,23 +15,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Setting files beside the program that hold no settings: none at all, an empty one, and one
+// of bytes no setting file has (a picture's header, a UTF-16 text).
+struct Unreadable {
+  const char* name;
+  std::string bytes;
+  bool there;  // false: no file of that name
+};
+const Unreadable kUnreadable[] = {
+    {"NoSuch", "", false},
+    {"Empty", "", true},
+    {"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true},
+    {"Utf16", std::string("\xFF\xFE[\0U\0S\0E\0R\0]\0\r\0\n\0", 18), true},
+};
+
 class SettingFileAtStart : public ProgramOnX {
  protected:
   // The settings page area under the tab strip, with the Photo page in front at start.
   static constexpr RECT kPageArea{650, 545, 930, 690};
 
-  // The main window's caption bar, once the window is active: its title.
-  void ExpectTitle(const std::string& reference) {
-    ASSERT_TRUE(WaitForMainWindowActive("the main window active"));
-    const auto caption = ActiveCaption();
-    ASSERT_TRUE(caption);
-    ExpectShows(*caption, reference);
-  }
   std::string FileText(const std::string& windowsPath) const {
     std::ifstream in(Native(windowsPath), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // Puts the file beside the program when it is there at all; its Windows path.
+  std::string Put(const Unreadable& u) {
+    const std::string path = std::string("C:\\Lumora\\") + u.name + ".vex";
+    fs::create_directories(Native("C:\\Lumora"));
+    if (u.there) std::ofstream(Native("C:\\Lumora") + "/" + u.name + ".vex", std::ios::binary) << u.bytes;
+    return path;
+  }
+  // The INI file holds the operator's settings as kOperatorsIni wrote them.
+  void ExpectOperatorsIni() {
+    EXPECT_EQ(Ini("USER", "SavePrefix"), "Mine_");
+    EXPECT_EQ(Ini("USER", "SaveBody"), "$##");
+    EXPECT_EQ(Ini("USER", "FileFormat"), "1");
+    EXPECT_EQ(Ini("USER", "LongExposureMode"), "1");
+    EXPECT_EQ(Ini("USER", "LongExposureTime"), "100");
   }
   std::vector<std::string> FilesIn(const std::string& windowsFolder) const {
     std::vector<std::string> names;
@@ -42,14 +65,20 @@ class SettingFileAtStart : public ProgramOnX {
 };
 
 // The INI file holds the operator's settings (prefix Mine_, body $##, JPEG, a long exposure
-// of 100 s); the start names a setting file that does not exist. The error dialog says the
-// settings file could not be read, and the program runs on the INI file's settings: the
-// title names no setting file, the Photo page shows JPEG, and the close writes the
-// operator's settings back as they were.
-TEST_F(SettingFileAtStart, ANamedFileThatIsNotThereLosesNothing) {
-  WriteIni(
-      "[USER]\nSavePrefix=Mine_\nSaveBody=$##\nFileFormat=1\nLongExposureMode=1\nLongExposureTime=100\n");
-  ASSERT_NO_FATAL_FAILURE(Launch({"/cNoSuch"}));
+// of 100 s).
+constexpr const char* kOperatorsIni =
+    "[USER]\nSavePrefix=Mine_\nSaveBody=$##\nFileFormat=1\nLongExposureMode=1\nLongExposureTime=100\n";
+
+class NamedAtStart : public SettingFileAtStart, public testing::WithParamInterface<Unreadable> {};
+
+// The start names a setting file that gives no settings. The error dialog says the settings
+// file could not be read, and the program runs on the INI file's settings: the title names
+// no setting file, the Photo page shows JPEG, and the close writes the operator's settings
+// back as they were.
+TEST_P(NamedAtStart, AFileWithoutSettingsLosesNothing) {
+  WriteIni(kOperatorsIni);
+  const std::string file = Put(GetParam());
+  ASSERT_NO_FATAL_FAILURE(Launch({std::string("/c") + GetParam().name}));
   const auto dialog = WaitForDialog("the error dialog");
   ASSERT_TRUE(dialog);
   ASSERT_TRUE(WaitForSplashToGo());
@@ -61,15 +90,35 @@ TEST_F(SettingFileAtStart, ANamedFileThatIsNotThereLosesNothing) {
 
   CloseByWindowManager();
   ASSERT_EQ(WaitForExit(120), 0);
-  EXPECT_EQ(Ini("USER", "SavePrefix"), "Mine_");
-  EXPECT_EQ(Ini("USER", "SaveBody"), "$##");
-  EXPECT_EQ(Ini("USER", "FileFormat"), "1");
-  EXPECT_EQ(Ini("USER", "LongExposureMode"), "1");
-  EXPECT_EQ(Ini("USER", "LongExposureTime"), "100");
-  EXPECT_FALSE(fs::exists(Native("C:\\Lumora\\NoSuch.vex")));
+  ExpectOperatorsIni();
+  EXPECT_EQ(fs::exists(Native(file)), GetParam().there);
+  if (GetParam().there) { EXPECT_EQ(FileText(file), GetParam().bytes) << "the file as it was"; }
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("005:0001 ", 0), 0u) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NamedAtStart, testing::ValuesIn(kUnreadable),
+                         [](const testing::TestParamInfo<Unreadable>& info) { return info.param.name; });
+
+// Started on the operator's INI file, File > Setting > Load... of each file that gives no
+// settings says it cannot be read, and nothing changes: the title names no setting file and
+// the close writes the operator's settings back.
+TEST_F(SettingFileAtStart, LoadingAFileWithoutSettingsChangesNothing) {
+  WriteIni(kOperatorsIni);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  size_t reported = 0;
+  for (const Unreadable& u : kUnreadable) {
+    if (!u.there) continue;
+    SCOPED_TRACE(u.name);
+    const auto load = TypeSettingFileToLoad(Put(u));
+    ASSERT_TRUE(load);
+    ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(++reported, "005:0001", load));
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTitle("start-title-plain.png"));
+  CloseByWindowManager();
+  ASSERT_EQ(WaitForExit(120), 0);
+  ExpectOperatorsIni();
 }
 
 // No INI file yet; the setting file MySet.vex beside the program turns Auto Save on and

@@ -249,6 +249,16 @@ void XDisplay::Cover(int x, int y, int width, int height, uint32_t rgb) {
   XSync(display_, False);
 }
 
+void XDisplay::TakeFocusAndGo() {
+  const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0x808080);
+  XStoreName(display_, w, "other");
+  XMapRaised(display_, w);  // mapped at once: no window manager redirects it
+  XSync(display_, False);
+  XSetInputFocus(display_, w, RevertToNone, CurrentTime);
+  XDestroyWindow(display_, w);
+  XSync(display_, False);
+}
+
 std::string XDisplay::FocusTitle() {
   Window focus = 0;
   int revert = 0;

@@ -50,6 +50,9 @@ class XDisplay {
   plat::display::PixelImage Pointer();
   // The title of the top-level window that has the keyboard focus ("" for none).
   std::string FocusTitle();
+  // Another client's window takes the keyboard focus and goes again, as a program's window
+  // does on a display without a window manager: the focus goes with it, to nobody.
+  void TakeFocusAndGo();
 
  private:
   bool KeyCode(unsigned long keysym, unsigned* code, bool* shift);

@@ -1,5 +1,5 @@
 // The program's INI file and setting files, read as the document reads them at start
-// and when the user loads a setting file.
+// and when the user loads a setting file (which is refused without a USER section).
 #include <fstream>
 #include <memory>
 #include <string>
@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_doc->ReadSystemSection("C:\\Lumora\\fuzz.ini");
   g_doc->ReadCameraSection("C:\\Lumora\\fuzz.ini");
   g_doc->CheckUserValues(true);
-  g_doc->LoadSettingFile("C:\\Lumora\\fuzz.ini");
+  // As File > Setting > Load... does: only a file the check takes is applied.
+  if (CVexDoc::IsReadableSettingFile("C:\\Lumora\\fuzz.ini")) g_doc->LoadSettingFile("C:\\Lumora\\fuzz.ini");
   return 0;
 }

@@ -29,6 +29,29 @@ TEST_F(SetupTest, StartUpRunsTheDialogAsMainWindowAndEndsWithoutALoop) {
   EXPECT_TRUE(quit);
 }
 
+// The about box, from the system menu of the dialog the program runs as its main window, stays
+// with that dialog: owned by it, the dialog disabled under it.
+TEST_F(SetupTest, TheAboutBoxStaysWithTheDialog) {
+  HWND dialog = nullptr, owner = nullptr;
+  bool ownerEnabled = true;
+  setuptest::responder::Push([&](const setuptest::responder::Shown& s) {
+    dialog = s.hwnd;
+    setuptest::responder::Push([&](const setuptest::responder::Shown& about) {
+      owner = GetWindow(about.hwnd, GW_OWNER);
+      ownerEnabled = owner && IsWindowEnabled(owner);
+      SendMessageA(GetDlgItem(about.hwnd, IDOK), BM_CLICK, 0, 0);
+      return 0;
+    });
+    SendMessageA(s.hwnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    SendMessageA(s.hwnd, WM_COMMAND, IDCANCEL, 0);
+    return 0;
+  });
+  EXPECT_FALSE(app_.InitInstance());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(owner, dialog);
+  EXPECT_FALSE(ownerEnabled);
+}
+
 TEST_F(SetupTest, DialogThatCannotBeMadeLeavesNoMainWindowBehind) {
   setuptest::responder::FailNextDialog();
   EXPECT_FALSE(app_.InitInstance());

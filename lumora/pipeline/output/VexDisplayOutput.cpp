@@ -9,6 +9,7 @@
 #include "outside/Ardel.h"
 #include "binding/CLead.h"
 #include "control/VexBufferControl.h"
+#include "control/VexBoxOwner.h"
 #include "control/VexDoc.h"
 #include "pipeline/VexDisplaySpace.h"
 #include "pipeline/VexPixelAccess.h"
@@ -565,7 +566,7 @@ void CVexDisplayOutput::LoadBackground() {
   }
   CDC memory;
   if (!memory.CreateCompatibleDC(nullptr)) {
-    ::MessageBoxA(m_hWnd, "memDC.CreateCompatibleDC Fail!", "Lumora Error", MB_OK);
+    ::MessageBoxA(BoxOwner(), "memDC.CreateCompatibleDC Fail!", "Lumora Error", MB_OK);
     return;
   }
   CBitmap* old = memory.SelectObject(&m_bitmapBack);
@@ -603,7 +604,7 @@ void CVexDisplayOutput::OnDraw(CDC* pDC) {
         // Said once: the pane is painted again and again.
         if (!m_bPaintFailureShown) {
           m_bPaintFailureShown = true;
-          ::MessageBoxA(m_hWnd, "dcImage.CreateCompatibleDC Fail!", "Lumora Error", MB_OK);
+          ::MessageBoxA(BoxOwner(), "dcImage.CreateCompatibleDC Fail!", "Lumora Error", MB_OK);
         }
       } else {
         CBitmap* old = image.SelectObject(&m_bitmapBack);

@@ -4,6 +4,14 @@
 #include "control/VexBufferControl.h"
 #include "ui/MainFrame.h"
 
+BEGIN_MESSAGE_MAP(CVexFullScreenOutput, CDialog)
+ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_COMMAND(kLeaveLater, OnLeaveLater)
+ON_MESSAGE(WM_DISABLEMODAL, OnDisableModal)
+END_MESSAGE_MAP()
+
 CVexFullScreenOutput::CVexFullScreenOutput(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CVexFullScreenOutput::~CVexFullScreenOutput() {
@@ -96,20 +104,48 @@ int CVexFullScreenOutput::FitControl(int width, int height) {
   return 1;
 }
 
-BOOL CVexFullScreenOutput::PreTranslateMessage(MSG* pMsg) {
-  bool closes = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN;
-  if (pMsg->message == WM_KEYDOWN) {
-    switch (pMsg->wParam) {
-      case VK_RETURN: case VK_TAB: case VK_ESCAPE: case VK_SPACE: case VK_END: closes = true; break;
-      default: break;
-    }
+bool CVexFullScreenOutput::IsClosingKey(UINT key) {
+  switch (key) {
+    case VK_RETURN: case VK_TAB: case VK_ESCAPE: case VK_SPACE: case VK_END: return true;
+    default: return false;
   }
+}
+
+BOOL CVexFullScreenOutput::PreTranslateMessage(MSG* pMsg) {
+  const bool closes = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN ||
+                      (pMsg->message == WM_KEYDOWN && IsClosingKey(static_cast<UINT>(pMsg->wParam)));
   if (closes && m_hWnd && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
     Leave();
     return TRUE;
   }
   return CDialog::PreTranslateMessage(pMsg);
 }
+
+// The keys and clicks that reach the window itself came through a loop that does not look at
+// them first (a box's, a pump's): they close it all the same, as the window has the focus and
+// the mouse.
+void CVexFullScreenOutput::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (IsClosingKey(nChar)) LeaveFromAnyLoop();
+  else CDialog::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CVexFullScreenOutput::OnLButtonDown(UINT, CPoint) { LeaveFromAnyLoop(); }
+void CVexFullScreenOutput::OnRButtonDown(UINT, CPoint) { LeaveFromAnyLoop(); }
+
+void CVexFullScreenOutput::LeaveFromAnyLoop() {
+  if (!IsWindowVisible()) return;
+  // Live view starting or stopping pumps the keys: the leave waits until it has ended.
+  CMainFrame* frame = CMainFrame::Get();
+  if (frame && frame->DeferWhileBusy(m_hWnd, kLeaveLater)) return;
+  Leave();
+}
+
+// Left meanwhile (the key came twice), there is nothing more to leave.
+void CVexFullScreenOutput::OnLeaveLater() { LeaveFromAnyLoop(); }
+
+// The main window disables itself while the view shows; the view stays enabled, so that a box
+// raised over it disables it, ends its capture, and gives it back its clicks when answered.
+LRESULT CVexFullScreenOutput::OnDisableModal(WPARAM, LPARAM) { return TRUE; }
 
 void CVexFullScreenOutput::Leave() {
   if (CMainFrame* frame = CMainFrame::Get()) frame->ExitFullScreen();

@@ -1,7 +1,7 @@
 // CVexFullScreenOutput: shows one picture on the whole screen, and closes on Enter, Tab,
-// Esc, Space, End or a left or right click. A dialog (template 236) whose only item, the
-// static 1146, hosts the viewer's own imaging control. The main frame creates it once,
-// shows it for full-screen mode and hides it again in ExitFullScreen.
+// Esc, Space, End or a left or right click, whichever loop passes them. A dialog (template
+// 236) whose only item, the static 1146, hosts the viewer's own imaging control. The main
+// frame creates it once, shows it for full-screen mode and hides it again in ExitFullScreen.
 #pragma once
 #include <afxwin.h>
 
@@ -39,9 +39,19 @@ class CVexFullScreenOutput : public CDialog, public CVexStageLinks {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLeaveLater();
+  afx_msg LRESULT OnDisableModal(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
 
  private:
+  // A command of the window's own: a leave put off until a handler that pumped has ended.
+  enum { kLeaveLater = 0x7E00 };
+  static bool IsClosingKey(UINT key);
   void Leave();
+  void LeaveFromAnyLoop();
 
   CStatic m_pictureFrame;
   std::unique_ptr<CLead> m_pLead;

@@ -6,6 +6,7 @@
 #include "CPreviewDC.h"
 #include "binding/CLead.h"
 #include "control/PathParts.h"
+#include "control/VexBoxOwner.h"
 #include "control/VexDoc.h"
 #include "pipeline/VexCommentField.h"
 #include "pipeline/VexPixelAccess.h"
@@ -55,6 +56,15 @@ CString FileTitle(const CString& path) {
 
 void CVexPrinterOutput::PrintCurrentImage(CDC* pDC) { DrawCell(pDC, 1, 1, CString()); }
 
+// The job's Cancel is heard before each picture is loaded and again after the printer's wait
+// before it is drawn, through the job's abort procedure (which lets the printing window's
+// messages through): a cancel ends the job at the picture being drawn, not at the page's end.
+// A preview has no abort procedure: its page ends there once a close is asked, the rest blank.
+bool CVexPrinterOutput::JobEnded(CDC* pDC) {
+  if (!m_bJobAborted && !pDC->QueryAbort()) m_bJobAborted = true;
+  return m_bJobAborted || (m_pPageWork && m_pPageWork->Cut());
+}
+
 void CVexPrinterOutput::PrintListPage(CDC* pDC, CPrintInfo* pInfo) {
   CVexDoc* doc = GetDocument();
   CLead* lead = m_control.Lead();
@@ -67,7 +77,7 @@ void CVexPrinterOutput::PrintListPage(CDC* pDC, CPrintInfo* pInfo) {
   if (page > 1) doc->GetSelectedImagePath(m_nImageCounter, 1);
   for (int row = 1; row <= m_nRows; ++row) {
     for (int column = 1; column <= m_nColumns; ++column) {
-      if (++m_nImageCounter > listed || m_bJobAborted || (m_pPageWork && m_pPageWork->Cut())) {
+      if (++m_nImageCounter > listed || JobEnded(pDC)) {
         m_nLastPageDrawn = page;
         return;
       }
@@ -100,9 +110,10 @@ CString CVexPrinterOutput::FindThumbnailPath(const CString& name) {
 }
 
 void CVexPrinterOutput::DrawCell(CDC* pDC, int column, int row, const CString& captionSource) {
-  // A preview's wait lets paint and a close through; after a close the cell stays blank.
-  if (!m_pPageWork) ::Sleep(kCellWait);
-  else if (!m_pPageWork->Wait(kCellWait)) return;
+  // A preview's wait lets paint and a close through.
+  if (m_pPageWork) m_pPageWork->Wait(kCellWait);
+  else ::Sleep(kCellWait);
+  if (JobEnded(pDC)) return;
   if (auto* preview = dynamic_cast<CPreviewDC*>(pDC)) DrawPreviewCell(preview, column, row, captionSource);
   else DrawPrinterCell(pDC, column, row, captionSource);
 }
@@ -227,7 +238,7 @@ void CVexPrinterOutput::DrawPrinterCell(CDC* pDC, int column, int row, const CSt
   if (!lead || !GetCellRect(pDC, column, row, &cell)) return;
   if (lead->RenderToDC(DcValue(pDC->m_hDC), static_cast<float>(cell.origin.x), static_cast<float>(cell.origin.y),
                        static_cast<float>(cell.drawn.cx), static_cast<float>(cell.drawn.cy)) != 0) {
-    ::MessageBoxA(m_hWnd, Text(kRenderFailed), Text(kCaption), MB_OK | MB_ICONERROR);
+    ::MessageBoxA(BoxOwner(), Text(kRenderFailed), Text(kCaption), MB_OK | MB_ICONERROR);
     ::AbortDoc(pDC->m_hDC);
     m_bJobAborted = true;
   }

@@ -96,6 +96,8 @@ class CVexPrinterOutput : public CVexImageOutput {
   void TakeDocumentLayout();
   void SetLayout(int imagesPerPage);
   void Refuse(UINT text);
+  // Whether the job was abandoned or its Cancel has been asked for; asks the job's abort procedure.
+  bool JobEnded(CDC* pDC);
   void Report(int type, int detail);
 
   CVexStageControl m_control;
@@ -116,7 +118,8 @@ class CVexPrinterOutput : public CVexImageOutput {
   int m_nCaptionFontSize = 0;
   // The work of the preview page being drawn, which gives way to a close; null otherwise.
   CLongWork* m_pPageWork = nullptr;
-  // Set when a page could not be rendered and the job was abandoned: the page's other
-  // cells are not drawn (each would fail and say so again).
+  // Set when a page could not be rendered and the job was abandoned (the page's other cells
+  // would each fail and say so again), or when the job's Cancel was asked for: the page's
+  // other cells are not drawn.
   bool m_bJobAborted = false;
 };

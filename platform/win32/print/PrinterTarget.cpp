@@ -243,3 +243,8 @@ int SetAbortProc(HDC hdc, ABORTPROC proc) {
   t->SetAbortProc(proc);
   return 1;
 }
+
+BOOL QueryAbort(HDC hdc, DWORD) {
+  PrinterTarget* t = TargetOf(hdc);
+  return !t || t->QueryAbort(hdc) ? TRUE : FALSE;
+}

@@ -33,6 +33,7 @@ class PrinterTarget : public plat::gdi::DrawTarget {
     if (inDoc_) abandoned_ = true;
   }
   void SetAbortProc(ABORTPROC proc) { abortProc_ = proc; }
+  bool QueryAbort(HDC hdc) const { return !abortProc_ || abortProc_(hdc, 0); }
   bool InDoc() const { return inDoc_; }
 
  private:

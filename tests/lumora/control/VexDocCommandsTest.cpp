@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Config.h"
 #include "DialogDriver.h"
 #include "Faults.h"
 #include "TouchFile.h"
@@ -42,8 +43,9 @@ class VexDocCommands : public ::testing::Test {
   void SetUp() override {
     responder::Reset();
     saved = CMainFrame::Classes();
-    for (auto& entry : CMainFrame::Classes().objects)
-      if (entry.id == IDW_FILE_OUTPUT) entry.cls = RUNTIME_CLASS(NotedFileOutput);
+    if (!writesPictures)
+      for (auto& entry : CMainFrame::Classes().objects)
+        if (entry.id == IDW_FILE_OUTPUT) entry.cls = RUNTIME_CLASS(NotedFileOutput);
     CreateDirectoryA("C:\\Image", nullptr);
     char line[] = "";
     app.SetStartupInfo(nullptr, line, SW_SHOW);
@@ -66,7 +68,7 @@ class VexDocCommands : public ::testing::Test {
   void Then(const std::string& caption, std::function<int(HWND)> act) {
     responder::Push([this, caption, act](const responder::Shown& shown) {
       seen.push_back(shown.caption);
-      EXPECT_EQ(shown.caption, caption);
+      EXPECT_EQ(shown.caption, caption) << shown.text;
       return act(shown.hwnd);
     });
   }
@@ -82,12 +84,22 @@ class VexDocCommands : public ::testing::Test {
   void Answer(const std::string& caption, int button) {
     Then(caption, [button](HWND) { return button; });
   }
+  // The next error box: its code line is noted and OK pressed.
+  void NoteErrorBox(std::vector<std::string>* codes) {
+    Then("  エラー", [codes](HWND dlg) {
+      codes->push_back(dialogdriver::Text(GetDlgItem(dlg, 1143)));
+      SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+      return 0;
+    });
+  }
   void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
   std::string LastText() const {
     auto shown = responder::History();
     return shown.empty() ? "" : shown.back().text;
   }
 
+  // The program's own file output writes the pictures; otherwise saves are only noted.
+  bool writesPictures = false;
   CVexApp app;
   CMainFrame* frame = nullptr;
   CVexDoc* doc = nullptr;
@@ -276,30 +288,64 @@ TEST_F(VexDocCommands, APipeAsASettingFileIsNeitherReadNorReplaced) {
   CreateDirectoryA("C:\\Sets", nullptr);
   testenv::PipeWithWriter pipe(testenv::DriveC() + "/Sets/pipe.vex", "[USER]\r\nExposureTime=5\r\n");
   ASSERT_TRUE(pipe.Made());
-  std::string code;
-  const auto noteCode = [&code](HWND dlg) {
-    code = dialogdriver::Text(GetDlgItem(dlg, 1143));
-    SendMessageA(dlg, WM_COMMAND, IDOK, 0);
-    return 0;
-  };
+  std::vector<std::string> codes;
   doc->SetExposureTime(9);
   TypeName("Load Setting File", "C:\\Sets\\pipe.vex");
-  Then("  エラー", noteCode);
+  NoteErrorBox(&codes);
   Command(32796);
-  EXPECT_EQ(code, "エラーコード: 005:001");
+  EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 005:001"});
   EXPECT_EQ(doc->GetExposureTime(), 9u);
   EXPECT_STREQ(doc->GetCurrentSettingFile(), "") << "no file it could not read becomes the current one";
   EXPECT_EQ(frame->GetSettingLoadMode(), 0);
   EXPECT_TRUE(frame->IsWindowEnabled());
 
-  code.clear();
+  codes.clear();
   TypeName("Save Setting File", "C:\\Sets\\pipe.vex");
   Answer("Save Setting File", IDYES);  // replace it
-  Then("  エラー", noteCode);
+  NoteErrorBox(&codes);
   Command(32797);
-  EXPECT_EQ(code, "エラーコード: 002:002");
+  EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 002:002"});
   EXPECT_TRUE(pipe.StillAPipe());
   EXPECT_EQ(GetFileAttributesA("C:\\Sets\\pipe.vex~"), INVALID_FILE_ATTRIBUTES);
+}
+
+// File > Setting > Load... of a file with no USER section (empty, bytes of no setting file)
+// says it cannot be read and changes nothing: the settings, the file in force and the title
+// stay as the last good load left them.
+TEST_F(VexDocCommands, LoadOfAFileWithoutUserChangesNothing) {
+  CreateDirectoryA("C:\\Sets", nullptr);
+  ASSERT_TRUE(WritePrivateProfileStringA("USER", "ExposureTime", "5", "C:\\Sets\\lab.vex"));
+  TypeName("Load Setting File", "C:\\Sets\\lab.vex");
+  Command(32796);
+  ASSERT_STREQ(doc->GetCurrentSettingFile(), "C:\\Sets\\lab.vex");
+  doc->SetExposureTime(9);
+  CString title;
+  frame->GetWindowText(title);
+  ASSERT_NE(std::string(title).find("/lab.vex"), std::string::npos) << title;
+
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"empty.vex", ""}, {"garbage.vex", std::string("\x89PNG\r\n\x1a\n\0\0[USER\0]\n", 18)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("C:\\Sets\\") + c.name;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    std::vector<std::string> codes;
+    TypeName("Load Setting File", path);
+    NoteErrorBox(&codes);
+    Command(32796);
+    EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 005:001"});
+    EXPECT_EQ(doc->GetExposureTime(), 9u);
+    EXPECT_STREQ(doc->GetCurrentSettingFile(), "C:\\Sets\\lab.vex");
+    CString now;
+    frame->GetWindowText(now);
+    EXPECT_EQ(now, title);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+  }
 }
 
 // The still pane takes the mode as its mouse tool: 1 zooms, 2 pans, 0 edits annotations.
@@ -385,18 +431,14 @@ TEST_F(VexDocCommands, SettingsWriteFailingPartWayKeepsTheFileAndSaysSo) {
     ASSERT_NE(before.find("ExposureTime=3"), std::string::npos);
 
     doc->m_nExposureTime = 9;
-    std::string code;
-    Then("  エラー", [&code](HWND dlg) {
-      code = dialogdriver::Text(GetDlgItem(dlg, 1143));
-      SendMessageA(dlg, WM_COMMAND, IDOK, 0);
-      return 0;
-    });
+    std::vector<std::string> codes;
+    NoteErrorBox(&codes);
     {
       plat::faults::Scope full("WritePrivateProfileStringA", ERROR_DISK_FULL, 10);
       c.save(*doc);
     }
     EXPECT_EQ(FileText(c.file), before);
-    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(codes, std::vector<std::string>{c.code});
     EXPECT_EQ(GetFileAttributesA((std::string(c.file) + "~").c_str()), INVALID_FILE_ATTRIBUTES);
 
     const size_t asked = seen.size();
@@ -440,14 +482,6 @@ class ErrorLimit : public VexDocCommands {
     CVexErrorControl::SetExitHook(nullptr);
     SetFileAttributesA(CVexDoc::GetDefaultIniPath(), FILE_ATTRIBUTE_NORMAL);
     VexDocCommands::TearDown();
-  }
-  // The next error box: its code line is noted and OK pressed.
-  void NoteErrorBox(std::vector<std::string>* codes) {
-    Then("  エラー", [codes](HWND dlg) {
-      codes->push_back(dialogdriver::Text(GetDlgItem(dlg, 1143)));
-      SendMessageA(dlg, WM_COMMAND, IDOK, 0);
-      return 0;
-    });
   }
   // The INI file written with `exposure`, then made read-only; its text.
   std::string ReadOnlyIni(int exposure) {
@@ -518,6 +552,109 @@ TEST_F(ErrorLimit, ClosingWithAReadOnlyIniSaysSoAndKeepsTheFile) {
   EXPECT_EQ(app.m_pMainWnd, nullptr) << "the program closed";
   EXPECT_EQ(FileText(CVexDoc::GetDefaultIniPath()), before);
   EXPECT_EQ(responder::History().size(), 1u) << "one box, shown once";
+}
+
+}  // namespace
+
+// ---- saves that fail
+
+namespace {
+
+// The program's own file output writes Quick pictures of 640 x 480 as BMP files.
+class SavesThatFail : public VexDocCommands {
+ protected:
+  void SetUp() override {
+    writesPictures = true;
+    CreateDirectoryA("C:\\Lumora", nullptr);
+    const CString ini = CVexDoc::GetDefaultIniPath();
+    WritePrivateProfileStringA("USER", "FineMode", "0", ini);
+    WritePrivateProfileStringA("USER", "QuickPhotoMode", "13", ini);
+    VexDocCommands::SetUp();
+    frame->StopLive();
+  }
+  void TearDown() override {
+    plat::faults::DisarmAll();
+    plat::config::Set("DISK_FREE", std::nullopt);
+    VexDocCommands::TearDown();
+    DeleteFileA(CVexDoc::GetDefaultIniPath());
+  }
+  std::string Title() const {
+    CString title;
+    frame->GetWindowText(title);
+    return std::string(title);
+  }
+  // A capture as the shutter takes it, saved by the shooting flow with `autoSave`; a
+  // time-lapse shot is saved directly. Answers whether the shot counts as done.
+  int Shoot(DWORD autoSave, bool timeLapse) {
+    doc->SetDirectMode(timeLapse ? 1 : 0);
+    doc->SetAutoSave(autoSave);
+    if (timeLapse) doc->MakeAutoSaveName();  // the run's names follow the automatic one
+    frame->BroadcastUpdate(0x2, 0);  // the shooting flow is built again, with its save or without
+    const int done = frame->CaptureStill(timeLapse ? 1 : 0);
+    doc->SetDirectMode(0);
+    return done;
+  }
+};
+
+// Each way a save fails, on each road a picture is saved by (File > Save, File > Save As,
+// the shooting flow's automatic save, a time-lapse shot's direct save): no file is written,
+// the error is reported, and the picture stays marked unsaved ("*") under the name its title
+// had. File > Save afterwards writes it and only then drops the "*".
+TEST_F(SavesThatFail, ThePictureStaysUnsavedUnderItsName) {
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    LONG detail;
+  } failures[] = {
+      {"the disk full", [] { plat::config::Set("DISK_FREE", "2000"); }, 4},
+      // The picture's file is the first one written or made after the fault is armed; the
+      // error log, written next, is not hit.
+      {"a write fault", [] { plat::faults::Arm("WriteFile", ERROR_WRITE_FAULT, 0, 1); }, 5},
+      {"a folder that cannot be written", [] { plat::faults::Arm("CreateFileA", ERROR_ACCESS_DENIED, 0, 1); }, 1},
+  };
+  enum Road { kSave, kSaveAs, kAutomatic, kTimeLapse };
+  const char* const roads[] = {"File > Save", "File > Save As", "automatic save", "time-lapse"};
+  for (const auto& failure : failures) {
+    for (Road road : {kSave, kSaveAs, kAutomatic, kTimeLapse}) {
+      SCOPED_TRACE(std::string(failure.name) + ", " + roads[road]);
+      std::vector<std::string> codes;
+      std::string before, tried;
+      CString formerName;
+      if (road == kSave || road == kSaveAs) {
+        ASSERT_EQ(Shoot(0, false), 1);
+        before = Title();
+        ASSERT_EQ(before.rfind("Valdane Lumora  * [NO NAME]", 0), 0u) << before;
+        formerName = doc->GetSavePath();
+        failure.arrange();
+        if (road == kSaveAs) TypeName("File Save Dialog", "C:\\Image\\full_disk");  // the filter adds ".bmp"
+        NoteErrorBox(&codes);
+        Command(road == kSave ? ID_FILE_SAVE : ID_FILE_SAVE_AS);
+        tried = road == kSave ? std::string(doc->GetSavePath()) : "C:\\Image\\full_disk.bmp";
+      } else {
+        failure.arrange();
+        EXPECT_EQ(Shoot(1, road == kTimeLapse), road == kTimeLapse ? 0 : 1);
+        tried = doc->GetSavePath();
+        before = "Valdane Lumora  * [" + tried + "]";
+        codes.push_back(std::to_string(doc->GetLastErrorType()) + ":" + std::to_string(doc->GetLastErrorDetail()));
+      }
+      plat::faults::DisarmAll();
+      plat::config::Set("DISK_FREE", std::nullopt);
+
+      const std::string code = std::to_string(failure.detail);
+      EXPECT_EQ(codes, std::vector<std::string>{road == kSave || road == kSaveAs ? "エラーコード: 420:00" + code
+                                                                                 : "420:" + code});
+      EXPECT_EQ(GetFileAttributesA(tried.c_str()), INVALID_FILE_ATTRIBUTES) << tried;
+      EXPECT_EQ(doc->GetImageState(), 1);
+      EXPECT_EQ(Title().rfind(before, 0), 0u) << Title();
+      if (road == kSaveAs) { EXPECT_EQ(doc->GetSavePath(), formerName); }
+
+      Command(ID_FILE_SAVE);
+      const std::string saved(doc->GetSavePath());
+      EXPECT_NE(GetFileAttributesA(saved.c_str()), INVALID_FILE_ATTRIBUTES) << saved;
+      EXPECT_EQ(doc->GetImageState(), 2);
+      EXPECT_EQ(Title().rfind("Valdane Lumora    [" + saved + "]", 0), 0u) << Title();
+    }
+  }
 }
 
 }  // namespace

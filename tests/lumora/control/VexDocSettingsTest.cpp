@@ -2,11 +2,15 @@
 // files the command line chooses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TestEnv.h"
 #include "control/VexDoc.h"
 
 namespace {
@@ -364,11 +368,35 @@ TEST_F(VexDocSettings, SettingFileGivesUserButExitWritesTheIni) {
   EXPECT_EQ(GetFileAttributesA(kDefaultIni), INVALID_FILE_ATTRIBUTES);
 }
 
-// A setting file named at start that cannot be read loses nothing: USER comes from the
-// INI file, the file is marked for the report, and no setting file is current.
+// The file a setting file named at start is, in bytes.
+std::string Utf16(const std::string& ascii, bool mark) {
+  std::string out = mark ? std::string("\xFF\xFE", 2) : std::string();
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+void WriteBytes(const char* windowsName, const std::string& bytes) {
+  std::ofstream(testenv::DriveC() + "/Lumora/" + windowsName, std::ios::binary) << bytes;
+}
+
+// A setting file named at start that cannot be read loses nothing: USER comes from the INI
+// file, the file is marked for the report, and no setting file is current. One without a
+// USER section cannot be read either: read key by key, it would give every key its default.
 TEST_F(VexDocSettings, UnreadableSettingFileLeavesUserToTheIni) {
   CreateDirectoryA("C:\\Lumora\\Folder.vex", nullptr);
-  for (const char* named : {"C:\\Lumora\\NoSuch.vex", "C:\\Lumora\\Folder.vex", ""}) {
+  const std::string user = "[USER]\r\nSavePrefix=Lab_\r\nFileFormat=3\r\n";
+  std::string random(4096, '\0');
+  unsigned seed = 91;
+  for (char& c : random) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  WriteBytes("Empty.vex", "");
+  WriteBytes("Random.vex", random);
+  WriteBytes("Utf16Bom.vex", Utf16(user, true));
+  WriteBytes("Utf16.vex", Utf16(user, false));
+  WriteBytes("Line.vex", std::string(100000, 'x') + "SavePrefix=Lab_");
+  WriteBytes("System.vex", "[SYSTEM]\r\nSavePrefix=Lab_\r\n");
+  ASSERT_EQ(mkfifo((testenv::DriveC() + "/Lumora/Pipe.vex").c_str(), 0600), 0);
+  for (const char* named : {"C:\\Lumora\\NoSuch.vex", "C:\\Lumora\\Folder.vex", "", "C:\\Lumora\\Empty.vex",
+                            "C:\\Lumora\\Random.vex", "C:\\Lumora\\Utf16Bom.vex", "C:\\Lumora\\Utf16.vex",
+                            "C:\\Lumora\\Line.vex", "C:\\Lumora\\System.vex", "C:\\Lumora\\Pipe.vex"}) {
     SCOPED_TRACE(named);
     DeleteFileA(kDefaultIni);
     Write("USER", "SavePrefix", "Mine_");
@@ -393,6 +421,37 @@ TEST_F(VexDocSettings, UnreadableSettingFileLeavesUserToTheIni) {
     EXPECT_EQ(Read("USER", "FileFormat"), "0");
     EXPECT_EQ(Read("USER", "LongExposureTime"), "100");
     EXPECT_EQ(GetFileAttributesA("C:\\Lumora\\NoSuch.vex"), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
+// A USER section is what makes a setting file, however little it holds: a header alone, or
+// one of any case after other sections (an empty one among them), gives the keys it lacks
+// their defaults, as a missing key always does.
+TEST_F(VexDocSettings, SettingFileWithUserButFewKeysGivesTheRestTheirDefaults) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* prefix;
+  } cases[] = {
+      {"Header.vex", "[USER]\n", "Img_"},
+      {"Later.vex", "; lab\n[]\n[SYSTEM]\nSaveQuality=9\n[user]\nSavePrefix=Lab_\n", "Lab_"},
+      {"Bom.vex", "\xEF\xBB\xBF[USER]\r\nSavePrefix=Lab_\r\n", "Lab_"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("USER", "SavePrefix", "Mine_");
+    Write("USER", "LongExposureTime", "100");
+    Write("SYSTEM", "SaveQuality", "3");
+    WriteBytes(c.name, c.text);
+    auto& src = TheSettingSources();
+    src.hasSettingFile = 1;
+    src.settingFilePath = CString("C:\\Lumora\\") + c.name;
+    CVexDoc doc;
+    EXPECT_EQ(doc.IsSettingFileUnread(), 0);
+    EXPECT_EQ(doc.GetCurrentSettingFile(), src.settingFilePath);
+    EXPECT_STREQ(doc.m_szSavePrefix, c.prefix);
+    EXPECT_EQ(doc.m_nLongExposureTime, 1u);  // the default, not the INI file's 100
+    EXPECT_EQ(doc.m_nSaveQuality, 3);         // SYSTEM still comes from the INI file
   }
 }
 

@@ -201,39 +201,56 @@ TEST_F(FlowControl, NoiseCutRunsOnlyForLongExposures) {
   }
 }
 
-TEST_F(FlowControl, SaveMovesTheStateEvenWhenItFails) {
+// Only a written file makes the picture saved; one that was not keeps its state and its
+// title, the "*" of an unsaved picture and the name it had included.
+TEST_F(FlowControl, SaveMovesTheStateOnlyWhenTheFileIsWritten) {
   flow.BuildFlows();
   const struct {
     SHORT before, after;
     SHORT result;
-  } cases[] = {{1, 2, 0}, {2, 2, 1}, {3, 4, 0}, {4, 4, 1}, {0, 0, 1}};
+  } cases[] = {{1, 1, 0}, {1, 2, 1}, {2, 2, 0}, {2, 2, 1}, {3, 3, 0}, {3, 4, 1}, {4, 4, 1}, {0, 0, 1}};
+  doc->SetLoadPath("C:\\Image\\opened.tif");
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + (c.result ? " written" : " not written"));
+    doc->SetNextSavePath("C:\\Image\\former.tif");
     doc->UpdateImageStatus(c.before, 0);
+    const CString title = doc->GetTitleText();
+    doc->SetNextSavePath("C:\\Image\\full_disk.tif");  // what the save is asked for
     saver.result = c.result;
     EXPECT_EQ(flow.RunSaveFlow(), c.result);
-    EXPECT_EQ(doc->GetImageState(), c.after) << c.before;
+    EXPECT_EQ(doc->GetImageState(), c.after);
     EXPECT_EQ(doc->IsShotDone(), c.result);
+    if (c.result == 0) { EXPECT_EQ(doc->GetTitleText(), title); }
+    const bool namesTheNewFile = std::string(doc->GetTitleText()).find("    [C:\\Image\\full_disk.tif]") != std::string::npos;
+    EXPECT_EQ(namesTheNewFile, c.result == 1 && c.before != 0);
   }
   EXPECT_FALSE(saving.frames.empty());  // the indicator turned while the file was written
   EXPECT_EQ(saving.frames.front(), 0);
 }
 
+// The time-lapse's shots: the picture is unsaved while its file is written, and saved after
+// it only when the file was written.
 TEST_F(FlowControl, DirectModeRunsWithoutProgressAndMarksTheSave) {
   doc->SetAutoSave(1);
   doc->SetDirectMode(1);
   flow.BuildFlows();
-  doc->UpdateImageStatus(0, 0);
-  SHORT during = -1;
-  saver.onOutput = [&](SHORT) {
-    during = doc->GetImageState();
-    return SHORT{1};
-  };
-  ASSERT_EQ(flow.RunFlow(CVexFlowControl::kShoot), 1);
-  EXPECT_EQ(Join(log), "0:2 300:2 302:2");
-  EXPECT_TRUE(progress.begun.empty());
-  EXPECT_TRUE(saving.frames.empty());
-  EXPECT_EQ(during, 1);
-  EXPECT_EQ(doc->GetImageState(), 2);
+  for (SHORT written : {SHORT{1}, SHORT{0}}) {
+    SCOPED_TRACE(written);
+    log.clear();
+    doc->UpdateImageStatus(0, 0);
+    SHORT during = -1;
+    saver.onOutput = [&](SHORT) {
+      during = doc->GetImageState();
+      return written;
+    };
+    EXPECT_EQ(flow.RunFlow(CVexFlowControl::kShoot), written);
+    EXPECT_EQ(Join(log), "0:2 300:2 302:2");
+    EXPECT_TRUE(progress.begun.empty());
+    EXPECT_TRUE(saving.frames.empty());
+    EXPECT_EQ(during, 1);
+    EXPECT_EQ(doc->GetImageState(), written ? 2 : 1);
+    EXPECT_EQ(std::string(doc->GetTitleText()).find("  * ["), written ? std::string::npos : 14u);
+  }
 }
 
 TEST_F(FlowControl, ResizeMarksTheImageResized) {

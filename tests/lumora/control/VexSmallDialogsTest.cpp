@@ -12,7 +12,11 @@
 #include "control/VexOverlaySelect.h"
 #include "control/VexPrintNowDlg.h"
 #include "control/VexThumbnailMakeDlg.h"
+#include "user/Driver.h"
+#include "user/Input.h"
 #include "user/Responder.h"
+#include "VirtualClock.h"
+#include "WindowShot.h"
 
 namespace {
 
@@ -204,10 +208,76 @@ TEST_F(VexSmallDialogs, PrintProgressForwardsEveryCancelAndStays) {
   DestroyWindow(main);
 }
 
-// Its picture is taken as the rebuild shows it (ThumbnailRebuildTest).
+// While it shows, the window holds the mouse capture, so every press comes to it: a press and
+// release over Cancel is Cancel's click (the button pushed while the mouse is down over it),
+// and a quick second one is another; a press let go elsewhere, and presses anywhere else, do
+// nothing. The presses enter as the screen's input does.
+TEST_F(VexSmallDialogs, PrintProgressTakesAClickOnCancelWhileItHoldsTheMouse) {
+  const testenv::VirtualClock clock;  // two presses are a double click however busy the machine
+  HWND owner = CancelCounter::Make();
+  HWND main = CancelCounter::Make();
+  auto dlg = std::make_unique<CVexPrintNowDlg>(CWnd::FromHandle(main), CWnd::FromHandle(owner));
+  ASSERT_TRUE(IsWindow(dlg->m_hWnd));
+  dlg->BeginCapture();
+  dlg->ShowWindow(SW_SHOW);
+  const auto centre = [](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  RECT cancel, window;
+  GetWindowRect(dlg->m_cancelButton.m_hWnd, &cancel);
+  GetWindowRect(dlg->m_hWnd, &window);
+  const POINT onCancel = centre(dlg->m_cancelButton.m_hWnd);
+  const POINT cancelCorner{cancel.right - 1, cancel.bottom - 1};
+  const POINT besideCancel{cancel.right + 2, onCancel.y};
+  const POINT onPageText = centre(GetDlgItem(dlg->m_hWnd, 1112));
+  const POINT outside{window.right + 40, window.bottom + 40};
+  struct Case {
+    const char* what;
+    POINT press, release;
+    int clicks, cancels;
+  } cases[] = {
+      {"a click on Cancel", onCancel, onCancel, 1, 1},
+      {"a double click on Cancel", onCancel, cancelCorner, 2, 2},
+      {"a press on Cancel let go beside it", onCancel, besideCancel, 1, 0},
+      {"a press beside Cancel let go on it", besideCancel, onCancel, 1, 0},
+      {"a click on the window's text", onPageText, onPageText, 1, 0},
+      {"a click outside the window", outside, outside, 1, 0},
+  };
+  const auto pushed = [&] { return (dlg->m_cancelButton.GetState() & BST_PUSHED) != 0; };
+  const auto over = [&](POINT p) { return PtInRect(&cancel, p) != FALSE; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CancelCounter::cancels = 0;
+    for (int i = 0; i < c.clicks; ++i) {
+      plat::user::driver::MoveTo(c.press.x, c.press.y);
+      plat::user::input::MouseButton(0, true);
+      plat::user::driver::WaitIdle();
+      EXPECT_EQ(pushed(), over(c.press));
+      plat::user::driver::MoveTo(c.release.x, c.release.y);
+      plat::user::driver::WaitIdle();
+      EXPECT_EQ(pushed(), over(c.press) && over(c.release));
+      plat::user::input::MouseButton(0, false);
+      plat::user::driver::WaitIdle();
+      EXPECT_FALSE(pushed());
+    }
+    EXPECT_EQ(CancelCounter::cancels, c.cancels);
+    EXPECT_EQ(GetCapture(), dlg->m_hWnd) << "the window keeps the mouse";
+  }
+  dlg->EndCapture(nullptr);
+  dlg->DestroyWindow();
+  DestroyWindow(owner);
+  DestroyWindow(main);
+}
+
+// Its picture is taken as the rebuild shows it (ThumbnailRebuildTest). Return and Esc end
+// nothing, and a close asked of it (Alt+F4, the desktop's) is its owner's, the main window's.
 TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {
+  HWND main = CancelCounter::Make();
+  CancelCounter::closed.clear();
   auto dlg = std::make_unique<CVexThumbnailMakeDlg>();
-  ASSERT_TRUE(dlg->Create(CVexThumbnailMakeDlg::IDD));
+  ASSERT_TRUE(dlg->Create(CVexThumbnailMakeDlg::IDD, CWnd::FromHandle(main)));
   const LONG style = GetWindowLongA(dlg->m_hWnd, GWL_STYLE);
   EXPECT_FALSE(style & WS_SYSMENU);
   EXPECT_TRUE(style & WS_CAPTION);
@@ -223,9 +293,14 @@ TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {
   dlg->m_progress.SetPos(3);
   EXPECT_EQ(dlg->m_progress.GetPos(), 3);
   dlg->ShowWindow(SW_SHOW);
-  dlg->SendMessage(WM_CLOSE);  // nothing to close it with; the owner destroys it
-  EXPECT_TRUE(IsWindow(dlg->m_hWnd));
+  for (const UINT id : {IDOK, IDCANCEL}) dlg->SendMessage(WM_COMMAND, id);
+  dlg->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(IsWindow(dlg->m_hWnd)) << "the owner destroys it";
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(CancelCounter::closed, std::vector<HWND>{main});
   dlg->DestroyWindow();
+  DestroyWindow(main);
 }
 
 }  // namespace

@@ -23,11 +23,7 @@ class ControlPanelInput : public SettingsSheetRig {
   void StartInput() {
     StartSheet();
     ASSERT_FALSE(HasFatalFailure());
-    // The start-up splash lies over the panel for its first seconds.
-    CRect r;
-    panel->GetWindowRect(&r);
-    const POINT centre = r.CenterPoint();
-    ASSERT_TRUE(PumpUntil([&] { return ::GetAncestor(::WindowFromPoint(centre), GA_ROOT) == frame->m_hWnd; }, 30));
+    ASSERT_TRUE(SplashGone(panel));
   }
   // A click where the user sees the control: near its left end (a radio's or check box's
   // box, an edit's first character), half way down.

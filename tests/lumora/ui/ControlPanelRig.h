@@ -50,6 +50,14 @@ class ControlPanelRig : public FrameRig {
     events.reset();
     FrameRig::TearDown();
   }
+  // Until the start-up splash, which lies over the window for its first seconds, has gone
+  // from over the middle of `wnd` (the main window when none is named).
+  bool SplashGone(CWnd* wnd = nullptr) {
+    CRect r;
+    (wnd ? wnd : frame)->GetWindowRect(&r);
+    const POINT centre = r.CenterPoint();
+    return PumpUntil([&] { return ::GetAncestor(::WindowFromPoint(centre), GA_ROOT) == frame->m_hWnd; }, 30);
+  }
   std::string ItemText(int id) const {
     char text[128] = {};
     GetDlgItemTextA(panel->m_hWnd, id, text, sizeof text);

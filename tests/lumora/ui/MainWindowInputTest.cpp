@@ -57,11 +57,7 @@ class MainWindowInput : public ControlPanelRig {
   void StartWindow() {
     StartPanel();
     ASSERT_FALSE(HasFatalFailure());
-    // The start-up splash lies over the window for its first seconds.
-    CRect r;
-    frame->GetWindowRect(&r);
-    const POINT centre = r.CenterPoint();
-    ASSERT_TRUE(PumpUntil([&] { return ::GetAncestor(::WindowFromPoint(centre), GA_ROOT) == frame->m_hWnd; }, 30));
+    ASSERT_TRUE(SplashGone());
   }
   void ClickOn(HWND window) {
     CRect r;

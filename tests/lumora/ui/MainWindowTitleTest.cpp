@@ -36,11 +36,7 @@ class MainWindowTitle : public ControlPanelRig {
   void StartWith(const char* commandLine) {
     StartPanel(commandLine);
     ASSERT_FALSE(HasFatalFailure());
-    // The start-up splash lies over the window for its first seconds.
-    CRect r;
-    frame->GetWindowRect(&r);
-    const POINT centre = r.CenterPoint();
-    ASSERT_TRUE(PumpUntil([&] { return ::GetAncestor(::WindowFromPoint(centre), GA_ROOT) == frame->m_hWnd; }, 30));
+    ASSERT_TRUE(SplashGone());
   }
   std::string Title() const {
     char text[512] = {};

@@ -79,11 +79,7 @@ class ToolsMenu : public ControlPanelRig {
     ClearUserTools(&tools);
     StartPanel((std::string("/i ") + kIni).c_str());
     ASSERT_FALSE(HasFatalFailure());
-    // The start-up splash lies over the window for its first seconds.
-    CRect r;
-    frame->GetWindowRect(&r);
-    const POINT centre = r.CenterPoint();
-    ASSERT_TRUE(PumpUntil([&] { return ::GetAncestor(::WindowFromPoint(centre), GA_ROOT) == frame->m_hWnd; }, 30));
+    ASSERT_TRUE(SplashGone());
   }
   void TearDown() override {
     if (frame) ClearUserTools(&frame->UserTools());

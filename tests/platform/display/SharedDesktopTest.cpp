@@ -1,7 +1,9 @@
 // The desktop that processes on one X display share: another process's top-level windows
 // found by the walk over the desktop's children, read, asked to show and come forward, and
-// raised; this process's own windows published on its X window and doing what others ask.
+// raised; this process's own windows published on its X window and doing what others ask,
+// and taking the keyboard back when clicked where no window manager gives it.
 // Another process is played by a window this test makes on the X server itself.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -200,6 +202,12 @@ class XClient {
     free(t);
     return std::vector<xcb_window_t>(out.rbegin(), out.rend());
   }
+  // Gives `w` the keyboard focus as a client does on a display without a window manager:
+  // when `w` goes, the focus goes to nobody.
+  void GiveFocus(xcb_window_t w) {
+    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_NONE, w, XCB_CURRENT_TIME);
+    Sync();
+  }
   xcb_window_t Focus() {
     auto* f = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
     const xcb_window_t w = f ? f->focus : 0;
@@ -345,6 +353,36 @@ TEST_F(SharedDesktop, ThisProcessPublishesItsWindowsAndDoesWhatIsAsked) {
     plat::user::driver::WaitIdle();
   }
   EXPECT_FALSE(IsIconic(main));
+  DestroyWindow(main);
+}
+
+// No window manager runs on this server: another client's window takes the keyboard focus
+// and goes, and the focus goes with it, to nobody. A button pressed in this process's X
+// window takes the focus back there.
+TEST_F(SharedDesktop, AClickTakesTheKeyboardBackWhereNoWindowManagerGivesIt) {
+  HWND main = TopLevel("main");
+  plat::user::driver::WaitIdle();
+  const uint32_t xwindow = plat::display::Screen::Get().DesktopWindow();
+  ASSERT_NE(xwindow, 0u) << "the process's screen is shown on X";
+  XClient& x = *client_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!x.Viewable(xwindow) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(x.Viewable(xwindow));
+  const xcb_window_t other = x.MakeWindow(10, 10);
+  x.GiveFocus(other);
+  x.Destroy(other);
+  ASSERT_EQ(x.Focus(), static_cast<xcb_window_t>(XCB_NONE));
+
+  // A click as the server hands it to SDL, at (5, 5) of the window.
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event click{};
+    click.button = SDL_MouseButtonEvent{type, 0, 0, 0, SDL_BUTTON_LEFT, 0, 1, 0, 5, 5};
+    SDL_PushEvent(&click);
+  }
+  while (x.Focus() != xwindow && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(x.Focus(), xwindow);
   DestroyWindow(main);
 }
 

@@ -152,6 +152,10 @@ TEST_F(FullScreen, ShowImageFromAnotherThreadDoesNotWaitForThisOne) {
   Pump();
 }
 
+// The keys and clicks that close the view, and only those, whichever loop passes them: the
+// application's, which lets the windows look at them first, as they reach the control under the
+// mouse or with the focus; or one that passes them on without that look (a message box's, a
+// handler's pump), as they reach the view itself, which has the focus and the mouse.
 TEST_F(FullScreen, ClosesOnItsKeysAndClicksOnly) {
   PutPicture(2, 320, 240, [](int x, int y, BYTE* p) { p[0] = BYTE(x), p[1] = BYTE(y), p[2] = 90; });
   ASSERT_EQ(viewer->ShowImage(2), 1);
@@ -168,15 +172,25 @@ TEST_F(FullScreen, ClosesOnItsKeysAndClicksOnly) {
       {"Home", WM_KEYDOWN, VK_HOME, false},       {"F1", WM_KEYDOWN, VK_F1, false},
       {"middle click", WM_MBUTTONDOWN, MK_MBUTTON, false}, {"Enter released", WM_KEYUP, VK_RETURN, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Enter();
-    ASSERT_TRUE(viewer->IsWindowVisible());
-    // As a user's input arrives: at the control under the mouse or with the focus.
-    ::PostMessageA(viewer->GetImagingControl()->m_hWnd, c.message, c.wParam, MAKELPARAM(10, 10));
-    PumpAsTheApplication();
-    EXPECT_EQ(viewer->IsWindowVisible() == FALSE, c.closes);
-    viewer->ShowWindow(SW_HIDE);
+  for (const bool application : {true, false}) {
+    SCOPED_TRACE(application ? "the application's loop" : "a loop that passes them on");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Enter();
+      ASSERT_TRUE(viewer->IsWindowVisible());
+      ::PostMessageA(application ? viewer->GetImagingControl()->m_hWnd : viewer->m_hWnd, c.message, c.wParam,
+                     MAKELPARAM(10, 10));
+      if (application) {
+        PumpAsTheApplication();
+      } else {
+        for (MSG msg; ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) {
+          ::TranslateMessage(&msg);
+          ::DispatchMessageA(&msg);
+        }
+      }
+      EXPECT_EQ(viewer->IsWindowVisible() == FALSE, c.closes);
+      viewer->ShowWindow(SW_HIDE);
+    }
   }
 }
 

@@ -1,12 +1,14 @@
 // The printer output on the built-in PDF printer: pages of listed pictures, cells and
 // their captions, the current picture without a dialog, preview then print at full
-// resolution, refusals, the progress window and its Cancel, both caption lines whole on
+// resolution, refusals, the progress window and its Cancel (a click or Esc ending the job at
+// the picture being drawn), both caption lines whole on
 // every paper either way, the preview laid out as the printed page, and screenshots of the
 // progress window and of a four-a-page preview with captions.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "AfxPrintIds.h"
@@ -23,6 +25,7 @@
 #include "print/Papers.h"
 #include "print/PrinterTarget.h"
 #include "print/Printers.h"
+#include "user/Input.h"
 
 namespace {
 
@@ -35,10 +38,33 @@ std::string ItemText(HWND dialog, int id) {
   return text;
 }
 
+enum class CancelBy { kClick, kEscape };
+
+// The operator's cancel of the running job, entering as the screen's input does: a click on
+// the centre of the progress window's Cancel, or Esc.
+void CancelAsTheOperator(CVexPrintNowDlg* progress, CancelBy by) {
+  if (by == CancelBy::kEscape) {
+    plat::user::input::Key(VK_ESCAPE, true);
+    plat::user::input::Key(VK_ESCAPE, false);
+    return;
+  }
+  CRect cancel;
+  progress->m_cancelButton.GetWindowRect(&cancel);
+  plat::user::input::MouseMove(cancel.CenterPoint().x, cancel.CenterPoint().y);
+  plat::user::input::MouseButton(0, true);
+  plat::user::input::MouseButton(0, false);
+}
+
 // The printer output, noting what its progress window shows on each page and pressing
-// its Cancel on a chosen page, as the operator would.
+// its Cancel on a chosen page, as the operator would; or cancelling as the operator does, a
+// while into the job's first page (on the rig's virtual clock, which the printer's wait
+// before each picture moves on).
 class WatchedPrinter : public CVexPrinterOutput {
  public:
+  struct PlannedCancel {
+    CancelBy by;
+    UINT afterMs;
+  };
   void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
     if (CVexPrintNowDlg* progress = GetProgressDialog()) {
       HWND d = progress->m_hWnd;
@@ -46,6 +72,10 @@ class WatchedPrinter : public CVexPrinterOutput {
                      "|" + ItemText(d, IDCANCEL));
       if (shots && pInfo->m_nCurPage == 1) shots->Shoot(d, "progress-print.png");
       if (pInfo->m_nCurPage == cancelAtPage) ::SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+      if (plannedCancel && pInfo->m_nCurPage == 1) {
+        s_cancelling = this;
+        ::SetTimer(nullptr, 0, plannedCancel->afterMs, &CancelNow);
+      }
     }
     // A grey page shows the white boxes text is drawn in.
     if (greyPage) {
@@ -58,8 +88,17 @@ class WatchedPrinter : public CVexPrinterOutput {
   static constexpr COLORREF kGrey = RGB(128, 128, 128);
   std::vector<std::string> seen;
   UINT cancelAtPage = 0;
+  std::optional<PlannedCancel> plannedCancel;
   bool greyPage = false;
   const testenv::WindowShots* shots = nullptr;  // takes the window's picture on the first page
+
+ private:
+  static void CALLBACK CancelNow(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    if (CVexPrintNowDlg* progress = s_cancelling->GetProgressDialog())
+      CancelAsTheOperator(progress, s_cancelling->plannedCancel->by);
+  }
+  static inline WatchedPrinter* s_cancelling = nullptr;
 };
 
 class PrinterOutput : public displayrig::DisplayRig {
@@ -563,6 +602,65 @@ TEST_F(PrinterOutput, ProgressWindowShowsThePrintAndItsCancelEndsIt) {
   EXPECT_EQ(printer->seen[1], "印刷中|Specimen|Lumora PDF|Page 2 of 3|ｷｬﾝｾﾙ");
   EXPECT_EQ(printer->GetProgressDialog(), nullptr) << "closed with the job";
   EXPECT_EQ(mainFrame->IsDirectClose(), 0);
+  for (const auto& shown : responder::History()) EXPECT_FALSE(shown.messageBox) << shown.text;
+}
+
+// A click on the progress window's Cancel (which holds the mouse while it shows) or Esc while
+// a job draws its pictures ends the job at the picture being drawn, not at the page's end:
+// nothing is printed (no PDF and no part of one in the printer's folder), the window and the
+// mouse are given back, and the next print prints.
+TEST_F(PrinterOutput, CancelEndsTheJobAtThePictureBeingDrawn) {
+  ListPictures("C:\\cancel", 6);
+  doc->SetPrintLayoutType(6);
+  doc->SetPrintLayoutTitle(0);
+  printer->SetShowSetup(0);
+  PutFlat(2, 640, 480, 0, 0, 0);
+  const auto printerFolder = [] {
+    std::vector<std::string> names;
+    std::error_code none;
+    for (const auto& entry : fs::directory_iterator(plat::print::PdfFolder(), none))
+      names.push_back(entry.path().string());
+    return names;
+  };
+  struct Case {
+    const char* what;
+    int type;
+    CancelBy by;
+    UINT afterMs;  // into the first page: the printer waits a second before each picture
+    int drawn;
+  } cases[] = {
+      {"Layout Print, a click during the third picture", CVexPrinterOutput::kPrintList, CancelBy::kClick, 2500, 2},
+      {"Layout Print, Esc during the fifth picture", CVexPrinterOutput::kPrintList, CancelBy::kEscape, 4500, 4},
+      {"Print of the shown picture, a click", CVexPrinterOutput::kPrintCurrent, CancelBy::kClick, 500, 0},
+      {"Print of the shown picture, Esc", CVexPrinterOutput::kPrintCurrent, CancelBy::kEscape, 500, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = PrintedPdf();
+    const auto folderBefore = printerFolder();
+    printer->plannedCancel = WatchedPrinter::PlannedCancel{c.by, c.afterMs};
+    plat::faults::Arm("imaging.RenderToDC", 1, 1 << 30, 1);  // counts the pictures drawn
+    if (c.type == CVexPrinterOutput::kPrintList) {
+      AnswerPrintDialog();
+      printer->Print(c.type);
+    } else {
+      printer->SetPrintType(c.type);
+      EXPECT_EQ(printer->Output(2), 1);
+    }
+    EXPECT_EQ(plat::faults::Hits("imaging.RenderToDC"), c.drawn);
+    plat::faults::Disarm("imaging.RenderToDC");
+    EXPECT_EQ(PrintedPdf(), before) << "nothing printed";
+    EXPECT_EQ(printerFolder(), folderBefore);
+    EXPECT_EQ(printer->GetProgressDialog(), nullptr);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_TRUE(mainFrame->IsWindowEnabled());
+    EXPECT_EQ(mainFrame->IsDirectClose(), 0);
+  }
+  printer->plannedCancel.reset();
+  const std::string printed = PrintListed();
+  ASSERT_FALSE(printed.empty()) << "the print after the cancels prints";
+  if (!printing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  EXPECT_EQ(printing::PdfPageCount(printed), 1);
   for (const auto& shown : responder::History()) EXPECT_FALSE(shown.messageBox) << shown.text;
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DrivePath.h"
 #include "Faults.h"
@@ -97,6 +99,29 @@ TEST(Printing, AbortedJobsWriteNothing) {
   }
   DeleteDC(dc);
   EXPECT_EQ(countPdfs(), before);
+}
+
+// QueryAbort asks the DC's abort procedure, with the DC and no error, whether the job goes on;
+// a printer DC without one, and a DC that is no printer's, go on.
+TEST(Printing, QueryAbortAsksTheAbortProcedure) {
+  static std::vector<std::pair<HDC, int>> asked;
+  static BOOL answer = TRUE;
+  const ABORTPROC procedure = [](HDC dc, int error) -> BOOL {
+    asked.emplace_back(dc, error);
+    return answer;
+  };
+  HDC printer = CreateDCA(nullptr, "Lumora PDF", nullptr, nullptr);
+  ASSERT_NE(printer, nullptr);
+  EXPECT_TRUE(QueryAbort(printer, 0));
+  SetAbortProc(printer, procedure);
+  EXPECT_TRUE(QueryAbort(printer, 0));
+  answer = FALSE;
+  EXPECT_FALSE(QueryAbort(printer, 0));
+  EXPECT_EQ(asked, (std::vector<std::pair<HDC, int>>{{printer, 0}, {printer, 0}}));
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_TRUE(QueryAbort(memory, 0));
+  DeleteDC(memory);
+  DeleteDC(printer);
 }
 
 TEST(Printing, OutputCanBeNamedAsAWindowsPath) {

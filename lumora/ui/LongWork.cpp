@@ -27,7 +27,7 @@ bool CLongWork::Step() {
   frame_->PumpPending();
   // A window the pointer crossed meanwhile set its own cursor.
   wait_.Restore();
-  return !frame_->IsClosing();
+  return !frame_->CloseWaiting();
 }
 
 bool CLongWork::Wait(DWORD millis) {
@@ -44,4 +44,4 @@ bool CLongWork::Wait(DWORD millis) {
   }
 }
 
-bool CLongWork::Cut() const { return frame_ && frame_->IsClosing(); }
+bool CLongWork::Cut() const { return frame_ && frame_->CloseWaiting(); }

@@ -581,11 +581,17 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
 // ---- shut-down
 
 void CMainFrame::OnClose() {
-  // While printing, a close in the preview ends the preview. A print job keeps the frame
-  // disabled while its loop pumps messages with the printer output on the stack: a close
-  // met then waits for the job's end, as one met during an operation does.
-  const bool printJob = m_bPrinting && !IsWindowEnabled();
+  // A print job's loop pumps messages with the printer output on the stack: a close met then
+  // waits for the job's end, as one met during an operation does.
+  // A close in the preview ends the preview; one met while an operation pumps in the middle of
+  // the preview (its page drawn, live view restarting) ends it once the operation is done, and
+  // is no close of the program meanwhile.
+  const bool printJob = m_bPrinting && plat::afx::PrintJobRuns();
   if (m_bPrinting && !printJob) {
+    if (m_nOperationDepth > 0) {
+      m_bPreviewClosePending = 1;
+      return;
+    }
     CFrameWnd::OnClose();
     return;
   }
@@ -712,6 +718,10 @@ BOOL CMainFrame::DeferWhileBusy(HWND target, UINT id) {
 
 void CMainFrame::PostWhatWaited() {
   if (m_bBusy || m_nOperationDepth > 0) return;
+  if (m_bPreviewClosePending && GetSafeHwnd()) {
+    m_bPreviewClosePending = 0;
+    PostMessage(WM_CLOSE);
+  }
   PostPendingClose();
   const auto commands = std::exchange(m_deferredCommands, {});
   if (IsClosing()) return;

@@ -116,6 +116,9 @@ class CMainFrame : public CFrameWnd {
   // A close is asked for (waiting for an operation to end) or under way: nothing new
   // starts, and what runs is being stopped.
   BOOL IsClosing() const { return m_bClosing || m_bClosePending; }
+  // A close waits for the work in progress: the program's, or the one that ends the preview
+  // it runs in.
+  BOOL CloseWaiting() const { return IsClosing() || m_bPreviewClosePending; }
   // An operation pumps messages (live view stopped or restarting for a broadcast, a save).
   BOOL IsInOperation() const { return m_nOperationDepth > 0; }
   // A command given meanwhile, or while the frame is busy (a capture while live view
@@ -438,6 +441,7 @@ class CMainFrame : public CFrameWnd {
   int m_nOperationDepth = 0;
   int m_bClosePending = 0;
   int m_bClosePosted = 0;  // the pending close's WM_CLOSE is in the queue
+  int m_bPreviewClosePending = 0;  // a close of the preview waits for an operation in it to end
   std::vector<std::pair<HWND, UINT>> m_deferredCommands;
   int m_bQuitTaken = 0;
   int m_nQuitCode = 0;

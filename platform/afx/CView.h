@@ -57,4 +57,6 @@ namespace plat::afx {
 // loop, which pumps messages with the view on the stack: TRUE, and the frame is sent it again
 // once the job has ended. FALSE when no such job runs.
 BOOL KeepCloseWhilePrinting(HWND frame);
+// TRUE while a print job's loop runs on this thread (a preview is none).
+BOOL PrintJobRuns();
 }  // namespace plat::afx

@@ -78,6 +78,8 @@ BOOL plat::afx::KeepCloseWhilePrinting(HWND frame) {
   return TRUE;
 }
 
+BOOL plat::afx::PrintJobRuns() { return t_job != nullptr; }
+
 void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
   if (pInfo) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
 }

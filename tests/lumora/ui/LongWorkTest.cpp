@@ -198,7 +198,7 @@ TEST_F(LongWork, ADeletionOfAllClosedHalfWayTakesEachPictureWithItsThumbnail) {
 
 // Layout Preview of three ticked pictures, a second a picture; the close comes while the
 // second picture is loaded. The page is left after it, the close ends the preview (the
-// desktop's close of a preview ends only the preview), and the program goes on.
+// desktop's close of a preview ends only the preview), and the program goes on with live view.
 TEST_F(LongWork, APreviewPageGivesWayToACloseBeforeItsNextPicture) {
   const std::string folder = "C:\\Frame\\laid";
   fs::remove_all(Native(folder));
@@ -227,6 +227,8 @@ TEST_F(LongWork, APreviewPageGivesWayToACloseBeforeItsNextPicture) {
   EXPECT_EQ(plat::faults::Hits("imaging.LoadFile"), 2) << "the third picture is not loaded";
   EXPECT_TRUE(IsWindow(main_));
   EXPECT_TRUE(frame->IsWindowEnabled());
+  EXPECT_FALSE(frame->IsClosing()) << "the close was the preview's";
+  EXPECT_TRUE(PumpUntil([this] { return frame->IsLiveRunning() == 1; })) << "live view goes on";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "AfxPrintIds.h"
 #include "choosers/StockDialogIds.h"
@@ -137,6 +138,20 @@ CRect CPreviewView::GetPageRect() const {
 BOOL CPreviewView::OnEraseBkgnd(CDC*) { return TRUE; }  // OnDraw covers everything
 
 void CPreviewView::OnDraw(CDC* pDC) {
+  // A view that takes long over its page lets messages through meanwhile (the wait cursor,
+  // a close): a paint of the preview among them is not a page started over inside the one
+  // being drawn, on the same page DC, but one more once that is done.
+  if (m_bDrawing) {
+    m_bDrawAgain = true;
+    return;
+  }
+  m_bDrawing = true;
+  DrawPage(pDC);
+  m_bDrawing = false;
+  if (std::exchange(m_bDrawAgain, false) && m_hWnd) Invalidate(FALSE);
+}
+
+void CPreviewView::DrawPage(CDC* pDC) {
   CRect client;
   GetClientRect(&client);
   HBRUSH grey = ::CreateSolidBrush(::GetSysColor(COLOR_APPWORKSPACE));

@@ -40,6 +40,7 @@ class CPreviewView : public CView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void DrawPage(CDC* pDC);
   void ShowPage(UINT nPage);
   void UpdateBar();
 
@@ -51,5 +52,7 @@ class CPreviewView : public CView {
   UINT m_nCurrentPage = 1;
   HWND m_hBar = nullptr;
   HWND m_hOrigPane = nullptr;      // the frame's pane, renumbered while the preview has its place
+  bool m_bDrawing = false;         // a page is being drawn (its view may let messages through)
+  bool m_bDrawAgain = false;       // a paint met meanwhile, to be done once the page is
   std::vector<HWND> m_hidden;      // the frame's children hidden for the preview
 };

@@ -63,6 +63,27 @@ class Preview : public PrintFixture {
   }
 };
 
+// A view that takes long over a page lets messages through while it draws it; the preview's
+// own paint among them (the preview invalidated meanwhile) is never a page begun inside the
+// one being drawn, on the same page: it comes once that page is done.
+TEST_F(Preview, APaintMetWhileAPageIsDrawnComesAfterIt) {
+  CPreviewView* preview = Start();
+  ASSERT_NE(preview, nullptr);
+  view->calls.clear();
+  view->whileDrawingAPreviewPage = [preview] {
+    preview->Invalidate(FALSE);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+  };
+  Paint(preview);
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+  EXPECT_EQ(view->deepest, 1) << "no page drawn inside another";
+  EXPECT_EQ(view->calls, (Calls{"preview 1", "preview 1"})) << "the paint met comes after";
+  EXPECT_TRUE(SquareOnScreen(preview, 1));
+  Command(preview, AFX_ID_PREVIEW_CLOSE);
+}
+
 TEST_F(Preview, ShowsThePagesOneByOneAndClosesBackToTheView) {
   CPreviewView* preview = Start();
   ASSERT_NE(preview, nullptr);

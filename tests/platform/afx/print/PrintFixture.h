@@ -27,6 +27,9 @@ class CPageView : public CView {
   UINT abandonAtPage = 0;   // abandons the job itself (AbortDoc) while this page prints
   UINT closeAtPage = 0;     // the frame is asked to close (WM_CLOSE) while this page prints
   std::vector<std::string> calls;
+  // Done while a preview page is drawn, once: what a view that takes long over its page does.
+  std::function<void()> whileDrawingAPreviewPage;
+  int drawing = 0, deepest = 0;  // pages being drawn at once
   CRect rectDraw;
   std::string statusDoc, statusPrinter;
   BOOL mainEnabledWhilePrinting = TRUE;
@@ -52,7 +55,12 @@ class CPageView : public CView {
     rectDraw = pInfo->m_rectDraw;
     CRect square = SquareOf(pInfo->m_nCurPage);
     pDC->FillSolidRect(&square, RGB(0, 0, 0));
-    if (pInfo->m_bPreview) return;
+    if (pInfo->m_bPreview) {
+      deepest = std::max(deepest, ++drawing);
+      if (auto act = std::exchange(whileDrawingAPreviewPage, nullptr)) act();
+      --drawing;
+      return;
+    }
     HWND status = static_cast<HWND>(pInfo->m_lpUserData);
     char text[128] = {};
     ::GetDlgItemTextA(status, 202, text, sizeof text);

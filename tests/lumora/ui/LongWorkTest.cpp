@@ -70,8 +70,13 @@ class LongWork : public FrameRig {
     plat::faults::ArmAll(point + "=hold:" + std::to_string(pass - 1) + ":1");
     const HWND main = main_;
     hand_ = std::thread([pipe = holds_ + "/" + point + ".1", main] {
+      // A pass that never comes fails the test's own wait; the hand gives up long after.
+      const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
       int caught = -1;
-      while ((caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) usleep(1000);
+      while ((caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+        if (std::chrono::steady_clock::now() > end) return;
+        usleep(1000);
+      }
       PostMessageA(main, WM_CLOSE, 0, 0);
       close(caught);
     });
@@ -216,8 +221,9 @@ TEST_F(LongWork, APreviewPageGivesWayToACloseBeforeItsNextPicture) {
   doc->SetListFolder((folder + "\\s").c_str());
   ASSERT_EQ(doc->ScanList(), 3);
   for (int i = 0; i < 3; ++i) doc->SetListSelected(1, i, 1);
+  doc->SetPrintLayoutType(6);
   plat::user::responder::Push([](const plat::user::responder::Shown& shown) {
-    SendMessageA(shown.hwnd, WM_COMMAND, IDOK, 0);  // the print type as it is
+    SendMessageA(shown.hwnd, WM_COMMAND, IDOK, 0);  // the print type as it is: six a page
     return 0;
   });
   CloseWhenHeld("imaging.LoadFile", 2);

@@ -162,6 +162,10 @@ bool ScreenInputWaiting() { return EndRequestWaiting() || (g_screenUsed && displ
 
 bool ScreenWasUsed() { return g_screenUsed; }
 
+void LoopTookMessage() {
+  if (g_screenUsed) display::Screen::Get().LoopTookMessage();
+}
+
 void PresentScreen() {
   if (!g_screenUsed) return;
   PublishTopLevelWindows();

@@ -592,7 +592,14 @@ void CMainFrame::OnClose() {
       m_bPreviewClosePending = 1;
       return;
     }
+    // A close that still waited as the preview is closed ends the preview alone too; what it
+    // held back goes on: live view, which does not start while a close waits, and the commands
+    // given meanwhile.
+    const bool waited = m_bClosePending != 0;
+    m_bClosePending = 0;
     CFrameWnd::OnClose();
+    if (waited && m_bLiveOn && !IsLiveRunning()) StartLive();
+    PostWhatWaited();
     return;
   }
   if (m_bClosing) return;

@@ -117,25 +117,38 @@ Screen::~Screen() {
 
 // Pixels drawn stay unshown until a message loop presents them, and a thread that works
 // without returning to its loop would show nothing of what it draws meanwhile (a progress
-// window, a closed menu). What has waited kPresentDelay since it was first drawn is handed
-// on from here. A loop that runs presents well before, so its pictures are handed on whole,
-// never half drawn.
+// window, a closed menu). What has waited kPresentDelay since it was drawn, while no loop
+// took a message, is handed on from here. A loop that runs presents well before, so its
+// pictures are handed on whole as it finishes them, never half drawn (a drag's steps, a
+// paint between its erase and its drawing).
 void Screen::PresentLate() {
+  using Clock = std::chrono::steady_clock;
   std::unique_lock lock(mutex_);
   for (;;) {
     drawn_.wait(lock, [&] { return stopping_ || !IsEmpty(dirty_); });
     if (stopping_) return;
     const auto since = dirtySince_;
-    drawn_.wait_until(lock, since + kPresentDelay, [&] { return stopping_; });
-    if (stopping_) return;
-    // Presented meanwhile, perhaps drawn again since: that drawing has its own moment.
-    if (IsEmpty(dirty_) || dirtySince_ != since) continue;
-    const RECT dirty = dirty_;
-    dirty_ = RECT{0, 0, 0, 0};
-    lock.unlock();
-    backend_->Present(dirty);
-    lock.lock();
+    for (;;) {
+      const Clock::time_point loop{Clock::duration(loopTook_.load())};
+      const auto due = std::min(since + kLongestWait, std::max(since, loop) + kPresentDelay);
+      if (drawn_.wait_until(lock, due, [&] { return stopping_; })) return;
+      // Presented meanwhile, perhaps drawn again since: that drawing has its own moment.
+      if (IsEmpty(dirty_) || dirtySince_ != since) break;
+      const Clock::time_point took{Clock::duration(loopTook_.load())};
+      const auto now = Clock::now();
+      if (now < since + kLongestWait && now < took + kPresentDelay) continue;  // a loop is at work
+      const RECT dirty = dirty_;
+      dirty_ = RECT{0, 0, 0, 0};
+      lock.unlock();
+      backend_->Present(dirty);
+      lock.lock();
+      break;
+    }
   }
+}
+
+void Screen::LoopTookMessage() {
+  loopTook_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 const char* Screen::BackendName() const { return backend_->Name(); }

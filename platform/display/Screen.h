@@ -6,10 +6,11 @@
 // without returning to its loop) a thread of the screen's own hands on a moment after it
 // was drawn.
 #pragma once
-#include <chrono>
-#include <condition_variable>
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,9 +34,11 @@ class Screen {
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 1024;
   // How long drawn pixels wait for a message loop's present before the screen's own thread
-  // hands them on: longer than a loop that runs takes to present, short enough to be seen
-  // at once.
-  static constexpr std::chrono::milliseconds kPresentDelay{40};
+  // hands them on, counted from when they were drawn and from the last message a loop took:
+  // longer than a loop that runs takes to present, short enough to be seen at once. A loop
+  // that takes message after message holds them back kLongestWait at the most.
+  static constexpr std::chrono::milliseconds kPresentDelay{50};
+  static constexpr std::chrono::milliseconds kLongestWait{500};
 
   // The process's screen, made on first use from the settings SCREEN ("1280x1024")
   // and DISPLAY (BackendSetting). A process whose screen cannot be shown ends there, as an
@@ -88,6 +91,9 @@ class Screen {
   // From now on, what was drawn and waits kPresentDelay for a Present is handed on by a
   // thread of the screen's own. Once is enough.
   void StartPresenting();
+  // A message loop has taken a message: it presents when it runs out of them, so the
+  // screen's own thread leaves its pictures to it for a while.
+  void LoopTookMessage();
   // The area drawn since the last Present() (empty when nothing was).
   RECT Dirty() const;
   // The whole picture as the back end shows it, read back from the window (headless: what
@@ -125,6 +131,7 @@ class Screen {
   std::vector<Pixel> pixels_;
   RECT dirty_{0, 0, 0, 0};
   std::chrono::steady_clock::time_point dirtySince_;  // when dirty_ last stopped being empty
+  std::atomic<std::chrono::steady_clock::rep> loopTook_{0};  // when a loop last took a message
   std::condition_variable drawn_;                     // dirty_ stopped being empty, or stopping_
   bool stopping_ = false;
   std::thread presenter_;

@@ -164,6 +164,10 @@ bool ScreenCloseWaiting() { return g_screenUsed && display::Screen::Get().QuitWa
 
 bool ScreenWasUsed() { return g_screenUsed; }
 
+void LoopTookMessage() {
+  if (g_screenUsed) display::Screen::Get().LoopTookMessage();
+}
+
 void PresentScreen() {
   if (!g_screenUsed) return;
   PublishTopLevelWindows();

@@ -23,6 +23,8 @@ void PaintDesktop(const RECT& screenRect);
 // Shows what was drawn since last time; does nothing until windows have drawn on the
 // screen. The message loop calls it when a thread runs out of messages.
 void PresentScreen();
+// Told by a message loop as it takes a message: it presents when it runs out of them.
+void LoopTookMessage();
 // Noted by everything that draws on the screen for windows.
 void ScreenInUse();
 // Feeds what the screen's back end received (mouse, keys, text) into the window manager's

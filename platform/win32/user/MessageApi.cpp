@@ -235,6 +235,7 @@ bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, UINT flags, bool wai
       q->last = m;
       TrackKeyState(*q, m);
       q->handling = true;
+      LoopTookMessage();
     }
     *msg = m;
     return true;

@@ -112,11 +112,8 @@ class CloseAndLongWork : public ProgramOnX, public testing::WithParamInterface<L
   }
   void DeleteAll() {
     Menu(0, "d");
-    const auto question = WaitForDialog("the question of the first picture");
-    ASSERT_TRUE(question);
-    box_ = *question;
-    before_ = Shot();
-    Click(DialogPoint(box_, 87, 47));  // 全て削除
+    ASSERT_NO_FATAL_FAILURE(
+        Answer("the question of the first picture", [&] { Click(DialogPoint(box_, 87, 47)); }));  // 全て削除
   }
   // The box's caption has gone from its place, and the wait cursor shows.
   bool BoxGoneAndWaiting() {
@@ -174,11 +171,7 @@ class CloseAndLongWork : public ProgramOnX, public testing::WithParamInterface<L
   }
   void RetouchOk() {
     Click(POINT{retouch_.left + 808, retouch_.bottom + 503});
-    const auto question = WaitForDialog("the question whether to apply the gamma", retouch_);
-    ASSERT_TRUE(question);
-    box_ = *question;
-    before_ = Shot();
-    Press("Return");
+    ASSERT_NO_FATAL_FAILURE(Answer("the question whether to apply the gamma", [&] { Press("Return"); }, retouch_));
   }
 
   // ---- Layout Preview of 12 ticked pictures, a second a picture (what the printer is given)
@@ -193,16 +186,21 @@ class CloseAndLongWork : public ProgramOnX, public testing::WithParamInterface<L
   }
   void LayoutPreview() {
     Menu(0, "r");
-    const auto layout = WaitForDialog("the print type dialog");
-    ASSERT_TRUE(layout);
-    box_ = *layout;
-    before_ = Shot();
-    Press("Return");
+    ASSERT_NO_FATAL_FAILURE(Answer("the print type dialog", [&] { Press("Return"); }));
   }
 
   void Nothing() {}
 
  protected:
+  // The box that starts the work (over `over`, when it comes over another dialog), its caption
+  // and the screen with it noted, and then `answer` given to it.
+  void Answer(const std::string& what, const std::function<void()>& answer, std::optional<RECT> over = std::nullopt) {
+    const auto box = WaitForDialog(what, over);
+    ASSERT_TRUE(box);
+    box_ = *box;
+    before_ = Shot();
+    answer();
+  }
   // The pointer shows the wait cursor, as its reviewed picture shows it.
   bool WaitCursorShows() {
     const bool shown = WaitUntil([&] { return testenv::ShowsReference(X().Pointer(), "wait-pointer.png"); },

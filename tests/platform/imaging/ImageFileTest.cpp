@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unistd.h>
@@ -87,6 +88,32 @@ std::vector<uint8_t> TiffSized(std::vector<uint8_t> t, uint32_t width, uint32_t 
   }
   return t;
 }
+
+// A little-endian TIFF made by hand: its header, one IFD of `entries` (tag, type, count,
+// value) at offset 8 and room for `bytes` in all; the data is put in place by the caller.
+struct HandMadeTiff {
+  std::vector<uint8_t> t;
+  HandMadeTiff(size_t bytes, const std::vector<std::array<uint32_t, 4>>& entries) : t(bytes, 0) {
+    t[0] = t[1] = 'I';
+    t[2] = 42;
+    Put32(4, 8);
+    Put16(8, uint16_t(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const size_t at = 10 + 12 * i;
+      Put16(at, uint16_t(entries[i][0]));
+      Put16(at + 2, uint16_t(entries[i][1]));
+      Put32(at + 4, entries[i][2]);
+      Put32(at + 8, entries[i][3]);
+    }
+  }
+  void Put16(size_t at, uint16_t v) {
+    t[at] = uint8_t(v);
+    t[at + 1] = uint8_t(v >> 8);
+  }
+  void Put32(size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) t[at + i] = uint8_t(v >> (8 * i));
+  }
+};
 
 }  // namespace
 
@@ -494,32 +521,13 @@ TEST(ImageFileLoad, ReadsOtherBmpDepthsAndTopDownFiles) {
 
 TEST(ImageFileLoad, ReadsPaletteTiffsThroughTheGeneralPath) {
   // 2 x 2, 8-bit palette, uncompressed: black, red / green, blue.
-  std::vector<uint8_t> t(1674, 0);
-  auto put16 = [&](size_t at, uint16_t v) {
-    t[at] = uint8_t(v);
-    t[at + 1] = uint8_t(v >> 8);
-  };
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) t[at + i] = uint8_t(v >> (8 * i));
-  };
-  t[0] = t[1] = 'I';
-  t[2] = 42;
-  put32(4, 8);
-  const size_t cmap = 134, data = cmap + 1536;
-  const uint32_t entries[][4] = {{256, 3, 1, 2},   {257, 3, 1, 2},    {258, 3, 1, 8},     {259, 3, 1, 1},
-                                 {262, 3, 1, 3},   {273, 4, 1, data}, {277, 3, 1, 1},     {278, 3, 1, 2},
-                                 {279, 4, 1, 4},   {320, 3, 768, cmap}};
-  put16(8, 10);
-  for (int i = 0; i < 10; ++i) {
-    const size_t at = 10 + 12 * i;
-    put16(at, uint16_t(entries[i][0]));
-    put16(at + 2, uint16_t(entries[i][1]));
-    put32(at + 4, entries[i][2]);
-    put32(at + 8, entries[i][3]);
-  }
-  put16(cmap + 2 * 1, 0xFFFF);              // red of colour 1
-  put16(cmap + 512 + 2 * 2, 0xFFFF);        // green of colour 2
-  put16(cmap + 1024 + 2 * 3, 0xFFFF);       // blue of colour 3
+  const uint32_t cmap = 134, data = cmap + 1536;
+  HandMadeTiff tiff(1674, {{256, 3, 1, 2}, {257, 3, 1, 2}, {258, 3, 1, 8}, {259, 3, 1, 1}, {262, 3, 1, 3},
+                           {273, 4, 1, data}, {277, 3, 1, 1}, {278, 3, 1, 2}, {279, 4, 1, 4}, {320, 3, 768, cmap}});
+  tiff.Put16(cmap + 2 * 1, 0xFFFF);        // red of colour 1
+  tiff.Put16(cmap + 512 + 2 * 2, 0xFFFF);  // green of colour 2
+  tiff.Put16(cmap + 1024 + 2 * 3, 0xFFFF); // blue of colour 3
+  std::vector<uint8_t>& t = tiff.t;
   t[data] = 0, t[data + 1] = 1, t[data + 2] = 2, t[data + 3] = 3;
   Dib out;
   ASSERT_EQ(tiff::Decode(t.data(), t.size(), &out, nullptr), status::kOk);
@@ -529,7 +537,7 @@ TEST(ImageFileLoad, ReadsPaletteTiffsThroughTheGeneralPath) {
   EXPECT_EQ(out.GetPixel(0, 1), LONG(RGB(0, 255, 0)));
   EXPECT_EQ(out.GetPixel(1, 1), LONG(RGB(0, 0, 255)));
   // The same file claiming a strip beyond its end is damaged, not read past.
-  put32(10 + 12 * 5 + 8, 100000);
+  tiff.Put32(10 + 12 * 5 + 8, 100000);
   EXPECT_EQ(tiff::Decode(t.data(), t.size(), &out, nullptr), status::kFileError);
 }
 
@@ -538,31 +546,16 @@ TEST(ImageFileLoad, ReadsPaletteTiffsThroughTheGeneralPath) {
 // must turn it; every row lands where the picture has it.
 TEST(ImageFileLoad, TallTiffsOfTheGeneralPathKeepTheirRowsInEitherOrder) {
   constexpr uint32_t kHeight = 150;
-  for (const uint16_t orientation : {1, 4}) {
-    std::vector<uint8_t> t(134 + 4 * kHeight, 0);
-    auto put16 = [&](size_t at, uint16_t v) {
-      t[at] = uint8_t(v);
-      t[at + 1] = uint8_t(v >> 8);
-    };
-    auto put32 = [&](size_t at, uint32_t v) {
-      for (int i = 0; i < 4; ++i) t[at + i] = uint8_t(v >> (8 * i));
-    };
-    t[0] = t[1] = 'I';
-    t[2] = 42;
-    put32(4, 8);
-    const uint32_t entries[][4] = {{256, 3, 1, 2},   {257, 3, 1, kHeight}, {258, 3, 1, 16},          {259, 3, 1, 1},
-                                   {262, 3, 1, 1},   {273, 4, 1, 134},     {274, 3, 1, orientation}, {277, 3, 1, 1},
-                                   {278, 3, 1, kHeight}, {279, 4, 1, 4 * kHeight}};
-    put16(8, 10);
-    for (int i = 0; i < 10; ++i) {
-      const size_t at = 10 + 12 * i;
-      put16(at, uint16_t(entries[i][0]));
-      put16(at + 2, uint16_t(entries[i][1]));
-      put32(at + 4, entries[i][2]);
-      put32(at + 8, entries[i][3]);
-    }
+  for (const uint32_t orientation : {1, 4}) {
+    HandMadeTiff tiff(134 + 4 * kHeight, {{256, 3, 1, 2}, {257, 3, 1, kHeight}, {258, 3, 1, 16}, {259, 3, 1, 1},
+                                          {262, 3, 1, 1}, {273, 4, 1, 134}, {274, 3, 1, orientation}, {277, 3, 1, 1},
+                                          {278, 3, 1, kHeight}, {279, 4, 1, 4 * kHeight}});
     // Stored row r holds r * 400 in both pixels.
-    for (uint32_t r = 0; r < kHeight; ++r) put16(134 + 4 * r, uint16_t(r * 400)), put16(136 + 4 * r, uint16_t(r * 400));
+    for (uint32_t r = 0; r < kHeight; ++r) {
+      tiff.Put16(134 + 4 * r, uint16_t(r * 400));
+      tiff.Put16(136 + 4 * r, uint16_t(r * 400));
+    }
+    const std::vector<uint8_t>& t = tiff.t;
     Dib out;
     ASSERT_EQ(tiff::Decode(t.data(), t.size(), &out, nullptr), status::kOk) << orientation;
     ASSERT_EQ(out.Height(), int(kHeight));

@@ -17,6 +17,7 @@ class CLongWork {
   CLongWork(const CLongWork&) = delete;
   CLongWork& operator=(const CLongWork&) = delete;
 
+  // Between two steps: paint and a close let through; false once a close waits.
   bool Step();
   // A pause of the work (the moment a printer is given before each picture), with paint and
   // the close let through meanwhile; false, at once, when a close is asked.

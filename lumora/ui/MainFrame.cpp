@@ -586,7 +586,14 @@ void CMainFrame::OnClose() {
   // met then waits for the job's end, as one met during an operation does.
   const bool printJob = m_bPrinting && !IsWindowEnabled();
   if (m_bPrinting && !printJob) {
+    // The preview is what this close ends, a close that waited for the preview's set-up
+    // included; the program goes on. What that close held back goes on too: live view,
+    // which does not start while a close waits, and the commands given meanwhile.
+    const bool waited = m_bClosePending != 0;
+    m_bClosePending = 0;
     CFrameWnd::OnClose();
+    if (waited && m_bLiveOn && !IsLiveRunning()) StartLive();
+    PostWhatWaited();
     return;
   }
   if (m_bClosing) return;

@@ -159,7 +159,12 @@ UINT CMainFrame::ShadingBusyProc(LPVOID frame) { return static_cast<CMainFrame*>
 
 int CMainFrame::StartLive() {
   if (m_pObserver) m_pObserver->OnLive(TRUE);
-  if (IsClosing()) return 0;
+  if (IsClosing()) {
+    // A close that waits may turn out to end only the print preview: live view is meant to
+    // run then, and starts again as it does (OnClose).
+    if (!m_bClosing) m_bLiveOn = 1;
+    return 0;
+  }
   Operation op(*this);
   CVexDoc* doc = Doc();
   int started = 0;

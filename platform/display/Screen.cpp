@@ -1,5 +1,7 @@
 #include "display/Screen.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -83,15 +85,70 @@ Screen::Screen(int width, int height, const std::string& backendName)
   if (backendName == "sdl")
     backend_ = MakeSdlBackend(*this, failure_);
   else if (backendName == "headless")
-    backend_ = MakeHeadlessBackend();
+    backend_ = MakeHeadlessBackend(*this);
   else
     failure_ = "no display back end is called \"" + backendName + "\" (LUMORA_DISPLAY takes sdl or headless)";
-  if (!backend_) backend_ = MakeHeadlessBackend("none");
+  if (!backend_) backend_ = MakeHeadlessBackend(*this, "none");
+}
+
+void Screen::StartPresenting() {
+  std::lock_guard lock(mutex_);
+  if (presenter_.joinable() || stopping_) return;
+  presenter_ = std::thread([this] { PresentLate(); });
+  presenterPid_ = getpid();
 }
 
 Screen::~Screen() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  drawn_.notify_all();
+  // In a forked copy of the process the thread was never there.
+  if (presenter_.joinable()) {
+    if (getpid() == presenterPid_)
+      presenter_.join();
+    else
+      presenter_.detach();
+  }
   // The back end may still read pixels or post input from its thread: stop it first.
   backend_.reset();
+}
+
+// Pixels drawn stay unshown until a message loop presents them, and a thread that works
+// without returning to its loop would show nothing of what it draws meanwhile (a progress
+// window, a closed menu). What has waited kPresentDelay since it was drawn, while no loop
+// took a message, is handed on from here. A loop that runs presents well before, so its
+// pictures are handed on whole as it finishes them, never half drawn (a drag's steps, a
+// paint between its erase and its drawing).
+void Screen::PresentLate() {
+  using Clock = std::chrono::steady_clock;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    drawn_.wait(lock, [&] { return stopping_ || !IsEmpty(dirty_); });
+    if (stopping_) return;
+    const auto since = dirtySince_;
+    for (;;) {
+      const Clock::time_point loop{Clock::duration(loopTook_.load())};
+      const auto due = std::min(since + kLongestWait, std::max(since, loop) + kPresentDelay);
+      if (drawn_.wait_until(lock, due, [&] { return stopping_; })) return;
+      // Presented meanwhile, perhaps drawn again since: that drawing has its own moment.
+      if (IsEmpty(dirty_) || dirtySince_ != since) break;
+      const Clock::time_point took{Clock::duration(loopTook_.load())};
+      const auto now = Clock::now();
+      if (now < since + kLongestWait && now < took + kPresentDelay) continue;  // a loop is at work
+      const RECT dirty = dirty_;
+      dirty_ = RECT{0, 0, 0, 0};
+      lock.unlock();
+      backend_->Present(dirty);
+      lock.lock();
+      break;
+    }
+  }
+}
+
+void Screen::LoopTookMessage() {
+  loopTook_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 const char* Screen::BackendName() const { return backend_->Name(); }
@@ -99,7 +156,13 @@ const char* Screen::BackendName() const { return backend_->Name(); }
 std::string Screen::Where() const { return backend_->Where(); }
 
 void Screen::Access::MarkDirty(const RECT& r) {
-  screen_->dirty_ = Union(screen_->dirty_, Clip(r, screen_->width_, screen_->height_));
+  const RECT added = Clip(r, screen_->width_, screen_->height_);
+  if (IsEmpty(added)) return;
+  if (IsEmpty(screen_->dirty_)) {
+    screen_->dirtySince_ = std::chrono::steady_clock::now();
+    screen_->drawn_.notify_one();
+  }
+  screen_->dirty_ = Union(screen_->dirty_, added);
 }
 
 void Screen::Present() {
@@ -118,6 +181,18 @@ RECT Screen::Dirty() const {
 }
 
 bool Screen::ReadShown(std::vector<Pixel>& out) { return backend_->ReadShown(out); }
+
+void Screen::SetCursor(std::shared_ptr<const CursorImage> cursor) {
+  // Under the lock, so that two threads' shapes reach the back end in the order recorded.
+  std::lock_guard lock(cursorMutex_);
+  cursor_ = cursor;
+  backend_->SetCursor(std::move(cursor));
+}
+
+std::shared_ptr<const CursorImage> Screen::Cursor() const {
+  std::lock_guard lock(cursorMutex_);
+  return cursor_;
+}
 
 uint32_t Screen::DesktopWindow() const { return backend_->DesktopWindow(); }
 

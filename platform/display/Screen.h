@@ -1,17 +1,27 @@
 // The one virtual screen all top-level windows are composed onto. Pixels are
 // 32-bit BGRX (0x00RRGGBB in a native word), rows top-down. Any thread may draw;
 // access goes through a lock, and what was drawn is recorded as a dirty
-// rectangle until Present() hands it to the back end.
+// rectangle until Present() hands it to the back end. A message loop presents as it
+// runs out of messages; once the windows use the screen, what waits longer (a thread busy
+// without returning to its loop) a thread of the screen's own hands on a moment after it
+// was drawn.
 #pragma once
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WinTypes.h"
+#include "display/CursorImage.h"
 #include "display/InputEvent.h"
 
 namespace plat::display {
@@ -23,6 +33,12 @@ class Screen {
  public:
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 1024;
+  // How long drawn pixels wait for a message loop's present before the screen's own thread
+  // hands them on, counted from when they were drawn and from the last message a loop took:
+  // longer than a loop that runs takes to present, short enough to be seen at once. A loop
+  // that takes message after message holds them back kLongestWait at the most.
+  static constexpr std::chrono::milliseconds kPresentDelay{50};
+  static constexpr std::chrono::milliseconds kLongestWait{500};
 
   // The process's screen, made on first use from the settings SCREEN ("1280x1024")
   // and DISPLAY (BackendSetting). A process whose screen cannot be shown ends there, as an
@@ -72,11 +88,21 @@ class Screen {
   // Hands what changed since the last call to the back end. Call it without an
   // Access alive: the sdl back end reads the pixels from its own thread.
   void Present();
+  // From now on, what was drawn and waits kPresentDelay for a Present is handed on by a
+  // thread of the screen's own. Once is enough.
+  void StartPresenting();
+  // A message loop has taken a message: it presents when it runs out of them, so the
+  // screen's own thread leaves its pictures to it for a while.
+  void LoopTookMessage();
   // The area drawn since the last Present() (empty when nothing was).
   RECT Dirty() const;
-  // The whole picture as the back end shows it, read back from the window (false
-  // for headless, which shows nothing).
+  // The whole picture as the back end shows it, read back from the window (headless: what
+  // it was handed; black where it was handed nothing).
   bool ReadShown(std::vector<Pixel>& out);
+  // The pointer's shape over the screen from now on (null: the desktop's own), handed to the
+  // back end at once; and the shape last handed.
+  void SetCursor(std::shared_ptr<const CursorImage> cursor);
+  std::shared_ptr<const CursorImage> Cursor() const;
   // The X window that shows the screen (0 for headless): the other processes on the display
   // find this process's windows through it.
   uint32_t DesktopWindow() const;
@@ -94,10 +120,21 @@ class Screen {
   void SetInputListener(std::function<void()> listener);
 
  private:
+  // The screen's own presenting thread.
+  void PresentLate();
+
   int width_, height_;
   mutable std::mutex mutex_;
   std::vector<Pixel> pixels_;
   RECT dirty_{0, 0, 0, 0};
+  std::chrono::steady_clock::time_point dirtySince_;  // when dirty_ last stopped being empty
+  std::atomic<std::chrono::steady_clock::rep> loopTook_{0};  // when a loop last took a message
+  std::condition_variable drawn_;                     // dirty_ stopped being empty, or stopping_
+  bool stopping_ = false;
+  std::thread presenter_;
+  pid_t presenterPid_ = 0;  // a forked copy of the process has no presenter to end
+  mutable std::mutex cursorMutex_;
+  std::shared_ptr<const CursorImage> cursor_;
   std::mutex inputMutex_;
   std::deque<InputEvent> input_;
   std::function<void()> listener_;

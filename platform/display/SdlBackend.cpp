@@ -158,6 +158,17 @@ class SdlBackend final : public Backend {
     shown_.wait_for(lock, std::chrono::seconds(1), [&] { return presented_ >= want || stop_ || lost_; });
   }
 
+  // The window's thread puts it on the window; it waits for nothing there, so the shape
+  // changes even while the program's threads are busy.
+  void SetCursor(std::shared_ptr<const CursorImage> cursor) override {
+    {
+      std::lock_guard lock(mutex_);
+      cursor_ = std::move(cursor);
+      cursorChanged_ = true;
+    }
+    Wake();
+  }
+
   bool ReadShown(std::vector<Pixel>& out) override {
     std::unique_lock lock(mutex_);
     readBack_ = true;
@@ -279,6 +290,13 @@ class SdlBackend final : public Backend {
         shown_.notify_all();
         continue;
       }
+      if (cursorChanged_) {
+        cursorChanged_ = false;
+        auto cursor = cursor_;
+        lock.unlock();
+        ShowCursor(cursor.get());
+        continue;
+      }
       if (readBack_) {
         lock.unlock();
         std::vector<Pixel> pixels;
@@ -297,9 +315,29 @@ class SdlBackend final : public Backend {
         [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
       }
     }
+    ShowCursor(nullptr);
     SDL_DestroyWindow(window);
     SDL_Quit();
     Finished();
+  }
+
+  // The pointer's shape over the window (null: the desktop's own); the one it replaces goes.
+  void ShowCursor(const CursorImage* image) {
+    SDL_Cursor* made = nullptr;
+    if (image && image->width > 0 && image->height > 0 &&
+        image->argb.size() == static_cast<size_t>(image->width) * image->height) {
+      // SDL copies the pixels into the cursor it makes.
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<uint32_t*>(image->argb.data()), image->width, image->height, 32, image->width * 4,
+          SDL_PIXELFORMAT_ARGB8888);
+      if (surface) {
+        made = SDL_CreateColorCursor(surface, image->hotX, image->hotY);
+        SDL_FreeSurface(surface);
+      }
+    }
+    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+    if (sdlCursor_) SDL_FreeCursor(sdlCursor_);
+    sdlCursor_ = made;
   }
 
   // Copies the screen's rectangle `r` to the window's surface and puts it on the window.
@@ -417,6 +455,9 @@ class SdlBackend final : public Backend {
   uint64_t requested_ = 0, presented_ = 0;
   bool readBack_ = false;
   std::vector<Pixel> readPixels_;
+  std::shared_ptr<const CursorImage> cursor_;  // the shape to show next
+  bool cursorChanged_ = false;
+  SDL_Cursor* sdlCursor_ = nullptr;  // the shape shown, used on the window's thread only
   uint32_t xwindow_ = 0;      // set before Start returns, read only after
   uint32_t requestAtom_ = 0;  // used on the SDL thread only
 };

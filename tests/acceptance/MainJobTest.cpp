@@ -132,8 +132,13 @@ TEST_F(MainJob, ARectangleAndATextDrawnWithThePalette) {
   Click(rectangleTool);
   const Picture plain = Shot();
   Drag(from, to);
+  // Its top and its right edge where the drag ended: the drag's band, on the way, had its
+  // right edge inside.
   ASSERT_TRUE(WaitForScreen(
-      [&](const Picture& p) { return Changed(plain, p, RECT{from.x + 10, from.y - 2, to.x - 10, from.y + 3}, 24) > 200; },
+      [&](const Picture& p) {
+        return Changed(plain, p, RECT{from.x + 10, from.y - 2, to.x - 10, from.y + 3}, 24) > 200 &&
+               Changed(plain, p, RECT{to.x - 2, from.y + 10, to.x + 3, to.y - 10}, 24) > 30;
+      },
       "the rectangle's outline"));
   EXPECT_LT(Changed(plain, Shot(), RECT{from.x + 10, from.y + 10, to.x - 10, to.y - 10}, 24), 50);
 

@@ -1,6 +1,8 @@
 // View > Refresh Thumbnail after pictures of the save folder were deleted and renamed outside
 // the program: the strip lists only pictures that exist, each under its name, and a double
-// click on one opens it. Judged by the screen.
+// click on one opens it; while it works, the menu has gone and its progress window counts.
+// Judged by the screen.
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -76,6 +78,78 @@ TEST_F(ThumbnailRefresh, DeletedAndRenamedPicturesLeaveTheStrip) {
   DoubleClick(POINT{(q6.left + q6.right) / 2, (q6.top + q6.bottom) / 2});
   EXPECT_TRUE(
       WaitForScreen([&](const Picture& p) { return Shows(p, LargePane(), kCyan.rgb); }, "Q6 in the large pane"));
+}
+
+// Pictures copied in without thumbnails: the refresh makes them one by one on the window's
+// thread, which does not return to its loop before the last. All the same the View menu has
+// gone from the screen when the first is made, and the progress window shows, its caption
+// counting and its bar moving on: looked at while the first and the third thumbnail are held
+// in their saves.
+TEST_F(ThumbnailRefresh, TheRefreshShowsItsProgressWithTheMenuGone) {
+  const std::string folder = Native("C:\\Image");
+  fs::create_directories(folder);
+  const std::string p1 = "'" + folder + "/p1.jpg'";
+  ASSERT_EQ(Shell("convert -size 640x512 gradient:gray20-gray80 " + p1 + " && cp " + p1 + " '" + folder +
+                  "/p2.jpg' && cp " + p1 + " '" + folder + "/p3.jpg' && cp " + p1 + " '" + folder +
+                  "/p4.jpg' && echo ok"),
+            "ok\n");
+  Set("FAULTS", "imaging.SaveFile=hold:0:3");
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  // The View menu, dropped and drawn, and the place it takes.
+  const POINT title = MenuTitle(2);
+  const RECT under{title.x - 40, title.y + 11, title.x + 320, title.y + 420};
+  const Picture before = Shot();
+  Click(title);
+  Picture open = Shot();
+  ASSERT_TRUE(ActUntil([&] { Click(title); },
+                       [&](const Picture& p) {
+                         const bool settled = Changed(open, p, under) == 0;
+                         open = p;
+                         return settled && Changed(before, p, under) > 200;
+                       },
+                       "the View menu dropped and drawn", true));
+  RECT menu{under.right, under.bottom, under.left, under.top};
+  ForEach(open, under, [&](int x, int y, uint32_t) {
+    if (Changed(before, open, RECT{x, y, x + 1, y + 1}) == 0) return;
+    menu = RECT{std::min<LONG>(menu.left, x), std::min<LONG>(menu.top, y), std::max<LONG>(menu.right, x + 1),
+                std::max<LONG>(menu.bottom, y + 1)};
+  });
+  Type("t");
+
+  // The bar's fill along its middle row, in the window under `caption`.
+  const auto fill = [&](const Picture& p, const RECT& caption) {
+    const POINT from = DialogPoint(caption, 7, 40), to = DialogPoint(caption, 180, 41);
+    return Count(p, RECT{from.x, from.y, to.x, to.y}, [](uint32_t px) { return px == 0x000080; });
+  };
+  int held = CatchHeld("imaging.SaveFile", 1);
+  ASSERT_GE(held, 0);
+  std::optional<RECT> caption;
+  Picture first;
+  const bool shown = WaitForScreen(
+      [&](const Picture& p) {
+        caption = acceptance::ActiveCaption(p);
+        first = p;
+        return Changed(before, p, menu) == 0 && caption && fill(p, *caption) > 20;
+      },
+      "the View menu gone and the progress window drawn at the first picture", 30);
+  if (!shown) {
+    LetGo(held);
+    FAIL() << "the menu was at " << menu.left << "," << menu.top << "-" << menu.right << "," << menu.bottom;
+  }
+  LetGo(held);
+  LetGo(CatchHeld("imaging.SaveFile", 2));
+  held = CatchHeld("imaging.SaveFile", 3);
+  ASSERT_GE(held, 0);
+  EXPECT_TRUE(WaitForScreen(
+      [&](const Picture& p) {
+        return Changed(first, p, *caption) > 0 && fill(p, *caption) > fill(first, *caption) + 20;
+      },
+      "the caption counting and the bar moving on at the third picture", 30));
+  LetGo(held);
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the refresh"));
+  for (const char* made : {"p1j.jpg", "p2j.jpg", "p3j.jpg", "p4j.jpg"})
+    EXPECT_TRUE(fs::exists(folder + "/s/" + made)) << made;
 }
 
 // A thumbnail left empty (as a thumbnail write that failed leaves it) between two good ones:

@@ -16,12 +16,19 @@ struct ProgressState {
 
 StateMap<ProgressState> g_bars;
 
+// The bar is drawn again at once, as the common control does: work that moves it from its
+// own thread's loop, never returning to it between steps, is seen to go on.
+void Redraw(HWND h) {
+  InvalidateRect(h, nullptr, FALSE);
+  UpdateWindow(h);
+}
+
 int Move(HWND h, ProgressState& s, long long to) {
   int old = s.pos;
   int pos = static_cast<int>(std::clamp<long long>(to, s.min, std::max(s.min, s.max)));
   if (pos != s.pos) {
     s.pos = pos;
-    InvalidateRect(h, nullptr, FALSE);
+    Redraw(h);
   }
   return old;
 }
@@ -70,8 +77,9 @@ LRESULT OnMessage(HWND h, UINT msg, WPARAM w, LPARAM l, ProgressState& s) {
         s.min = static_cast<int>(w);
         s.max = static_cast<int>(l);
       }
-      Move(h, s, s.pos);
-      InvalidateRect(h, nullptr, FALSE);
+      // A new range moves the bar's end even where the position stays.
+      s.pos = std::clamp(s.pos, s.min, std::max(s.min, s.max));
+      Redraw(h);
       return old;
     }
     case PBM_GETRANGE:

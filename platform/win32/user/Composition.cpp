@@ -98,6 +98,8 @@ void PaintDesktop(const RECT& screenRect) {
 void ScreenInUse() {
   if (g_screenUsed.exchange(true)) return;
   display::Screen::Get().SetInputListener([] { NotifyWaiters(); });
+  // What a thread draws shows even while it works on without returning to its loop.
+  display::Screen::Get().StartPresenting();
   // The first window to draw finds a bare screen: the desktop comes first.
   PaintDesktop(ScreenRect());
 }
@@ -159,6 +161,10 @@ void PumpScreenInput() {
 bool ScreenInputWaiting() { return EndRequestWaiting() || (g_screenUsed && display::Screen::Get().HasInput()); }
 
 bool ScreenWasUsed() { return g_screenUsed; }
+
+void LoopTookMessage() {
+  if (g_screenUsed) display::Screen::Get().LoopTookMessage();
+}
 
 void PresentScreen() {
   if (!g_screenUsed) return;

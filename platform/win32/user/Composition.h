@@ -1,6 +1,7 @@
 // How windows share the one screen: every window draws straight onto it, clipped to
 // the part of it that nothing above covers. There is no per-window backing store, so a
-// window that is uncovered is asked to paint again, as on the classic desktop.
+// window that is uncovered is asked to paint again, as on the classic desktop (a window
+// that saves the bits under it puts them back first: SavedBits.h).
 #pragma once
 #include "../WinUser.h"
 #include "display/InputEvent.h"
@@ -22,6 +23,8 @@ void PaintDesktop(const RECT& screenRect);
 // Shows what was drawn since last time; does nothing until windows have drawn on the
 // screen. The message loop calls it when a thread runs out of messages.
 void PresentScreen();
+// Told by a message loop as it takes a message: it presents when it runs out of them.
+void LoopTookMessage();
 // Noted by everything that draws on the screen for windows.
 void ScreenInUse();
 // Feeds what the screen's back end received (mouse, keys, text) into the window manager's

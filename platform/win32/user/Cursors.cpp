@@ -9,7 +9,10 @@
 #include "../HandleTable.h"
 #include "../LastError.h"
 #include "../WinError.h"
+#include "Composition.h"
 #include "ResourceLookup.h"
+#include "display/CursorImage.h"
+#include "display/Screen.h"
 
 namespace plat::user {
 namespace {
@@ -20,6 +23,9 @@ struct IconObject {
   POINT hotspot{0, 0};
   bool icon = true;
   bool shared = false;  // standard and resource shapes live for the process
+  // The shape as the screen's back end shows a pointer, made when first set.
+  std::once_flag shapeMade;
+  std::shared_ptr<const display::CursorImage> shape;
   ~IconObject() {
     if (color) DeleteObject(color);
     if (mask) DeleteObject(mask);
@@ -253,7 +259,51 @@ HICON FromResource(HINSTANCE instance, LPCSTR name, bool cursor) {
 
 std::mutex g_cursorMutex;
 HCURSOR g_cursor = nullptr;
+HCURSOR g_handed = nullptr;  // the cursor the screen shows
+bool g_anyHanded = false;
 int g_showCount = 0;
+
+// One bitmap's pixels as 0x00RRGGBB, top row first (a 1-bit one black and white).
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height, int firstRow) {
+  std::vector<uint32_t> out(static_cast<size_t>(width) * height, 0);
+  BITMAP bm{};
+  if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return out;
+  BITMAPINFO bi{};
+  bi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> all(static_cast<size_t>(width) * bm.bmHeight, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), all.data(), &bi, DIB_RGB_COLORS);
+  DeleteDC(dc);
+  for (int y = 0; y < height && firstRow + y < bm.bmHeight; ++y)
+    for (int x = 0; x < width; ++x)
+      out[static_cast<size_t>(y) * width + x] = all[static_cast<size_t>(firstRow + y) * width + x] & 0xFFFFFF;
+  return out;
+}
+
+// The classic shape (mask ANDed, image XORed) as a pointer with alpha: where the mask is
+// black the image shows; where it is white the screen shows through, and where the image
+// would invert the screen there (which no alpha can say) the pointer is black, as a
+// pointer's outline.
+std::shared_ptr<const display::CursorImage> ShapeOf(IconObject& o) {
+  std::call_once(o.shapeMade, [&] {
+    auto shape = std::make_shared<display::CursorImage>();
+    shape->width = o.width;
+    shape->height = o.height;
+    shape->hotX = o.icon ? o.width / 2 : o.hotspot.x;
+    shape->hotY = o.icon ? o.height / 2 : o.hotspot.y;
+    const std::vector<uint32_t> mask = BitmapPixels(o.mask, o.width, o.height, 0);
+    // A shape without a colour image keeps its image under the mask, in one bitmap.
+    const std::vector<uint32_t> image = o.color ? BitmapPixels(o.color, o.width, o.height, 0)
+                                                : BitmapPixels(o.mask, o.width, o.height, o.height);
+    shape->argb.resize(mask.size());
+    for (size_t i = 0; i < mask.size(); ++i) {
+      if (!mask[i]) shape->argb[i] = 0xFF000000u | image[i];
+      else shape->argb[i] = image[i] ? 0xFF000000u : 0;
+    }
+    o.shape = std::move(shape);
+  });
+  return o.shape;
+}
 
 }  // namespace
 
@@ -279,10 +329,20 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   return c;
 }
 
+// The shape goes to the screen at once, as the system's pointer changes at once: a handler
+// that shows the wait cursor and works without returning to its loop is seen to wait. Not
+// before anything has drawn: the cursors set while a program starts must not open its display.
 HCURSOR SetCursor(HCURSOR cursor) {
+  std::shared_ptr<const plat::display::CursorImage> shape;
+  if (auto o = FindIcon(cursor)) shape = ShapeOf(*o);
   std::lock_guard lock(g_cursorMutex);
   HCURSOR old = g_cursor;
   g_cursor = cursor;
+  if (ScreenWasUsed() && (!g_anyHanded || g_handed != cursor)) {
+    g_handed = cursor;
+    g_anyHanded = true;
+    plat::display::Screen::Get().SetCursor(std::move(shape));
+  }
   return old;
 }
 
@@ -338,7 +398,6 @@ HICON CopyIcon(HICON icon) {
   auto o = FindIcon(icon);
   if (!o) return nullptr;
   auto c = std::make_shared<IconObject>();
-  *c = IconObject{};
   c->width = o->width;
   c->height = o->height;
   c->hotspot = o->hotspot;

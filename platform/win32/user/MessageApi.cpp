@@ -235,6 +235,7 @@ bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, UINT flags, bool wai
       q->last = m;
       TrackKeyState(*q, m);
       q->handling = true;
+      LoopTookMessage();
     }
     *msg = m;
     return true;
@@ -550,9 +551,10 @@ LRESULT DispatchMessageA(const MSG* msg) {
     ::SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
     return 0;
   }
+  const uint64_t update = msg->message == WM_PAINT ? PaintSerial(msg->hwnd) : 0;
   LRESULT r = CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
   // A window that did not paint in answer to WM_PAINT is validated, or the message would repeat.
-  if (msg->message == WM_PAINT) ValidateAfterPaint(msg->hwnd);
+  if (msg->message == WM_PAINT) ValidateAfterPaint(msg->hwnd, update);
   return r;
 }
 

@@ -9,9 +9,11 @@
 #include "../KernelObject.h"
 #include "../LastError.h"
 #include "../WinError.h"
+#include "Caret.h"
 #include "Composition.h"
 #include "MessageQueue.h"
 #include "Window.h"
+#include "WindowDc.h"
 
 namespace plat::user {
 namespace {
@@ -23,7 +25,11 @@ struct PaintState {
   bool erase = false;
   bool internal = false;
   bool frame = false;  // the non-client area needs WM_NCPAINT
+  bool unerased = false;  // erased ahead of its paint, the window left its background as it was
+  uint64_t serial = 0;    // which update this is: one made while a paint ran is another
 };
+
+uint64_t g_serial = 0;  // the last update's; guarded by the kernel lock
 
 // Guarded by the kernel lock, since the message retrieval reads it there.
 std::map<HWND, PaintState>& States() {
@@ -84,7 +90,9 @@ void Invalidate(const Window& w, const RECT* rect, bool erase, bool children, bo
   } else if (ReallyVisible(w) && (!Empty(area) || internal || frame)) {
     {
       std::lock_guard lock(KernelMutex());
-      PaintState& s = States()[w.hwnd];
+      auto [at, made] = States().try_emplace(w.hwnd);
+      PaintState& s = at->second;
+      if (made) s.serial = ++g_serial;
       s.threadId = w.threadId;
       s.depth = Depth(w);
       s.update = Union(s.update, area);
@@ -142,17 +150,28 @@ HWND NextWindowToPaint(DWORD threadId, const std::vector<HWND>* among) {
 
 bool HasPaintFor(DWORD threadId) { return NextWindowToPaint(threadId, nullptr) != nullptr; }
 
-void ValidateAfterPaint(HWND hwnd) {
+uint64_t PaintSerial(HWND hwnd) {
+  std::lock_guard lock(KernelMutex());
+  auto it = States().find(hwnd);
+  return it == States().end() ? 0 : it->second.serial;
+}
+
+void ValidateAfterPaint(HWND hwnd, uint64_t serial) {
+  std::lock_guard lock(KernelMutex());
+  auto it = States().find(hwnd);
+  if (it != States().end() && it->second.serial == serial) States().erase(it);
+}
+
+void ForgetPaint(HWND hwnd) {
   std::lock_guard lock(KernelMutex());
   States().erase(hwnd);
 }
 
-void ForgetPaint(HWND hwnd) { ValidateAfterPaint(hwnd); }
-
 // The update area, taken for BeginPaint (cleared) or read (kept).
-bool TakeUpdate(HWND hwnd, RECT* update, bool* erase, bool clear) {
+bool TakeUpdate(HWND hwnd, RECT* update, bool* erase, bool clear, bool* unerased) {
   std::lock_guard lock(KernelMutex());
   auto it = States().find(hwnd);
+  if (unerased) *unerased = false;
   if (it == States().end()) {
     *update = RECT{};
     *erase = false;
@@ -160,8 +179,84 @@ bool TakeUpdate(HWND hwnd, RECT* update, bool* erase, bool clear) {
   }
   *update = it->second.update;
   *erase = it->second.erase;
+  if (unerased) *unerased = it->second.unerased;
   if (clear) States().erase(it);
   return true;
+}
+
+namespace {
+
+// WM_NCPAINT and WM_ERASEBKGND for one window, where its update asks for them.
+void EraseOne(HWND hwnd) {
+  if (!IsWindowVisible(hwnd)) return;  // it shows nothing until it is shown again
+  bool frame, erase;
+  RECT update;
+  {
+    std::lock_guard lock(KernelMutex());
+    auto it = States().find(hwnd);
+    if (it == States().end() || it->second.threadId != CurrentThreadId()) return;
+    PaintState& s = it->second;
+    frame = s.frame;
+    erase = s.erase && !Empty(s.update);
+    update = s.update;
+    s.frame = false;
+    s.erase = false;
+    if (Empty(s.update) && !s.internal) States().erase(it);
+  }
+  if (frame) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+  if (!erase || !IsWindow(hwnd)) return;
+  // The background covers the children of a window that does not clip them, as its paint does.
+  if (auto w = FindWindowObject(hwnd); w && !(w->style & WS_CLIPCHILDREN)) InvalidateChildrenUnder(hwnd, update);
+  HideCaretWhilePainting(hwnd);
+  HDC dc = CreateWindowDc(hwnd, 0, gdi::Region(update));
+  const bool erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
+  ReleaseDC(hwnd, dc);
+  ShowCaretAfterPainting(hwnd);
+  if (erased) return;
+  std::lock_guard lock(KernelMutex());
+  if (auto it = States().find(hwnd); it != States().end()) it->second.unerased = true;
+}
+
+// Whether a redraw of `w` with `flags` takes its children along.
+bool ReachesChildren(const Window& w, UINT flags) {
+  return (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
+}
+
+bool InTree(HWND hwnd, HWND root) {
+  for (auto w = FindWindowObject(hwnd); w; w = FindWindowObject(w->parent)) {
+    if (w->hwnd == root) return true;
+    if (w->parent == DesktopHwnd()) return root == DesktopHwnd();
+  }
+  return false;
+}
+
+}  // namespace
+
+void EraseNow(HWND root, bool children) {
+  // Shallowest first, so that a child's background lies over its parent's; each window
+  // once, whatever its handlers invalidate meanwhile. The children that a parent's
+  // background covered are due after it.
+  std::vector<HWND> done;
+  const DWORD me = CurrentThreadId();
+  for (;;) {
+    std::vector<std::pair<int, HWND>> due;
+    {
+      std::lock_guard lock(KernelMutex());
+      for (auto& [h, s] : States())
+        if (s.threadId == me && (s.frame || (s.erase && !Empty(s.update))) && (h == root || children))
+          due.emplace_back(s.depth, h);
+    }
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    HWND next = nullptr;
+    for (auto& [depth, h] : due)
+      if (std::find(done.begin(), done.end(), h) == done.end() && (h == root || InTree(h, root))) {
+        next = h;
+        break;
+      }
+    if (!next) return;
+    done.push_back(next);
+    EraseOne(next);
+  }
 }
 
 bool TakeFrame(HWND hwnd) {
@@ -175,7 +270,7 @@ bool TakeFrame(HWND hwnd) {
 void Redraw(HWND hwnd, const RECT* rect, UINT flags) {
   auto w = FindWindowObject(hwnd);
   if (!w) return;
-  bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
+  const bool children = ReachesChildren(*w, flags);
   if (flags & RDW_INVALIDATE) {
     std::lock_guard lock(UserMutex());
     Invalidate(*w, rect, (flags & RDW_ERASE) != 0, children, (flags & RDW_INTERNALPAINT) != 0,
@@ -243,8 +338,9 @@ BOOL UpdateWindow(HWND hwnd) {
   RECT r;
   bool erase;
   if (TakeUpdate(hwnd, &r, &erase, false)) {
+    const uint64_t serial = PaintSerial(hwnd);
     SendMessageA(hwnd, WM_PAINT, 0, 0);
-    ValidateAfterPaint(hwnd);
+    ValidateAfterPaint(hwnd, serial);
   }
   std::vector<HWND> children;
   {
@@ -262,6 +358,11 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     return FALSE;
   }
   Redraw(hwnd, rect, flags);
-  if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
+  if (flags & RDW_UPDATENOW) {
+    UpdateWindow(hwnd);
+  } else if (flags & RDW_ERASENOW) {
+    auto w = FindWindowObject(hwnd);
+    EraseNow(hwnd, w && ReachesChildren(*w, flags));
+  }
   return TRUE;
 }

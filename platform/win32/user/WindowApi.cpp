@@ -9,11 +9,13 @@
 #include "../LastError.h"
 #include "../WinError.h"
 #include "../WinUserUi.h"
+#include "Composition.h"
 #include "Focus.h"
 #include "ForeignWindows.h"
 #include "Hooks.h"
 #include "MessageQueue.h"
 #include "Painting.h"
+#include "SavedBits.h"
 #include "ScrollBars.h"
 #include "Window.h"
 
@@ -151,6 +153,7 @@ void SendNcDestroy(HWND hwnd) {
   KillWindowTimers(hwnd);
   ForgetScrollBars(hwnd);
   ForgetPaint(hwnd);
+  DropSavedBits(hwnd);
   ForgetWindowState(hwnd);
   {
     std::lock_guard lock(UserMutex());
@@ -653,11 +656,17 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!IsWindow(hwnd)) return FALSE;
   pos.cx = std::max(pos.cx, 0);
   pos.cy = std::max(pos.cy, 0);
+  // A top-level window of a class that saves bits keeps what it covers while it shows.
+  const bool savesBits = IsTopLevel(*w) && w->cls && (w->cls->style & CS_SAVEBITS) && ScreenWasUsed();
+  plat::gdi::Region shownBefore;
+  if (savesBits && (pos.flags & SWP_HIDEWINDOW)) shownBefore = VisibleRegion(hwnd, DCX_WINDOW);
+  if (savesBits && (pos.flags & SWP_SHOWWINDOW)) SaveBitsUnder(hwnd, RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy});
   RECT oldRect, oldClient;
-  bool sized, moved, restacked = false, lowered = false;
+  bool sized, moved, restacked = false, lowered = false, wasVisible;
   {
     std::lock_guard lock(UserMutex());
     oldRect = w->rect;
+    wasVisible = (w->style & WS_VISIBLE) != 0;
     oldClient = w->client;
     RECT nr{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
     sized = (nr.right - nr.left) != (oldRect.right - oldRect.left) || (nr.bottom - nr.top) != (oldRect.bottom - oldRect.top);
@@ -665,12 +674,21 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     w->rect = nr;
     if (!(pos.flags & SWP_NOZORDER)) {
       auto p = FindWindowObject(w->parent);
-      std::vector<HWND> before = p ? p->children : std::vector<HWND>{};
+      // Only the order among the windows that show is seen: one raised past hidden
+      // windows alone (a box or menu that has just gone) covers nothing new.
+      auto shown = [&](const std::vector<HWND>& list) {
+        std::vector<HWND> out;
+        for (HWND h : list)
+          if (auto x = FindWindowObject(h); h == hwnd || (x && (x->style & WS_VISIBLE))) out.push_back(h);
+        return out;
+      };
+      std::vector<HWND> before = p ? shown(p->children) : std::vector<HWND>{};
       PlaceInZOrder(*w, pos.hwndInsertAfter);
-      restacked = p && p->children != before;
+      const std::vector<HWND> after = p ? shown(p->children) : std::vector<HWND>{};
+      restacked = p && after != before;
       if (restacked) {
         auto at = [&](const std::vector<HWND>& list) { return std::find(list.begin(), list.end(), hwnd) - list.begin(); };
-        lowered = at(p->children) > at(before);
+        lowered = at(after) > at(before);
       }
     }
     if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
@@ -685,16 +703,32 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!moved) pos.flags |= SWP_NOMOVE;
   SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   if (!IsWindow(hwnd)) return TRUE;
+  // What it kept lies under its old place only; as it goes, that is put back at once. The
+  // windows below still paint there at their next WM_PAINT, in case they changed meanwhile.
+  bool restored = false;
+  if (savesBits && (moved || sized) && !(pos.flags & SWP_SHOWWINDOW)) DropSavedBits(hwnd);
+  if (savesBits && (pos.flags & SWP_HIDEWINDOW)) {
+    if (pos.flags & SWP_NOREDRAW) DropSavedBits(hwnd);
+    else restored = RestoreSavedBits(hwnd, shownBefore);
+  }
   // What was uncovered in the parent and what the window shows now need painting.
   if (!(pos.flags & SWP_NOREDRAW)) {
-    // A window sent down the z-order uncovers the siblings that now lie above it.
-    if ((pos.flags & SWP_HIDEWINDOW) || sized || moved || lowered) {
-      // The rectangle is in the parent's client coordinates already, as Redraw takes it.
-      if (FindWindowObject(w->parent)) Redraw(w->parent, &oldRect, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
+    // A window sent down the z-order uncovers the siblings that now lie above it. A hidden
+    // window covered nothing.
+    const bool uncovers = wasVisible && ((pos.flags & SWP_HIDEWINDOW) || sized || moved || lowered);
+    // The rectangle is in the parent's client coordinates already, as Redraw takes it.
+    if (uncovers && FindWindowObject(w->parent))
+      Redraw(w->parent, &oldRect, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // A window raised above others shows parts that were covered: it paints them again.
-    if ((pos.flags & SWP_SHOWWINDOW) || sized || moved || restacked || (pos.flags & SWP_FRAMECHANGED))
-      Redraw(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    const bool shows = (pos.flags & SWP_SHOWWINDOW) || sized || moved || restacked || (pos.flags & SWP_FRAMECHANGED);
+    if (shows) Redraw(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    // Frames and backgrounds of this thread's windows are drawn at once, their client areas
+    // at their WM_PAINT, as the system does: a window shown by a handler that works on
+    // without returning to its loop shows its frame, caption and face. Bits put back stay.
+    if (uncovers && !restored && FindWindowObject(w->parent))
+      EraseNow(w->parent, true);
+    else if (shows && IsWindow(hwnd))
+      EraseNow(hwnd, true);
   }
   if (pos.flags & SWP_HIDEWINDOW) WindowHidden(hwnd);
   if ((pos.flags & SWP_SHOWWINDOW) && !(pos.flags & SWP_NOACTIVATE) && IsTopLevel(*w) && !(w->style & WS_CHILD))

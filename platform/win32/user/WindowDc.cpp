@@ -109,13 +109,13 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   HideCaretWhilePainting(hwnd);
   if (TakeFrame(hwnd)) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
   RECT update;
-  bool erase = false;
-  TakeUpdate(hwnd, &update, &erase, true);
+  bool erase = false, unerased = false;
+  TakeUpdate(hwnd, &update, &erase, true, &unerased);
   if (!(w->style & WS_CLIPCHILDREN)) InvalidateChildrenUnder(hwnd, update);
   HDC hdc = CreateWindowDc(hwnd, 0, plat::gdi::Region(update));
   ps->hdc = hdc;
   ps->rcPaint = update;
-  ps->fErase = erase ? !SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) : FALSE;
+  ps->fErase = erase ? !SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) : unerased;
   return hdc;
 }
 

@@ -16,7 +16,6 @@
 #include "user/Input.h"
 #include "user/Responder.h"
 #include "VirtualClock.h"
-#include "WindowShot.h"
 
 namespace {
 
@@ -271,8 +270,8 @@ TEST_F(VexSmallDialogs, PrintProgressTakesAClickOnCancelWhileItHoldsTheMouse) {
   DestroyWindow(main);
 }
 
+// Its picture is taken as the rebuild shows it (ThumbnailRebuildTest).
 TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {
-  const testenv::WindowShots shots;
   auto dlg = std::make_unique<CVexThumbnailMakeDlg>();
   ASSERT_TRUE(dlg->Create(CVexThumbnailMakeDlg::IDD));
   const LONG style = GetWindowLongA(dlg->m_hWnd, GWL_STYLE);
@@ -290,7 +289,6 @@ TEST_F(VexSmallDialogs, ThumbnailProgressHasNoWayToCloseItself) {
   dlg->m_progress.SetPos(3);
   EXPECT_EQ(dlg->m_progress.GetPos(), 3);
   dlg->ShowWindow(SW_SHOW);
-  shots.Shoot(dlg->m_hWnd, "progress-thumbnails.png");
   dlg->SendMessage(WM_CLOSE);  // nothing to close it with; the owner destroys it
   EXPECT_TRUE(IsWindow(dlg->m_hWnd));
   dlg->DestroyWindow();

@@ -461,6 +461,23 @@ TEST_F(MainFrameBroadcast, ACloseMetWhileAnOperationWaitsWaitsForIt) {
   app->m_pMainWnd = nullptr;
 }
 
+// A close met while File > Print Preview sets up (live view stopped and started again around
+// it, pumping) waits, and then ends the preview only: the frame stays, no close is left
+// waiting, and live view runs again.
+TEST_F(MainFrameBroadcast, ACloseMetAsThePreviewOpensEndsThePreviewOnly) {
+  StartLive();
+  frame->StopLive();
+  ASSERT_EQ(frame->CaptureStill(0), 1);  // a still to preview
+  ASSERT_EQ(frame->StartLive(), 1);
+  const HWND main = frame->m_hWnd;
+  Nested::Arm([main] { SendMessageA(main, WM_CLOSE, 0, 0); });
+  frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+  ASSERT_TRUE(PumpUntil([&] { return !frame->IsDirectClose() && !frame->IsClosing(); }))
+      << "the preview ended and no close waits";
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_TRUE(PumpUntil([&] { return frame->IsLiveRunning() == 1; })) << "live view runs again";
+}
+
 // The control panel's capture road holds the frame busy while it may pump an error
 // dialog, with the frame in hand: a close met meanwhile comes once it is done.
 TEST_F(MainFrameBroadcast, ACloseMetWhileTheFrameIsBusyComesWhenItEnds) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -122,6 +123,42 @@ TEST(Screen, DrawingFromManyThreadsKeepsEveryPixel) {
   for (int y = 0; y < 64; ++y) ASSERT_EQ(px[y * 64 + 63], 0x010101u * (y / 16 + 1)) << y;
 }
 
+// The memory-only back end keeps what it was handed, as a window shows it: what was drawn
+// and never presented is not there.
+TEST(Screen, HeadlessShowsWhatItWasHandedOnly) {
+  Screen s(60, 40);
+  Fill(s, RECT{0, 0, 10, 10}, 0xFF0000);
+  s.Present();
+  Fill(s, RECT{20, 0, 30, 10}, 0x00FF00);
+  std::vector<Pixel> shown;
+  ASSERT_TRUE(s.ReadShown(shown));
+  ASSERT_EQ(shown.size(), 60u * 40u);
+  EXPECT_EQ(shown[5 * 60 + 5], 0xFF0000u);
+  EXPECT_EQ(shown[5 * 60 + 25], 0u);
+  s.Present();
+  ASSERT_TRUE(s.ReadShown(shown));
+  EXPECT_EQ(shown[5 * 60 + 25], 0x00FF00u);
+}
+
+// Once presenting has started, what was drawn reaches the back end a moment later without
+// a present: a thread that draws and works on without returning to its loop is seen.
+TEST(Screen, WhatWaitsForAPresentIsHandedOnByTheScreensOwnThread) {
+  Screen s(60, 40);
+  s.StartPresenting();
+  s.StartPresenting();  // once is enough
+  Fill(s, RECT{20, 10, 40, 30}, 0x3366CC);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::vector<Pixel> shown;
+  bool handed = false;
+  while (!handed && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_TRUE(s.ReadShown(shown));
+    handed = shown[20 * 60 + 30] == 0x3366CCu;
+    if (!handed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(handed);
+  EXPECT_TRUE(s.Dirty().right <= s.Dirty().left);  // nothing waits any more
+}
+
 TEST(Screen, CopyClipsToTheScreen) {
   Screen s(50, 40);
   Fill(s, RECT{45, 35, 50, 40}, 0x123456);
@@ -187,10 +224,13 @@ TEST(ScreenPng, TextOnTheDesktopDcReachesTheScreenshot) {
   SelectObject(dc, old);
   DeleteObject(font);
   DeleteDC(dc);
-  RECT dirty = Screen::Get().Dirty();
-  EXPECT_LE(dirty.left, 100);
-  EXPECT_GE(dirty.right, 147);
   Screen::Get().Present();
+  // Handed to the back end, by this present or by the screen's own thread before it.
+  std::vector<Pixel> shown;
+  ASSERT_TRUE(Screen::Get().ReadShown(shown));
+  const int width = Screen::Get().Width();
+  EXPECT_EQ(shown[static_cast<size_t>(204) * width + 100], 0xFFFF00u);
+  EXPECT_EQ(shown[static_cast<size_t>(215) * width + 146], 0xFFFF00u);
 
   std::string path = testenv::ScratchDir() + "/text.png";
   RECT r{90, 190, 190, 230};

@@ -1,10 +1,20 @@
 // Rebuilding the thumbnails of the save folder: sizes, titles and fields taken from each
-// picture, current thumbnails left alone, copied pictures remade, each picture once; and
-// a title that survives save, open and save again.
-#include <filesystem>
+// picture, current thumbnails left alone, copied pictures remade, each picture once; the
+// progress window as the rebuild shows it; and a title that survives save, open and save again.
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "Config.h"
 #include "Faults.h"
 #include "FileOutputRig.h"
+#include "ReferencePicture.h"
+#include "display/Png.h"
+#include "display/Screen.h"
 
 namespace {
 
@@ -143,6 +153,79 @@ TEST_F(ThumbnailRebuild, EachPictureOnceAndBrokenOnesPassedOver) {
     EXPECT_TRUE(fs::exists(Native("C:\\ext\\s\\") + made)) << made;
   EXPECT_FALSE(fs::exists(Native("C:\\ext\\s\\brokenj.jpg")));
   EXPECT_FALSE(fs::exists(Native("C:\\ext\\s\\tinyb.jpg")));  // 40 / 100 is no factor
+}
+
+// The rebuild works through the folder on the window's thread without returning to its
+// loop; its progress window shows all the same, as the user sees it on the screen: frame,
+// caption with the count and face as it opens, the caption and the bar again with each
+// picture. Looked at (and pictured: progress-thumbnails.png) while the third picture's
+// thumbnail is held in its save; the label, which paints at the loop, is not drawn.
+TEST_F(ThumbnailRebuild, ItsProgressWindowShowsTheCountWhileItWorks) {
+  const char* keep = std::getenv("LUMORA_DISPLAY_SHOTS");
+  if (keep && *keep) plat::config::Set("FONT", "");  // the installed fonts for the documentation
+  for (const char* name : {"a", "b", "c", "d"})
+    SaveShot(CString("C:\\prog\\") + name + ".jpg", 320, 240, 98, name, "2024:05:01 10:00:00", 60);
+  fs::remove_all(Native("C:\\prog\\s"));
+  doc->SetSaveWorkName("C:\\prog\\");
+  const std::string holds = testenv::ScratchDir() + "/holds";
+  fs::create_directories(holds);
+  plat::config::Set("FAULT_HOLDS", holds);
+  plat::faults::ArmAll("imaging.SaveFile=hold:2:1");
+
+  std::thread watcher([&] {
+    const std::string pipe = holds + "/imaging.SaveFile.1";
+    int caught = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (caught < 0 && std::chrono::steady_clock::now() < deadline) {
+      caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (caught < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(caught, 0) << "the third thumbnail's save held";
+    HWND dialog = FindWindowA(nullptr, "サムネイル作成中(3/4)");
+    EXPECT_TRUE(dialog && IsWindowVisible(dialog)) << "the progress window, counting the third picture";
+    if (dialog) {
+      RECT r{}, bar{};
+      GetWindowRect(dialog, &r);
+      GetWindowRect(GetDlgItem(dialog, 1115), &bar);
+      auto& screen = plat::display::Screen::Get();
+      const auto shown = screen.Copy(r, nullptr);
+      const int width = r.right - r.left;
+      auto at = [&](LONG x, LONG y) { return shown[static_cast<size_t>(y - r.top) * width + (x - r.left)]; };
+      const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+      const plat::display::Pixel fill =
+          (GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) | GetBValue(highlight);
+      // The bar two thirds along (3 of 1 to 4), its face beyond.
+      const LONG mid = (bar.top + bar.bottom) / 2, length = bar.right - bar.left;
+      EXPECT_EQ(at(bar.left + length / 2, mid), fill);
+      EXPECT_NE(at(bar.left + length * 5 / 6, mid), fill);
+      // What the screen shows has reached its back end, with no loop to present it.
+      std::vector<plat::display::Pixel> handed;
+      bool same = false;
+      while (!same && std::chrono::steady_clock::now() < deadline) {
+        if (!screen.ReadShown(handed)) break;  // judged below; the save is let go in any case
+        same = true;
+        for (LONG y = r.top; y < r.bottom && same; ++y)
+          for (LONG x = r.left; x < r.right && same; ++x)
+            same = handed[static_cast<size_t>(y) * screen.Width() + x] == at(x, y);
+        if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      EXPECT_TRUE(same) << "the progress window handed to the screen's back end";
+      const std::string path =
+          (keep && *keep ? std::string(keep) : testenv::ScratchDir()) + "/progress-thumbnails.png";
+      EXPECT_TRUE(plat::display::SavePng(path, &r));
+      if (!(keep && *keep)) {
+        EXPECT_TRUE(testenv::MatchesReference(path, "progress-thumbnails.png"));
+      }
+    }
+    close(caught);
+  });
+  output->RebuildThumbnails();
+  watcher.join();
+  plat::faults::Disarm("imaging.SaveFile");
+  plat::config::Set("FAULT_HOLDS", std::nullopt);
+  if (keep && *keep) plat::config::Set("FONT", std::nullopt);
+  for (const char* made : {"aj.jpg", "bj.jpg", "cj.jpg", "dj.jpg"})
+    EXPECT_TRUE(fs::exists(Native("C:\\prog\\s\\") + made)) << made;
 }
 
 TEST_F(ThumbnailRebuild, EmptyFolderChangesNothing) {

@@ -161,6 +161,39 @@ TEST_F(ProgressBars, RangePositionAndSteps) {
   ReleaseDC(p, dc);
 }
 
+// Work that moves the bar from its own thread's loop shows it moving: each change that moves
+// the bar draws it again before the message returns, with no loop to paint it.
+TEST_F(ProgressBars, EveryChangeThatMovesTheBarDrawsItAtOnce) {
+  const struct {
+    const char* change;
+    int from;  // the position before, of 0..100
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+  } cases[] = {
+      {"PBM_SETPOS", 0, PBM_SETPOS, 60, 0},
+      {"PBM_DELTAPOS", 10, PBM_DELTAPOS, 50, 0},
+      {"PBM_STEPIT", 10, PBM_STEPIT, 0, 0},
+      {"PBM_SETRANGE32, the position kept", 10, PBM_SETRANGE32, 0, 16},
+      {"PBM_SETRANGE", 10, PBM_SETRANGE, 0, MAKELPARAM(0, 16)},
+  };
+  int id = 60;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    HWND p = Make(PROGRESS_CLASS, PBS_SMOOTH, id++, "", {10, 10, 210, 30});
+    SendMessageA(p, PBM_SETBARCOLOR, 0, RGB(255, 0, 0));
+    SendMessageA(p, PBM_SETSTEP, 50, 0);
+    SendMessageA(p, PBM_SETPOS, c.from, 0);
+    UpdateWindow(p);
+    HDC dc = GetDC(p);
+    ASSERT_NE(GetPixel(dc, 100, 10), RGB(255, 0, 0));
+    SendMessageA(p, c.msg, c.w, c.l);
+    EXPECT_EQ(GetPixel(dc, 100, 10), RGB(255, 0, 0));  // more than half way along now
+    ReleaseDC(p, dc);
+    DestroyWindow(p);
+  }
+}
+
 TEST_F(ProgressBars, AnEraseClearsTheWholeBarInItsBackground) {
   HWND p = Make(PROGRESS_CLASS, PBS_SMOOTH, 51, "", {10, 10, 210, 30});
   SendMessageA(p, PBM_SETBARCOLOR, 0, RGB(255, 0, 0));

@@ -28,6 +28,35 @@ TEST(Painting, ShownWindowsPaintParentsFirst) {
   EXPECT_EQ(rec.Log({WM_PAINT}), Log{});  // painted windows are valid again
 }
 
+// What is invalidated while a window paints (a child moved from its paint, uncovering part of
+// it) is painted by the next WM_PAINT.
+TEST(Painting, AnAreaInvalidatedWhileTheWindowPaintsIsPaintedNext) {
+  Recorder rec;
+  int paints = 0;
+  rec.handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    if (++paints == 1) {
+      RECT part{0, 0, 10, 10};
+      InvalidateRect(h, &part, TRUE);
+    }
+    EndPaint(h, &ps);
+    return 0;
+  };
+  rec.Create("top", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  EXPECT_EQ(paints, 2);
+}
+
+// A window that leaves WM_PAINT unanswered (no BeginPaint) is validated after it all the same.
+TEST(Painting, AWindowThatDoesNotPaintGetsWmPaintOnce) {
+  Recorder rec;
+  rec.handlers[WM_PAINT] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; };
+  rec.Create("silent", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  EXPECT_EQ(rec.Log({WM_PAINT}), Log{"silent:PAINT"});
+}
+
 TEST(Painting, InvalidationReachesChildrenUnlessClipped) {
   Recorder rec;
   HWND top = rec.Create("top", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);

@@ -111,8 +111,10 @@ TEST_F(RetouchFields, TwoPointZeroAndEnterAreGammaTwo) {
   // then waits behind the question, asks it otherwise.
   Click(OkButton());
   ASSERT_TRUE(WaitForDialog("the question whether to apply the change", dialog_));
+  // The box shows as it opens; the preview under it paints in the box's loop.
   const RECT preview = Preview();
-  EXPECT_TRUE(ShowsGamma(unedited_, Shot(), preview, 2.0)) << "the preview at gamma 2";
+  EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return ShowsGamma(unedited_, p, preview, 2.0); },
+                            "the preview at gamma 2"));
   ExpectShows(GammaField(), "retouch-gamma-two.png");
   ASSERT_NO_FATAL_FAILURE(AnswerAndSeeTheStillAt(2.0));
 }

@@ -264,7 +264,7 @@ bool g_anyHanded = false;
 int g_showCount = 0;
 
 // One bitmap's pixels as 0x00RRGGBB, top row first (a 1-bit one black and white).
-std::vector<uint32_t> Pixels(HBITMAP bitmap, int width, int height, int firstRow) {
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height, int firstRow) {
   std::vector<uint32_t> out(static_cast<size_t>(width) * height, 0);
   BITMAP bm{};
   if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return out;
@@ -291,10 +291,10 @@ std::shared_ptr<const display::CursorImage> ShapeOf(IconObject& o) {
     shape->height = o.height;
     shape->hotX = o.icon ? o.width / 2 : o.hotspot.x;
     shape->hotY = o.icon ? o.height / 2 : o.hotspot.y;
-    const std::vector<uint32_t> mask = Pixels(o.mask, o.width, o.height, 0);
+    const std::vector<uint32_t> mask = BitmapPixels(o.mask, o.width, o.height, 0);
     // A shape without a colour image keeps its image under the mask, in one bitmap.
-    const std::vector<uint32_t> image = o.color ? Pixels(o.color, o.width, o.height, 0)
-                                                : Pixels(o.mask, o.width, o.height, o.height);
+    const std::vector<uint32_t> image = o.color ? BitmapPixels(o.color, o.width, o.height, 0)
+                                                : BitmapPixels(o.mask, o.width, o.height, o.height);
     shape->argb.resize(mask.size());
     for (size_t i = 0; i < mask.size(); ++i) {
       if (!mask[i]) shape->argb[i] = 0xFF000000u | image[i];

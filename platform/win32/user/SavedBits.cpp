@@ -16,7 +16,7 @@ struct Saved {
   std::vector<display::Pixel> pixels;
 };
 
-std::mutex g_mutex;
+std::mutex g_savedMutex;
 
 std::map<HWND, Saved>& Kept() {
   static std::map<HWND, Saved> kept;
@@ -28,7 +28,7 @@ std::map<HWND, Saved>& Kept() {
 void SaveBitsUnder(HWND hwnd, const RECT& screenRect) {
   Saved s;
   s.pixels = display::Screen::Get().Copy(screenRect, &s.rect);
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_savedMutex);
   if (s.pixels.empty())
     Kept().erase(hwnd);
   else
@@ -36,14 +36,14 @@ void SaveBitsUnder(HWND hwnd, const RECT& screenRect) {
 }
 
 void DropSavedBits(HWND hwnd) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_savedMutex);
   Kept().erase(hwnd);
 }
 
 bool RestoreSavedBits(HWND hwnd, const gdi::Region& shown) {
   Saved s;
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_savedMutex);
     auto it = Kept().find(hwnd);
     if (it == Kept().end()) return false;
     s = std::move(it->second);

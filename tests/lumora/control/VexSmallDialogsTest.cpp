@@ -16,7 +16,6 @@
 #include "user/Input.h"
 #include "user/Responder.h"
 #include "VirtualClock.h"
-#include "WindowShot.h"
 
 namespace {
 

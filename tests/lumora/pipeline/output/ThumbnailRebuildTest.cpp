@@ -158,11 +158,10 @@ TEST_F(ThumbnailRebuild, EachPictureOnceAndBrokenOnesPassedOver) {
 // The rebuild works through the folder on the window's thread without returning to its
 // loop; its progress window shows all the same, as the user sees it on the screen: frame,
 // caption with the count and face as it opens, the caption and the bar again with each
-// picture. Looked at (and pictured: progress-thumbnails.png) while the third picture's
-// thumbnail is held in its save; the label, which paints at the loop, is not drawn.
+// picture. Looked at while the third picture's thumbnail is held in its save; without the
+// main window nothing lets paint through between two pictures, so the label, which paints at
+// the loop, is not drawn (the program's picture of it, drawn whole, is taken through X).
 TEST_F(ThumbnailRebuild, ItsProgressWindowShowsTheCountWhileItWorks) {
-  const char* keep = std::getenv("LUMORA_DISPLAY_SHOTS");
-  if (keep && *keep) plat::config::Set("FONT", "");  // the installed fonts for the documentation
   for (const char* name : {"a", "b", "c", "d"})
     SaveShot(CString("C:\\prog\\") + name + ".jpg", 320, 240, 98, name, "2024:05:01 10:00:00", 60);
   fs::remove_all(Native("C:\\prog\\s"));
@@ -210,12 +209,9 @@ TEST_F(ThumbnailRebuild, ItsProgressWindowShowsTheCountWhileItWorks) {
         if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       EXPECT_TRUE(same) << "the progress window handed to the screen's back end";
-      const std::string path =
-          (keep && *keep ? std::string(keep) : testenv::ScratchDir()) + "/progress-thumbnails.png";
+      const std::string path = testenv::ScratchDir() + "/progress-thumbnails.png";
       EXPECT_TRUE(plat::display::SavePng(path, &r));
-      if (!(keep && *keep)) {
-        EXPECT_TRUE(testenv::MatchesReference(path, "progress-thumbnails.png"));
-      }
+      EXPECT_TRUE(testenv::MatchesReference(path, "progress-thumbnails.png"));
     }
     close(caught);
   });
@@ -223,7 +219,6 @@ TEST_F(ThumbnailRebuild, ItsProgressWindowShowsTheCountWhileItWorks) {
   watcher.join();
   plat::faults::Disarm("imaging.SaveFile");
   plat::config::Set("FAULT_HOLDS", std::nullopt);
-  if (keep && *keep) plat::config::Set("FONT", std::nullopt);
   for (const char* made : {"aj.jpg", "bj.jpg", "cj.jpg", "dj.jpg"})
     EXPECT_TRUE(fs::exists(Native("C:\\prog\\s\\") + made)) << made;
 }

@@ -74,6 +74,12 @@ std::optional<std::vector<std::string>> NamesStartingAsTheCounter(const CString&
   return names;
 }
 
+// The file part of `path`, in upper case as the names listed are.
+std::string UpperFilePart(const CString& path) {
+  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  return UpperAscii(path.Mid(cut + 1));
+}
+
 // Whether a name of the sorted `names` begins with `start` (upper case).
 bool AnyStartsWith(const std::vector<std::string>& names, const std::string& start) {
   const auto at = std::lower_bound(names.begin(), names.end(), start);
@@ -121,21 +127,19 @@ CString CVexDoc::AutoSaveBaseName(const CString& saveTemplate, LPCSTR extension)
   // begin: asking the finder for each of the thousand numbers read a folder of 3000 pictures
   // a thousand times, a second on each save and each look at the Save page.
   const auto listed = NamesStartingAsTheCounter(name, name.Find("$#"));
+  // Whether a file's name begins so, and whether a file is there: among the names listed, or
+  // asked of the finder.
+  auto anyBegins = [&](const CString& prefix) {
+    return listed ? AnyStartsWith(*listed, UpperFilePart(prefix)) : PathExists(prefix + '*') != 0;
+  };
+  auto exists = [&](const CString& path) {
+    return listed ? std::binary_search(listed->begin(), listed->end(), UpperFilePart(path)) : FileExists(path) != 0;
+  };
   LONG number = 1;
   for (LONG n = 1000; n >= 1; --n) {
     CString pattern = name;
     namer.Expand(pattern, n, CString());
-    bool present = false;
-    if (listed) {
-      const int cut = std::max(pattern.ReverseFind('\\'), pattern.ReverseFind('/'));
-      present = AnyStartsWith(*listed, UpperAscii(pattern.Mid(cut + 1)));
-    } else {
-      WIN32_FIND_DATAA found;
-      HANDLE h = FindFirstFileA(pattern + '*', &found);
-      if (h != INVALID_HANDLE_VALUE) FindClose(h);
-      present = h != INVALID_HANDLE_VALUE;
-    }
-    if (present) {
+    if (anyBegins(pattern)) {
       number = n + 1;
       break;
     }
@@ -144,12 +148,7 @@ CString CVexDoc::AutoSaveBaseName(const CString& saveTemplate, LPCSTR extension)
   for (;; ++number) {  // past 1000 the search above no longer sees every number
     numbered = name;
     namer.Expand(numbered, number, CString());
-    if (!listed) {
-      if (!FileExists(numbered + extension)) break;
-      continue;
-    }
-    const int cut = std::max(numbered.ReverseFind('\\'), numbered.ReverseFind('/'));
-    if (!std::binary_search(listed->begin(), listed->end(), UpperAscii(numbered.Mid(cut + 1) + extension))) break;
+    if (!exists(numbered + extension)) break;
   }
   return numbered;
 }

@@ -47,7 +47,7 @@ TEST_F(StatusBars, PartsKeepTheirTextTypeAndPlace) {
     EXPECT_EQ(SendMessageA(bar, SB_GETTEXT, static_cast<WPARAM>(c.part), reinterpret_cast<LPARAM>(buf.data())), length);
     EXPECT_STREQ(buf.c_str(), c.text);
   }
-  // Part 0 is the window's text too.
+  // The first part (0) is the window's text too.
   EXPECT_EQ(Text(bar), "準備完了");
   // Parts lie side by side; the last reaches the bar's end.
   RECT client;

@@ -5,7 +5,10 @@
 CLongWork::CLongWork(CMainFrame* frame) : frame_(frame) {
   if (!frame_) return;
   frame_->BeginOperation();
-  if (frame_->GetSafeHwnd() && frame_->IsWindowEnabled()) {
+  ++frame_->m_nLongWorkDepth;
+  // A preview's bar is a child of the frame: the frame stays enabled for it, and the preview
+  // has taken the frame's menu bar and accelerators away meanwhile.
+  if (frame_->GetSafeHwnd() && frame_->IsWindowEnabled() && !frame_->PreviewShown()) {
     focus_ = ::GetFocus();
     frame_->EnableWindow(FALSE);
     disabled_ = true;
@@ -15,10 +18,13 @@ CLongWork::CLongWork(CMainFrame* frame) : frame_(frame) {
 
 CLongWork::~CLongWork() {
   if (!frame_) return;
+  const bool outermost = --frame_->m_nLongWorkDepth == 0;
   if (disabled_ && frame_->GetSafeHwnd()) {
     frame_->EnableWindow(TRUE);
     if (!::GetFocus() && focus_ && ::IsWindow(focus_)) ::SetFocus(focus_);
   }
+  // An enable of the frame met inside the work (its own, done before its end) is done now.
+  if (outermost && std::exchange(frame_->m_bEnableHeld, 0)) frame_->EnableFrame(TRUE);
   frame_->EndOperation();
 }
 
@@ -27,7 +33,7 @@ bool CLongWork::Step() {
   frame_->PumpPending();
   // A window the pointer crossed meanwhile set its own cursor.
   wait_.Restore();
-  return !frame_->CloseWaiting();
+  return !Cut();
 }
 
 bool CLongWork::Wait(DWORD millis) {
@@ -44,4 +50,4 @@ bool CLongWork::Wait(DWORD millis) {
   }
 }
 
-bool CLongWork::Cut() const { return frame_ && frame_->CloseWaiting(); }
+bool CLongWork::Cut() const { return frame_ && (frame_->CloseWaiting() || frame_->PreviewCommandWaiting()); }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "CPreviewView.h"
 #include "controls/SECCustomToolBar.h"
 #include "controls/SECSplashWnd.h"
 #include "controls/SECUserTools.h"
@@ -587,7 +588,7 @@ void CMainFrame::OnClose() {
   // the preview (its page drawn, live view restarting) ends it once the operation is done, and
   // is no close of the program meanwhile.
   const bool printJob = m_bPrinting && plat::afx::PrintJobRuns();
-  if (m_bPrinting && !printJob) {
+  if ((m_bPrinting || PreviewShown()) && !printJob) {
     if (m_nOperationDepth > 0) {
       m_bPreviewClosePending = 1;
       return;
@@ -715,8 +716,33 @@ void CMainFrame::PostPendingClose() {
   }
 }
 
+BOOL CMainFrame::WorkRuns() const {
+  return m_bBusy || m_nOperationDepth > 0 || plat::afx::PrintJobRuns();
+}
+
+BOOL CMainFrame::PreviewShown() const { return dynamic_cast<CPreviewView*>(GetActiveView()) != nullptr; }
+
+BOOL CMainFrame::PreviewCommandWaiting() const {
+  const auto* preview = dynamic_cast<CPreviewView*>(GetActiveView());
+  return preview && preview->IsCommandWaiting();
+}
+
+BOOL CMainFrame::HoldCommand(HWND target, UINT id) {
+  if (DeferWhileBusy(target, id)) return TRUE;
+  return PreviewShown();
+}
+
+BOOL CMainFrame::HoldCommandMessage(HWND target, WPARAM wParam, LPARAM lParam) {
+  return (lParam == 0 || HIWORD(wParam) == BN_CLICKED) && HoldCommand(target, LOWORD(wParam));
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HoldCommandMessage(m_hWnd, wParam, lParam)) return TRUE;
+  return CFrameWnd::OnCommand(wParam, lParam);
+}
+
 BOOL CMainFrame::DeferWhileBusy(HWND target, UINT id) {
-  if (!m_bBusy && m_nOperationDepth == 0) return FALSE;
+  if (!WorkRuns()) return FALSE;
   const std::pair<HWND, UINT> command{target, id};
   if (std::find(m_deferredCommands.begin(), m_deferredCommands.end(), command) == m_deferredCommands.end())
     m_deferredCommands.push_back(command);
@@ -724,7 +750,7 @@ BOOL CMainFrame::DeferWhileBusy(HWND target, UINT id) {
 }
 
 void CMainFrame::PostWhatWaited() {
-  if (m_bBusy || m_nOperationDepth > 0) return;
+  if (WorkRuns()) return;
   if (m_bPreviewClosePending && GetSafeHwnd()) {
     m_bPreviewClosePending = 0;
     PostMessage(WM_CLOSE);

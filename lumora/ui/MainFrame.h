@@ -126,6 +126,23 @@ class CMainFrame : public CFrameWnd {
   // it comes again to `target` once the outermost operation has ended and the frame is no
   // longer busy (none once a close is asked for); FALSE when nothing runs and it may go on.
   BOOL DeferWhileBusy(HWND target, UINT id);
+  // Work in progress that commands wait for: an operation that pumps messages (long work, a
+  // live start or stop), a capture road or save holding the frame busy, a print job.
+  BOOL WorkRuns() const;
+  // A print preview holds the frame's client area; a command of its bar waits for the page
+  // being drawn.
+  BOOL PreviewShown() const;
+  BOOL PreviewCommandWaiting() const;
+  // Every command, by whatever road it comes (a key, a menu, the toolbar, a button of the
+  // strip or the panel, the trigger, a posted one), asks here before it runs. TRUE when it
+  // must not run now: met while work runs, it comes again to `target` once the work has
+  // ended (as DeferWhileBusy); met while a preview shows, it is refused, as the preview's
+  // bar is the only way on or out of it.
+  BOOL HoldCommand(HWND target, UINT id);
+  // The same for a WM_COMMAND as it reaches `target` (the frame, the strip, the panel): a
+  // menu item, an accelerator, a posted command or a click asks; a control's other
+  // notifications (a field written while the work runs) are the control's own business.
+  BOOL HoldCommandMessage(HWND target, WPARAM wParam, LPARAM lParam);
   // 1 while the printer output prints (it sets 1 when printing begins and 0 at the end).
   void SetDirectClose(int printing) { m_bPrinting = printing; }
   int IsDirectClose() const { return m_bPrinting; }
@@ -196,6 +213,7 @@ class CMainFrame : public CFrameWnd {
   CObArray& UserTools() { return m_userTools; }
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The frame has no view class: it keeps the document it was created for.
   CDocument* GetActiveDocument() override { return m_pDocument; }
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
@@ -350,8 +368,9 @@ class CMainFrame : public CFrameWnd {
   void Join(Worker& worker);
   // One message dispatched; FALSE when none was waiting.
   BOOL PumpOnce();
-  // Dispatches what waits (paint, a close), up to a bound, so that messages that keep coming
-  // cannot hold the caller.
+  // Dispatches every message that waits (paint, timers, sent and posted messages, input of the
+  // windows that take it), up to a bound, so that messages that keep coming cannot hold the
+  // caller. Commands among them wait for the work (HoldCommand); a close waits (OnClose).
   void PumpPending();
   void PumpUntil(const std::atomic<int>& flag, int value, DWORD sleepMillis = 0);
   // Pumps until the worker's running flag falls; sleeps between messages until its thread ends.
@@ -439,6 +458,10 @@ class CMainFrame : public CFrameWnd {
   int m_bTriggerSuspended[2] = {0, 0};
   int m_bReportErrors = TRUE;
   int m_nOperationDepth = 0;
+  // Long work under way (CLongWork), and an enable of the window met inside it, which is done
+  // as the outermost ends: nothing nested opens the window in the middle of the work.
+  int m_nLongWorkDepth = 0;
+  int m_bEnableHeld = 0;
   int m_bClosePending = 0;
   int m_bClosePosted = 0;  // the pending close's WM_CLOSE is in the queue
   int m_bPreviewClosePending = 0;  // a close of the preview waits for an operation in it to end

@@ -342,6 +342,10 @@ void CMainFrame::RetouchImage() {
   }
   if (!m_pFlowControl || !m_pStillDisplay) return;
   EnableFrame(FALSE);
+  // The dialog's edits applied to a large picture, the picture shown again and live view
+  // restarted hold the window a while: one piece of long work, under the wait cursor, that
+  // nothing starts inside.
+  CLongWork work(this);
   const int running = IsLiveRunning();
   if (running) StopLive();
   CVexDisplayOutput* still = m_pStillDisplay;

@@ -494,6 +494,12 @@ void CMainFrame::StopShadingBusy() {
 void CMainFrame::EnableFrame(BOOL enable) {
   if (m_pObserver) m_pObserver->OnEnableFrame(enable);
   if (!m_bEnableGuard) return;
+  // Long work keeps the window shut to its end; an enable met inside it (a live start's first
+  // frame, the work's own last step) is done as the outermost work ends.
+  if (m_nLongWorkDepth > 0) {
+    m_bEnableHeld = enable ? 1 : 0;
+    if (enable) return;
+  }
   CSingleLock lock(&m_enableLock, TRUE);
   m_bEnableGuard = 0;
   m_bCaptureAllowed = enable ? 1 : 0;

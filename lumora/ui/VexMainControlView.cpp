@@ -26,6 +26,12 @@ ON_WM_CTLCOLOR()
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
+BOOL CVexMainControlView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  CMainFrame* frame = CMainFrame::Get();
+  if (frame && frame->HoldCommandMessage(m_hWnd, wParam, lParam)) return TRUE;
+  return CFormView::OnCommand(wParam, lParam);
+}
+
 // Denominators x of 1/x second by slider position; position 32 is the long exposure.
 const int CVexMainControlView::kShutter[33] = {12000, 6000, 4000, 3000, 2500, 2000, 1500, 1200, 1000, 750, 600,
                                                500,   400,  300,  250,  200,  150,  120,  100,  75,   60,  50,

@@ -179,6 +179,8 @@ class CVexMainControlView : public CFormView, public CVexStageLinks {
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  // Its menu's commands and its buttons wait while the frame works (CMainFrame::HoldCommand).
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -63,6 +63,12 @@ ON_COMMAND(ID_THUMB_JUMP_TO_END, OnJumpToEnd)
 ON_COMMAND(ID_THUMB_PROPERTY, OnProperty)
 END_MESSAGE_MAP()
 
+BOOL CVexThumbnailView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  CMainFrame* frame = CMainFrame::Get();
+  if (frame && frame->HoldCommandMessage(m_hWnd, wParam, lParam)) return TRUE;
+  return CFormView::OnCommand(wParam, lParam);
+}
+
 BEGIN_EVENTSINK_MAP(CVexThumbnailView, CFormView)
 ON_EVENT_RANGE(CVexThumbnailView, 1424, 1428, -605, OnMouseDownThumbnail, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
 ON_EVENT_RANGE(CVexThumbnailView, 1424, 1428, -601, OnDblClickThumbnail, VTS_NONE)

@@ -78,6 +78,8 @@ class CVexThumbnailView : public CFormView, public CVexStageLinks {
   afx_msg void OnJumpToTop();
   afx_msg void OnJumpToEnd();
   afx_msg void OnProperty();
+  // Its menu's commands and its buttons wait while the frame works (CMainFrame::HoldCommand).
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
   DECLARE_EVENTSINK_MAP()
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "afxwin.h"
 #include "CFrameWnd.h"
@@ -384,7 +385,24 @@ void CFrameWnd::OnClose() {
   DestroyWindow();
 }
 
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState*) {
+  // The preview's own bar is the only way on or out of it: no command of the frame starts
+  // inside a preview by the menu bar or a key.
+  if ((bPreview != FALSE) == (m_bPreviewMode != FALSE)) return;
+  m_bPreviewMode = bPreview;
+  if (bPreview) {
+    m_hMenuBeforePreview = ::GetMenu(m_hWnd);
+    m_hAccelBeforePreview = std::exchange(m_hAccelTable, nullptr);
+    if (m_hMenuBeforePreview) ::SetMenu(m_hWnd, nullptr);
+  } else {
+    m_hAccelTable = std::exchange(m_hAccelBeforePreview, nullptr);
+    if (HMENU menu = std::exchange(m_hMenuBeforePreview, nullptr)) ::SetMenu(m_hWnd, menu);
+  }
+}
+
 void CFrameWnd::OnDestroy() {
+  // A menu put away for a preview is not the window's any more: it goes with the frame.
+  if (HMENU menu = std::exchange(m_hMenuBeforePreview, nullptr)) ::DestroyMenu(menu);
   DestroyDockBars();
   CWnd::OnDestroy();
 }

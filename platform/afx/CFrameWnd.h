@@ -44,8 +44,9 @@ class CFrameWnd : public CWnd {
   void SetDocumentCaption(LPCSTR lpszDocName);
   virtual void OnUpdateFrameMenu(HMENU hMenuAlt) {}
   // Print preview begins (TRUE) or ends (FALSE) in this frame; the preview view has taken
-  // or given back the client area already.
-  virtual void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState) {}
+  // or given back the client area already. The frame's menu bar and accelerators are away
+  // while the preview shows, and back after.
+  virtual void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState);
   virtual void GetMessageString(UINT nID, CString& rMessage) const;
   // A menu item is being tracked (its prompt shows): neither idle nor help mode.
   BOOL IsTracking() const {
@@ -108,6 +109,10 @@ class CFrameWnd : public CWnd {
   CString m_strTitle;
   HACCEL m_hAccelTable = nullptr;
   HMENU m_hMenuDefault = nullptr;
+  // The menu bar and accelerators put away while a print preview shows.
+  HMENU m_hMenuBeforePreview = nullptr;
+  HACCEL m_hAccelBeforePreview = nullptr;
+  BOOL m_bPreviewMode = FALSE;
   UINT m_nIDHelp = 0;
   UINT m_nIdleFlags = 0;
   int m_nWindow = -1;

@@ -148,7 +148,18 @@ void CPreviewView::OnDraw(CDC* pDC) {
   m_bDrawing = true;
   DrawPage(pDC);
   m_bDrawing = false;
-  if (std::exchange(m_bDrawAgain, false) && m_hWnd) Invalidate(FALSE);
+  // The bar's commands given meanwhile act now, in their order, as the clicks they were would
+  // have once the page was drawn; the page they may have cut short is drawn whole again,
+  // unless one of them shows another or ends the preview.
+  const std::vector<UINT> waiting = std::exchange(m_waiting, {});
+  for (UINT id : waiting) PostMessage(WM_COMMAND, id);
+  if ((std::exchange(m_bDrawAgain, false) || !waiting.empty()) && m_hWnd) Invalidate(FALSE);
+}
+
+bool CPreviewView::WaitsForThePage(UINT id) {
+  if (!m_bDrawing) return false;
+  m_waiting.push_back(id);
+  return true;
 }
 
 void CPreviewView::DrawPage(CDC* pDC) {
@@ -212,19 +223,23 @@ void CPreviewView::UpdateBar() {
 }
 
 void CPreviewView::OnPreviewNext() {
+  if (WaitsForThePage(AFX_ID_PREVIEW_NEXT)) return;
   UINT last = m_pPreviewInfo->GetMaxPage();
   if (last != 0xFFFF && m_nCurrentPage < last) ShowPage(m_nCurrentPage + 1);
 }
 
 void CPreviewView::OnPreviewPrev() {
+  if (WaitsForThePage(AFX_ID_PREVIEW_PREV)) return;
   if (m_nCurrentPage > m_pPreviewInfo->GetMinPage()) ShowPage(m_nCurrentPage - 1);
 }
 
 void CPreviewView::OnPreviewClose() {
+  if (WaitsForThePage(AFX_ID_PREVIEW_CLOSE)) return;
   m_pPrintView->OnEndPrintPreview(m_pPreviewDC.get(), m_pPreviewInfo.get(), POINT{0, 0}, this);
 }
 
 void CPreviewView::OnPreviewPrint() {
+  if (WaitsForThePage(AFX_ID_PREVIEW_PRINT)) return;
   OnPreviewClose();  // this object is gone from here on
   if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, ID_FILE_PRINT);
 }

@@ -27,6 +27,9 @@ class CPreviewView : public CView {
   CPreviewDC* GetPreviewDC() const { return m_pPreviewDC.get(); }
   CPrintInfo* GetPreviewInfo() const { return m_pPreviewInfo.get(); }
   HWND GetButtonBar() const { return m_hBar; }
+  // A command of the bar (close, next, previous, print) was given while a page is drawn: it
+  // acts once the page is, and the page's view may stop drawing it meanwhile.
+  BOOL IsCommandWaiting() const { return !m_waiting.empty(); }
   // The rectangle the current page's paper has in the client area.
   CRect GetPageRect() const;
 
@@ -43,6 +46,8 @@ class CPreviewView : public CView {
   void DrawPage(CDC* pDC);
   void ShowPage(UINT nPage);
   void UpdateBar();
+  // TRUE when a page is being drawn: the command `id` waits for it, in its turn.
+  bool WaitsForThePage(UINT id);
 
   CView* m_pPrintView = nullptr;
   CView* m_pOrigView = nullptr;
@@ -55,4 +60,5 @@ class CPreviewView : public CView {
   bool m_bDrawing = false;         // a page is being drawn (its view may let messages through)
   bool m_bDrawAgain = false;       // a paint met meanwhile, to be done once the page is
   std::vector<HWND> m_hidden;      // the frame's children hidden for the preview
+  std::vector<UINT> m_waiting;     // the bar's commands given while a page is drawn, in order
 };

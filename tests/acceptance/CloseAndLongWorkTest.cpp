@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "PdfPages.h"
 #include "ProgramOnX.h"
 
 namespace acceptance {
@@ -23,23 +24,25 @@ namespace fs = std::filesystem;
 
 enum class Close { Signal, Desktop, LostDisplay };
 
-class CloseAndLongWork;
+class LongWorkScenes;
 struct LongHandler {
   const char* name;
   // The program started on the files the work takes, and brought to where a click or key
   // starts it.
-  void (CloseAndLongWork::*setUp)();
+  void (LongWorkScenes::*setUp)();
   // The step the work is held at once it runs ("point=hold:skip:times"); none: it is not held.
   const char* held;
   // The user's way in (a menu, a box), and then its look: false when it does not show itself.
-  void (CloseAndLongWork::*begin)();
-  bool (CloseAndLongWork::*shows)();
+  void (LongWorkScenes::*begin)();
+  bool (LongWorkScenes::*shows)();
   Close close;
   // What the close left of the work.
-  void (CloseAndLongWork::*left)();
+  void (LongWorkScenes::*left)();
 };
 
-class CloseAndLongWork : public ProgramOnX, public testing::WithParamInterface<LongHandler> {
+// The long pieces of work of the program, each set up as the user would meet it, and the user's
+// ways into each.
+class LongWorkScenes : public ProgramOnX {
  public:
   // ---- View > Refresh Thumbnail of 1500 pictures without thumbnails
   static constexpr int kCopied = 1500;
@@ -188,8 +191,97 @@ class CloseAndLongWork : public ProgramOnX, public testing::WithParamInterface<L
     Menu(0, "r");
     ASSERT_NO_FATAL_FAILURE(Answer("the print type dialog", [&] { Press("Return"); }));
   }
+  // File > Layout Print of the ticked pictures, the print type and the print dialog as they come.
+  void LayoutPrint() {
+    Menu(0, "y");
+    ASSERT_NO_FATAL_FAILURE(Answer("the print type dialog", [&] { Press("Return"); }));
+    ASSERT_NO_FATAL_FAILURE(Answer("the print dialog", [&] { Press("Return"); }, box_));
+  }
+  bool PrintingWindowShows() { return WaitForDialog("the printing window", box_).has_value(); }
+  void NothingPrinted() { EXPECT_TRUE(printing::PdfsIn(Native("C:\\Lumora\\Printed")).empty()); }
 
   void Nothing() {}
+
+  // ---- the user's ways into the program's commands
+  // Keys to the menu bar (File > Delete, Live > On, View > Refresh Thumbnail), F10 and the first
+  // menu's first item (Open), the accelerators of Open and Print.
+  void KeysToTheCommands() {
+    Press("alt+f");
+    Type("d");
+    Press("alt+l");
+    Type("o");
+    Press("alt+v");
+    Type("t");
+    Press("F10");
+    Press("Down");
+    Press("Return");
+    Press("ctrl+o");
+    Press("ctrl+p");
+  }
+  // The mouse on the toolbar's Delete, on the View menu and its Refresh Thumbnail, on the
+  // strip's menu and its Select All, and on the camera's capture button.
+  void ClicksOnTheCommands() {
+    Click(InMain(91, 60));
+    Click(MenuTitle(2));
+    Type("t");
+    const RECT t = StripThumbnail(2);
+    Click(POINT{(t.left + t.right) / 2, (t.top + t.bottom) / 2}, 3);
+    Press("Down");
+    Press("Return");
+    Click(InMain(749, 470));
+  }
+  void EveryRoad() {
+    KeysToTheCommands();
+    ClicksOnTheCommands();
+  }
+  // A preview has no menu bar and shows none of the panes: its keys are what is left (File >
+  // Delete, File > Layout Preview again, Live > On and Display Right, the accelerators).
+  void KeysInAPreview() {
+    Press("alt+f");
+    Type("d");
+    Press("alt+f");
+    Type("r");
+    Press("alt+l");
+    Type("o");
+    Press("alt+l");
+    Type("d");
+    Press("ctrl+o");
+    Press("ctrl+p");
+  }
+  void SecondOpen() { Press("ctrl+o"); }
+
+  // ---- what the work and the roads left
+  // No window came up over the work: the one active when the roads were given still is.
+  void NoWindowCameUp() {
+    const auto now = acceptance::ActiveCaption(Shot());
+    ASSERT_TRUE(now && active_);
+    EXPECT_EQ(now->left, active_->left);
+    EXPECT_EQ(now->top, active_->top);
+  }
+  // ... and every picture is still there.
+  void NoWindowAndTheCopiesKept() {
+    NoWindowCameUp();
+    EXPECT_EQ(std::distance(fs::directory_iterator(Native("C:\\Image")), fs::directory_iterator()), kCopied + 1)
+        << "the pictures and their thumbnails' folder";
+  }
+  void NoWindowAndTheTwelveKept() {
+    NoWindowCameUp();
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(fs::exists(Native("C:\\Image\\L" + std::to_string(10 + i) + ".jpg")));
+  }
+  // The preview's page has been drawn (the wait cursor gone), and the preview is the only one.
+  bool PageDrawn() {
+    return WaitUntil([&] { return !testenv::ShowsReference(X().Pointer(), "wait-pointer.png"); }, "the page drawn");
+  }
+  // A second open typed while the first loads comes once it has: the picture shows, then the
+  // open dialog, which is left again.
+  void TheOpenDialogComesAfterThePicture() {
+    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before_, p, LargePane()) > 100000; },
+                              "the large picture shown"));
+    const auto open = WaitForDialog("the second open dialog, after the first open");
+    ASSERT_TRUE(open);
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("the open dialog left"));
+  }
 
  protected:
   // The box that starts the work (over `over`, when it comes over another dialog), its caption
@@ -212,7 +304,10 @@ class CloseAndLongWork : public ProgramOnX, public testing::WithParamInterface<L
 
   Picture before_;
   RECT menu_{}, box_{}, retouch_{};
+  std::optional<RECT> active_;
 };
+
+class CloseAndLongWork : public LongWorkScenes, public testing::WithParamInterface<LongHandler> {};
 
 TEST_P(CloseAndLongWork, ShowsItselfAndGivesWayToAClose) {
   const LongHandler& row = GetParam();
@@ -240,7 +335,7 @@ TEST_P(CloseAndLongWork, ShowsItselfAndGivesWayToAClose) {
   (this->*row.left)();
 }
 
-using W = CloseAndLongWork;
+using W = LongWorkScenes;
 INSTANTIATE_TEST_SUITE_P(
     , CloseAndLongWork,
     testing::Values(
@@ -257,6 +352,122 @@ INSTANTIATE_TEST_SUITE_P(
         LongHandler{"LayoutPreview", &W::TwelveTicked, "", &W::LayoutPreview, &W::BoxGoneAndWaiting, Close::Signal,
                     &W::Nothing}),
     [](const testing::TestParamInfo<LongHandler>& info) { return std::string(info.param.name); });
+
+
+// ---- Nothing runs inside long work
+
+// A piece of long work and every way of the user's into a command, tried while the work runs:
+// the keys to the menus, F10, the accelerators, the toolbar, the strip's menu, the camera's
+// button, the same command again and, in a preview, another preview. The work is held at one of
+// its steps while the roads are given; once it has gone on (their input read), nothing they
+// ask has run inside it, and the close after it ends the program with status 0 and its INI.
+struct WorkAndRoads {
+  const char* name;
+  void (LongWorkScenes::*setUp)();
+  // The work's held passes ("point=hold:skip:times", one pass a time): the roads are given at
+  // the first; the last comes after a step of the work, which read their input. None: the
+  // roads are given as the work shows itself, and `wentOn` waits for its end.
+  const char* held;
+  void (LongWorkScenes::*begin)();
+  bool (LongWorkScenes::*shows)();
+  void (LongWorkScenes::*roads)();
+  bool (LongWorkScenes::*wentOn)();
+  void (LongWorkScenes::*left)();
+  // What the close left, once the program has ended.
+  void (LongWorkScenes::*closed)() = &LongWorkScenes::Nothing;
+};
+
+class NothingInsideLongWork : public LongWorkScenes, public testing::WithParamInterface<WorkAndRoads> {};
+
+TEST_P(NothingInsideLongWork, TakesNoCommandByAnyRoadAndEndsAtTheClose) {
+  const WorkAndRoads& row = GetParam();
+  const std::string held = row.held;
+  const std::string point = held.substr(0, held.find('='));
+  const int passes = held.empty() ? 0 : std::stoi(held.substr(held.rfind(':') + 1));
+  if (!held.empty()) Set("FAULTS", held);
+  ASSERT_NO_FATAL_FAILURE((this->*row.setUp)());
+  ASSERT_NO_FATAL_FAILURE((this->*row.begin)());
+  int caught = held.empty() ? -1 : CatchHeld(point, 1);
+  if (!held.empty()) ASSERT_GE(caught, 0);
+  EXPECT_TRUE((this->*row.shows)()) << "the work showed itself";
+  active_ = acceptance::ActiveCaption(Shot());
+  ASSERT_NO_FATAL_FAILURE((this->*row.roads)());
+  for (int pass = 2; pass <= passes; ++pass) {
+    LetGo(caught);
+    caught = CatchHeld(point, pass);
+    ASSERT_GE(caught, 0) << "the work went on";
+  }
+  LetGo(caught);
+  if (row.wentOn) EXPECT_TRUE((this->*row.wentOn)());
+  ASSERT_NO_FATAL_FAILURE((this->*row.left)());
+  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+  Signal(SIGTERM);
+  EXPECT_EQ(WaitForExit(60), 0);
+  EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\") << "the INI is written at the end";
+  (this->*row.closed)();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , NothingInsideLongWork,
+    testing::Values(
+        // Held at the fifth and sixth thumbnails.
+        WorkAndRoads{"RefreshThumbnail", &W::CopiedPictures, "imaging.SaveFile=hold:4:2", &W::RefreshThumbnail,
+                     &W::CountsWithTheMenuGone, &W::EveryRoad, nullptr, &W::NoWindowAndTheCopiesKept},
+        // Held at the third picture, its thumbnail and the fourth picture.
+        WorkAndRoads{"DeleteAll", &W::TickedPictures, "DeleteFileA=hold:4:3", &W::DeleteAll, &W::BoxGoneAndWaiting,
+                     &W::EveryRoad, nullptr, &W::NoWindowCameUp},
+        // Six pictures a page, a second each: the roads come while the page is drawn.
+        WorkAndRoads{"LayoutPreviewPage", &W::TwelveTicked, "", &W::LayoutPreview, &W::BoxGoneAndWaiting,
+                     &W::KeysInAPreview, &W::PageDrawn, &W::NoWindowAndTheTwelveKept},
+        // Held as the first and the second picture of the first page are drawn; the close ends
+        // the job at the next, and nothing is printed.
+        WorkAndRoads{"LayoutPrint", &W::TwelveTicked, "imaging.RenderToDC=hold:0:2", &W::LayoutPrint,
+                     &W::PrintingWindowShows, &W::EveryRoad, nullptr, &W::NoWindowCameUp, &W::NothingPrinted},
+        // An open reads the picture without a pause: a second open typed meanwhile comes after.
+        WorkAndRoads{"OpenLargeTiff", &W::LargeTiff, "imaging.DecodeBand=hold:1:1", &W::OpenLargeTiff,
+                     &W::BoxGoneAndWaiting, &W::SecondOpen, nullptr, &W::TheOpenDialogComesAfterThePicture}),
+    [](const testing::TestParamInfo<WorkAndRoads>& info) { return std::string(info.param.name); });
+
+
+// ---- The preview's bar while a page is drawn
+
+// The preview's bar is the user's way on or out of it, and takes the clicks given while a page
+// is drawn (six pictures a page, a second each): 次ページ clicked as the first page is drawn shows
+// the second once the first is done, and 閉じる clicked as the second is drawn ends the preview
+// once that is done. No click is lost.
+class PreviewBar : public LongWorkScenes {
+ protected:
+  // A place on the bar, in its dialog units, from the top-left of the main window's client area
+  // (the preview has put the menu bar away).
+  POINT OnBar(int dluX, int dluY) {
+    const auto caption = acceptance::ActiveCaption(Shot());
+    EXPECT_TRUE(caption);
+    return caption ? POINT{caption->left + dluX * 6 / 4, caption->bottom + 1 + dluY * 12 / 8} : POINT{0, 0};
+  }
+  // The page number beside the buttons ("1 / 2 ページ").
+  RECT PageNumber() {
+    const POINT from = OnBar(220, 2), to = OnBar(278, 16);
+    return RECT{from.x, from.y, to.x, to.y};
+  }
+};
+
+TEST_F(PreviewBar, TakesTheClicksGivenWhileAPageIsDrawn) {
+  ASSERT_NO_FATAL_FAILURE(TwelveTicked());
+  ASSERT_NO_FATAL_FAILURE(LayoutPreview());
+  ASSERT_TRUE(BoxGoneAndWaiting()) << "the first page being drawn";
+  const Picture first = Shot();
+  const RECT number = PageNumber();
+  Click(OnBar(81, 9));  // 次ページ
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(first, p, number) > 20; }, "the second page"));
+  ASSERT_TRUE(WaitCursorShows()) << "the second page being drawn";
+  Click(OnBar(189, 9));  // 閉じる
+  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+  ASSERT_TRUE(WaitForMainWindowActive("the main window after the preview"));
+  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+  Signal(SIGTERM);
+  EXPECT_EQ(WaitForExit(60), 0);
+  EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\");
+}
 
 }  // namespace
 }  // namespace acceptance

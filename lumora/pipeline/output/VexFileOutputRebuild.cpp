@@ -57,6 +57,9 @@ void ShowProgress(CVexThumbnailMakeDlg& dialog, int counter, int count) {
 
 }  // namespace
 
+// Waits for a save of the worker's to let the control go, dispatching what comes meanwhile
+// (the save may ask the window something). Taken for one picture at a time: the lock is never
+// held across a pump, where whatever the pump dispatched could ask for it again.
 std::unique_lock<std::mutex> CVexFileOutput::LockForUi() {
   std::unique_lock<std::mutex> lock(m_controlLock, std::try_to_lock);
   while (!lock.owns_lock()) {
@@ -85,7 +88,6 @@ void CVexFileOutput::RebuildThumbnails() {
   for (LPCSTR extension : {"jpg", "jpeg", "bmp", "tif", "tiff"}) ListPictures(folder, extension, &pictures);
   const int count = static_cast<int>(pictures.size());
   if (count > 0 && !work.Cut()) {
-    std::unique_lock<std::mutex> hold = LockForUi();
     // The rebuild passes every picture's title through the document: the shown
     // picture's title comes back afterwards.
     const CString title = doc->GetImageTitle();
@@ -102,7 +104,10 @@ void CVexFileOutput::RebuildThumbnails() {
       if (!work.Step()) break;
       CString path;
       path.Format("%s\\%s", static_cast<LPCSTR>(folder), static_cast<LPCSTR>(picture.name));
-      RebuildThumbnail(path, picture.created);
+      {
+        std::unique_lock<std::mutex> hold = LockForUi();
+        RebuildThumbnail(path, picture.created);
+      }
       ++counter;
       if (shown) {
         progress.m_progress.SetPos(counter);

@@ -59,10 +59,18 @@ void CVexPrinterOutput::PrintCurrentImage(CDC* pDC) { DrawCell(pDC, 1, 1, CStrin
 // The job's Cancel is heard before each picture is loaded and again after the printer's wait
 // before it is drawn, through the job's abort procedure (which lets the printing window's
 // messages through): a cancel ends the job at the picture being drawn, not at the page's end.
-// A preview has no abort procedure: its page ends there once a close is asked, the rest blank.
+// A close asked meanwhile ends a print job there too, as its Cancel does: nothing reaches the
+// printer. A preview has no abort procedure: its page ends there once a close is asked or its
+// bar gave a command, the rest blank.
 bool CVexPrinterOutput::JobEnded(CDC* pDC) {
   if (!m_bJobAborted && !pDC->QueryAbort()) m_bJobAborted = true;
-  return m_bJobAborted || (m_pPageWork && m_pPageWork->Cut());
+  if (m_bJobAborted) return true;
+  if (!m_pPageWork || !m_pPageWork->Cut()) return false;
+  if (!dynamic_cast<CPreviewDC*>(pDC)) {
+    ::AbortDoc(pDC->m_hDC);
+    m_bJobAborted = true;
+  }
+  return true;
 }
 
 void CVexPrinterOutput::PrintListPage(CDC* pDC, CPrintInfo* pInfo) {
@@ -110,7 +118,8 @@ CString CVexPrinterOutput::FindThumbnailPath(const CString& name) {
 }
 
 void CVexPrinterOutput::DrawCell(CDC* pDC, int column, int row, const CString& captionSource) {
-  // A preview's wait lets paint and a close through.
+  // The printer's moment before each picture: what comes meanwhile is dispatched, and a close
+  // or a cancel is heard at once.
   if (m_pPageWork) m_pPageWork->Wait(kCellWait);
   else ::Sleep(kCellWait);
   if (JobEnded(pDC)) return;

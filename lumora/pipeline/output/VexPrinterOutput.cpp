@@ -1,7 +1,5 @@
 #include "VexPrinterOutput.h"
 
-#include <optional>
-
 #include "binding/CLead.h"
 #include "control/VexBufferControl.h"
 #include "control/VexDoc.h"
@@ -194,11 +192,11 @@ void CVexPrinterOutput::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 void CVexPrinterOutput::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
-  // A preview page takes a second a picture: the wait cursor shows while it is drawn, and a
-  // close asked meanwhile ends the drawing before the next picture.
-  std::optional<CLongWork> work;
-  if (pInfo && pInfo->m_bPreview) work.emplace(CMainFrame::Get());
-  m_pPageWork = work ? &*work : nullptr;
+  // A page takes a second a picture: the wait cursor shows while it is drawn, and a close
+  // asked meanwhile (or, in a preview, a command of its bar) ends the drawing before the next
+  // picture.
+  CLongWork work(CMainFrame::Get());
+  m_pPageWork = &work;
   if (m_bDirect) PrintCurrentImage(pDC);
   else PrintListPage(pDC, pInfo);
   m_pPageWork = nullptr;

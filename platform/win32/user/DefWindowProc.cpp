@@ -273,6 +273,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           // A child has no menu bar: Alt+letter in a focused control opens its top-level
           // window's menu.
           if (w->style & WS_CHILD) return SendMessageA(w->parent, WM_SYSCOMMAND, wParam, lParam);
+          // A disabled window opens no menu, whoever asks (a key sent to it, not typed).
+          if (!IsWindowEnabled(hwnd)) break;
           if (lParam == ' ' || (!GetMenu(hwnd) && !lParam)) {
             if (w->style & WS_SYSMENU) TrackSystemMenu(hwnd, true);
           } else if (GetMenu(hwnd)) {

@@ -280,9 +280,22 @@ void Chars(const std::string& text) {
 
 }  // namespace input
 
+// A disabled window, or one under a disabled parent, takes no keys at all: no menu by Alt,
+// F10 or a mnemonic, no accelerator, no character. The key still counts as up or down, so
+// that its release later is no menu key pressed alone.
+std::optional<MSG> KeyTaken(std::optional<MSG> made) {
+  if (!made || InputEnabled(made->hwnd)) return made;
+  if (made->message != WM_CHAR)
+    if (auto q = CurrentQueue()) {
+      TrackKeyState(*q, *made);
+      q->menuKeyAlone = false;
+    }
+  return std::nullopt;
+}
+
 std::optional<MSG> CookInput(const RawInput& raw) {
-  if (raw.kind == RawInput::Kind::Key) return CookKey(raw);
-  if (raw.kind == RawInput::Kind::Char) return CookChar(raw);
+  if (raw.kind == RawInput::Kind::Key) return KeyTaken(CookKey(raw));
+  if (raw.kind == RawInput::Kind::Char) return KeyTaken(CookChar(raw));
   const POINT pt = raw.pt;
   int hit = HTNOWHERE;
   HWND target = Target(pt, &hit);

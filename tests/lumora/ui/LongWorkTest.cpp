@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "ui/LongWork.h"
 #include "ui/VexMainControlView.h"
 #include "ui/VexThumbnailView.h"
+#include "print/PrinterTarget.h"
 
 namespace {
 
@@ -91,6 +93,36 @@ class LongWork : public FrameRig {
     ASSERT_TRUE(PumpUntil([this] { return !IsWindow(main_); }));
     app->m_pMainWnd = nullptr;
   }
+
+  // The program started idle on three small pictures (with their thumbnails), all ticked,
+  // `perPage` of them a page when laid out.
+  void StartWithThreeTicked(int perPage) {
+    const std::string folder = "C:\\Frame\\laid";
+    fs::remove_all(Native(folder));
+    fs::create_directories(Native(folder + "\\s"));
+    plat::imaging::ImagingCore maker;
+    plat::imaging::ImageHolder picture;
+    ASSERT_TRUE(picture.Adopt(plat::imaging::Dib::Create(100, 80, 24)));
+    ASSERT_EQ(maker.SetBitmap(LONG(picture.Handle())), 0);
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = "P" + std::to_string(i);
+      ASSERT_EQ(maker.SaveFile(folder + "\\" + name + ".jpg", 98, 24, 2, 0), 0);
+      ASSERT_EQ(maker.SaveFile(folder + "\\s\\" + name + "j.jpg", 98, 24, 2, 0), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartIdle());
+    doc->SetListFolder((folder + "\\s").c_str());
+    ASSERT_EQ(doc->ScanList(), 3);
+    for (int i = 0; i < 3; ++i) doc->SetListSelected(1, i, 1);
+    doc->SetPrintLayoutType(perPage);
+  }
+  // The next dialog answered with OK as it stands (the print type, the print dialog).
+  static void AnswerOk() {
+    plat::user::responder::Push([](const plat::user::responder::Shown& shown) {
+      SendMessageA(shown.hwnd, WM_COMMAND, IDOK, 0);
+      return 0;
+    });
+  }
+  CPreviewView* Preview() const { return dynamic_cast<CPreviewView*>(frame->GetActiveView()); }
 
   HWND main_ = nullptr;
   std::string holds_;
@@ -205,36 +237,149 @@ TEST_F(LongWork, ADeletionOfAllClosedHalfWayTakesEachPictureWithItsThumbnail) {
 // second picture is loaded. The page is left after it, the close ends the preview (the
 // desktop's close of a preview ends only the preview), and the program goes on with live view.
 TEST_F(LongWork, APreviewPageGivesWayToACloseBeforeItsNextPicture) {
-  const std::string folder = "C:\\Frame\\laid";
-  fs::remove_all(Native(folder));
-  fs::create_directories(Native(folder + "\\s"));
-  plat::imaging::ImagingCore maker;
-  plat::imaging::ImageHolder picture;
-  ASSERT_TRUE(picture.Adopt(plat::imaging::Dib::Create(100, 80, 24)));
-  ASSERT_EQ(maker.SetBitmap(LONG(picture.Handle())), 0);
-  for (int i = 0; i < 3; ++i) {
-    const std::string name = "P" + std::to_string(i);
-    ASSERT_EQ(maker.SaveFile(folder + "\\" + name + ".jpg", 98, 24, 2, 0), 0);
-    ASSERT_EQ(maker.SaveFile(folder + "\\s\\" + name + "j.jpg", 98, 24, 2, 0), 0);
-  }
-  ASSERT_NO_FATAL_FAILURE(StartIdle());
-  doc->SetListFolder((folder + "\\s").c_str());
-  ASSERT_EQ(doc->ScanList(), 3);
-  for (int i = 0; i < 3; ++i) doc->SetListSelected(1, i, 1);
-  doc->SetPrintLayoutType(6);
-  plat::user::responder::Push([](const plat::user::responder::Shown& shown) {
-    SendMessageA(shown.hwnd, WM_COMMAND, IDOK, 0);  // the print type as it is: six a page
-    return 0;
-  });
+  ASSERT_NO_FATAL_FAILURE(StartWithThreeTicked(6));
+  AnswerOk();  // the print type as it is: six a page
   CloseWhenHeld("imaging.LoadFile", 2);
   frame->SendMessage(WM_COMMAND, 32807);  // File > Layout Preview
-  ASSERT_TRUE(PumpUntil([this] { return !dynamic_cast<CPreviewView*>(frame->GetActiveView()); }));
+  ASSERT_TRUE(PumpUntil([this] { return !Preview(); }));
   hand_.join();
   EXPECT_EQ(plat::faults::Hits("imaging.LoadFile"), 2) << "the third picture is not loaded";
   EXPECT_TRUE(IsWindow(main_));
   EXPECT_TRUE(frame->IsWindowEnabled());
   EXPECT_FALSE(frame->IsClosing()) << "the close was the preview's";
   EXPECT_TRUE(PumpUntil([this] { return frame->IsLiveRunning() == 1; })) << "live view goes on";
+}
+
+// Long work is one waiting state: a command that comes meanwhile, by whatever road (a menu
+// item or accelerator of the frame, the strip's menu, a button of the panel, one sent from
+// another thread as the trigger's is), does not run inside it; it runs once the work has ended.
+TEST_F(LongWork, ACommandByAnyRoadWaitsForTheWorkAndRunsAfterIt) {
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  struct Spy : CMainFrame::Observer {
+    void OnEnableFrame(BOOL) override { ++enables; }
+    int enables = 0;
+  } spy;
+  frame->SetObserver(&spy);
+  int dialogs = 0;
+  const HWND panel = frame->ControlView()->m_hWnd;
+  const HWND profile = ::GetDlgItem(panel, CVexMainControlView::kProfileCheck);
+  const HWND strip = frame->ThumbnailView()->m_hWnd;
+  const std::string picture = "C:\\Frame\\shown.jpg";
+  Touch(picture, 0);
+  std::atomic<bool> sent{false};
+  struct Road {
+    const char* name;
+    std::function<void()> give;
+    std::function<int()> acts;
+    // The command has reached the window's thread (a message sent from another thread is
+    // taken when that thread looks for messages).
+    std::function<bool()> arrived = [] { return true; };
+  } roads[] = {
+      {"a menu item or accelerator of the frame", [&] { PostMessageA(main_, WM_COMMAND, ID_LIVE_ON, 0); },
+       [&] { return spy.enables; }},
+      {"the strip's menu",
+       [&] {
+         doc->SetLoadPath(picture.c_str());
+         plat::user::responder::Push([&dialogs](const plat::user::responder::Shown& shown) {
+           ++dialogs;
+           EndDialog(shown.hwnd, IDCANCEL);
+           return 0;
+         });
+         PostMessageA(strip, WM_COMMAND, ID_THUMB_PROPERTY, 0);
+       },
+       [&] { return dialogs; }},
+      {"a button of the panel",
+       [&] { PostMessageA(panel, WM_COMMAND, MAKEWPARAM(CVexMainControlView::kProfileCheck, BN_CLICKED), LPARAM(profile)); },
+       [&] { return spy.enables; }},
+      {"a command sent from another thread",
+       [&] {
+         sent = false;
+         std::thread([panel, &sent] {
+           SendMessageA(panel, WM_COMMAND, CVexMainControlView::kProfileCheck, 0);
+           sent = true;
+         }).detach();
+       },
+       [&] { return spy.enables; }, [&] { return sent.load(); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    spy.enables = dialogs = 0;
+    {
+      CLongWork work(frame);
+      road.give();
+      for (int step = 0; (step < 20 || !road.arrived()) && step < 30000 && road.acts() == 0; ++step) {
+        EXPECT_TRUE(work.Step());
+        Sleep(1);
+      }
+      EXPECT_TRUE(road.arrived());
+      EXPECT_EQ(road.acts(), 0) << "nothing runs inside the work";
+      EXPECT_FALSE(frame->IsWindowEnabled());
+    }
+    EXPECT_TRUE(PumpUntil([&] { return road.acts() > 0; })) << "it runs once the work has ended";
+    EXPECT_TRUE(PumpUntil([&] { return frame->IsWindowEnabled() != FALSE; }));
+  }
+  frame->SetObserver(nullptr);
+}
+
+// An enable of the window met inside the work (a live start's first frame, the work's own last
+// step) waits for the work's end: nothing nested opens the window in the middle of it.
+TEST_F(LongWork, AnEnableMetInsideTheWorkWaitsForItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  frame->EnableFrame(FALSE);
+  {
+    CLongWork work(frame);
+    frame->EnableFrame(TRUE);
+    EXPECT_FALSE(frame->IsWindowEnabled());
+    {
+      CLongWork inner(frame);
+      frame->EnableFrame(TRUE);
+    }
+    EXPECT_FALSE(frame->IsWindowEnabled()) << "the inner work is no end of the outer";
+  }
+  EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// While a preview shows, no command of the frame begins another preview or a print inside it:
+// the menu bar is away, and the commands that come by other roads are refused. A close ends
+// the preview alone; the next close ends the program.
+TEST_F(LongWork, NoPreviewOrPrintBeginsInsideAPreview) {
+  ASSERT_NO_FATAL_FAILURE(StartWithThreeTicked(6));
+  const HMENU bar = GetMenu(main_);
+  ASSERT_NE(bar, nullptr);
+  AnswerOk();  // the print type
+  frame->SendMessage(WM_COMMAND, ID_LAYOUT_PREVIEW);
+  CPreviewView* preview = Preview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(GetMenu(main_), nullptr);
+  // An unscripted dialog (a print type, a print dialog) would fail the test.
+  for (UINT command : {UINT(ID_LAYOUT_PREVIEW), UINT(ID_LAYOUT_PRINT), UINT(ID_FILE_PRINT), UINT(ID_FILE_PRINT_PREVIEW)})
+    frame->SendMessage(WM_COMMAND, command);
+  Pump();
+  EXPECT_EQ(Preview(), preview) << "the first preview stays, and is the only one";
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([this] { return !Preview(); }));
+  EXPECT_EQ(GetMenu(main_), bar);
+  EXPECT_TRUE(IsWindow(main_)) << "the close was the preview's";
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([this] { return !IsWindow(main_); }));
+  app->m_pMainWnd = nullptr;
+}
+
+// A close met while a print job waits before a picture (the moment the printer is given) ends
+// the job there, at once, as its Cancel does: no picture is drawn, nothing is printed, and the
+// close comes once the job has ended.
+TEST_F(LongWork, ACloseEndsAPrintJobAtThePictureBeingDrawn) {
+  ASSERT_NO_FATAL_FAILURE(StartWithThreeTicked(1));
+  const std::string before = plat::print::LastOutput();
+  AnswerOk();  // the print type
+  AnswerOk();  // the print dialog, on the built-in printer
+  plat::faults::Arm("imaging.RenderToDC", 1, 1 << 30, 1);  // counts the pictures drawn
+  CloseWhenHeld("imaging.LoadFile", 1);
+  frame->SendMessage(WM_COMMAND, ID_LAYOUT_PRINT);
+  hand_.join();
+  EXPECT_EQ(plat::faults::Hits("imaging.RenderToDC"), 0);
+  EXPECT_EQ(plat::print::LastOutput(), before) << "nothing printed";
+  ExpectTheCloseAfterTheWork();
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 namespace printing {
 namespace {
 
+namespace drv = plat::user::driver;
+
 using Calls = std::vector<std::string>;
 
 class Preview : public PrintFixture {
@@ -82,6 +84,68 @@ TEST_F(Preview, APaintMetWhileAPageIsDrawnComesAfterIt) {
   EXPECT_EQ(view->calls, (Calls{"preview 1", "preview 1"})) << "the paint met comes after";
   EXPECT_TRUE(SquareOnScreen(preview, 1));
   Command(preview, AFX_ID_PREVIEW_CLOSE);
+}
+
+// The preview's bar is the user's only way on or out of it while a page is drawn: a button
+// clicked meanwhile is neither lost nor acted on inside the page. The page is told that a
+// command waits (it may stop drawing), and the command acts once the page is done.
+TEST_F(Preview, ABarButtonClickedWhileAPageIsDrawnActsOnceThePageIsDone) {
+  struct Case {
+    UINT button;
+    Calls after;  // what the view was asked once the click was met
+  } cases[] = {{AFX_ID_PREVIEW_NEXT, {"preview 1", "preview 2"}}, {AFX_ID_PREVIEW_CLOSE, {"preview 1", "end preview"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    CPreviewView* preview = Start();
+    ASSERT_NE(preview, nullptr);
+    view->calls.clear();
+    bool waiting = false;
+    view->whileDrawingAPreviewPage = [&] {
+      RECT button;
+      ::GetWindowRect(::GetDlgItem(preview->GetButtonBar(), static_cast<int>(c.button)), &button);
+      drv::Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+      drv::WaitIdle();
+      waiting = preview->IsCommandWaiting() != FALSE;
+    };
+    const HWND hwnd = preview->GetSafeHwnd();
+    Paint(preview);
+    EXPECT_TRUE(waiting) << "the page is told of the click";
+    EXPECT_EQ(view->calls, Calls{"preview 1"}) << "nothing acts inside the page";
+    drv::WaitIdle();
+    if (::IsWindow(hwnd)) Paint(preview);
+    EXPECT_EQ(view->calls, c.after);
+    EXPECT_EQ(view->deepest, 1);
+    if (::IsWindow(hwnd)) {
+      EXPECT_TRUE(SquareOnScreen(preview, 2));
+      Command(preview, AFX_ID_PREVIEW_CLOSE);
+    }
+    EXPECT_EQ(frame->GetActiveView(), view);
+  }
+}
+
+// While the preview shows, the frame's menu bar and accelerators are away (no command of the
+// frame starts inside the preview by them); they are back once it has ended.
+TEST_F(Preview, TheFramesMenuBarAndAcceleratorsAreAwayWhileItShows) {
+  HMENU bar = ::CreateMenu();
+  ::AppendMenuA(bar, MF_STRING, ID_FILE_PRINT, "&Print");
+  ::SetMenu(frame->GetSafeHwnd(), bar);
+  ACCEL print{FCONTROL | FVIRTKEY, 'P', ID_FILE_PRINT};
+  HACCEL keys = ::CreateAcceleratorTable(&print, 1);
+  frame->m_hAccelTable = keys;
+  CPreviewView* preview = Start();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), nullptr);
+  EXPECT_EQ(frame->m_hAccelTable, nullptr);
+  // The preview still fills the client area, which the menu bar no longer takes.
+  CRect client, shown;
+  frame->GetClientRect(&client);
+  preview->GetClientRect(&shown);
+  EXPECT_EQ(shown.Size(), client.Size());
+  Command(preview, AFX_ID_PREVIEW_CLOSE);
+  EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), bar);
+  EXPECT_EQ(frame->m_hAccelTable, keys);
+  frame->m_hAccelTable = nullptr;
+  ::DestroyAcceleratorTable(keys);
 }
 
 TEST_F(Preview, ShowsThePagesOneByOneAndClosesBackToTheView) {

@@ -133,6 +133,9 @@ class CMainFrame : public CFrameWnd {
   // being drawn.
   BOOL PreviewShown() const;
   BOOL PreviewCommandWaiting() const;
+  // A preview is being set up (its window shut, live view restarting): its pages wait, and
+  // the first is laid out once the set-up is over.
+  BOOL PreviewSettingUp() const { return m_bPreviewSettingUp; }
   // Every command, by whatever road it comes (a key, a menu, the toolbar, a button of the
   // strip or the panel, the trigger, a posted one), asks here before it runs. TRUE when it
   // must not run now: met while work runs, it comes again to `target` once the work has
@@ -495,6 +498,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnUpdateUserTool(CCmdUI* pCmdUI);
   void FullScreenOf(CVexDisplayOutput* display);
   int m_nPrintType = -1;
+  int m_bPreviewSettingUp = 0;
   void SetStillScaleCache(const CVexDoc& doc);
   void PlaceScaleOverlays(const CVexDoc& doc, int swapped);
 };

@@ -96,6 +96,7 @@ void CMainFrame::OnFilePrint() { OnPrintType(m_nPrintType < 0 ? 1 : m_nPrintType
 
 void CMainFrame::OnPrintPreviewType(int type) {
   if (!m_pPrinterOutput || !m_pFlowControl) return;
+  m_bPreviewSettingUp = 1;
   Guarded(*this, [&] {
     if (type == 0) {
       m_pPrinterOutput->SetPrintType(0);
@@ -105,6 +106,8 @@ void CMainFrame::OnPrintPreviewType(int type) {
       m_pPrinterOutput->Print(kPreviewSelected);
     }
   });
+  m_bPreviewSettingUp = 0;
+  if (CView* preview = PreviewShown() ? GetActiveView() : nullptr) preview->Invalidate(FALSE);
 }
 
 void CMainFrame::OnPrintType(int type) {

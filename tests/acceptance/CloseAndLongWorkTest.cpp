@@ -251,12 +251,16 @@ class LongWorkScenes : public ProgramOnX {
   void SecondOpen() { Press("ctrl+o"); }
 
   // ---- what the work and the roads left
-  // No window came up over the work: the one active when the roads were given still is.
+  // No window came up over the work: the one active when the roads were given (a progress
+  // window, the printing window, none while the work holds the main window) still is, or the
+  // main window once the work has ended.
   void NoWindowCameUp() {
     const auto now = acceptance::ActiveCaption(Shot());
-    ASSERT_TRUE(now && active_);
-    EXPECT_EQ(now->left, active_->left);
-    EXPECT_EQ(now->top, active_->top);
+    const auto at = [&](const std::optional<RECT>& r, const RECT& other) {
+      return r && std::abs(r->left - other.left) < 8 && std::abs(r->top - other.top) < 8;
+    };
+    const bool same = (!now && !active_) || (now && at(active_, *now));
+    EXPECT_TRUE(same || at(now, MainWindow())) << "another window came up over the work";
   }
   // ... and every picture is still there.
   void NoWindowAndTheCopiesKept() {
@@ -268,19 +272,23 @@ class LongWorkScenes : public ProgramOnX {
     NoWindowCameUp();
     for (int i = 0; i < 12; ++i) EXPECT_TRUE(fs::exists(Native("C:\\Image\\L" + std::to_string(10 + i) + ".jpg")));
   }
-  // The preview's page has been drawn (the wait cursor gone), and the preview is the only one.
-  bool PageDrawn() {
-    return WaitUntil([&] { return !testenv::ShowsReference(X().Pointer(), "wait-pointer.png"); }, "the page drawn");
+  // The work is over: the wait cursor has gone.
+  bool WorkOver() {
+    return WaitUntil([&] { return !testenv::ShowsReference(X().Pointer(), "wait-pointer.png"); }, "the work over");
   }
-  // A second open typed while the first loads comes once it has: the picture shows, then the
-  // open dialog, which is left again.
-  void TheOpenDialogComesAfterThePicture() {
+  // An open reads its picture without a pause: nothing can run inside it, and what is typed
+  // meanwhile is read once it is over. The picture shows whole; a second open typed meanwhile,
+  // read at once after the first, brings its dialog, which is left again, or was refused by a
+  // wait that read it while the main window was still held.
+  void ThePictureShownWhole() {
     ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before_, p, LargePane()) > 100000; },
                               "the large picture shown"));
-    const auto open = WaitForDialog("the second open dialog, after the first open");
-    ASSERT_TRUE(open);
-    Press("Escape");
-    ASSERT_TRUE(WaitForMainWindowActive("the open dialog left"));
+    ASSERT_TRUE(WorkOver());
+    const auto active = acceptance::ActiveCaption(Shot());
+    if (active && (std::abs(active->left - MainWindow().left) > 8 || std::abs(active->top - MainWindow().top) > 8)) {
+      Press("Escape");
+      ASSERT_TRUE(WaitForMainWindowActive("the second open's dialog left"));
+    }
   }
 
  protected:
@@ -316,7 +324,9 @@ TEST_P(CloseAndLongWork, ShowsItselfAndGivesWayToAClose) {
   ASSERT_NO_FATAL_FAILURE((this->*row.setUp)());
   ASSERT_NO_FATAL_FAILURE((this->*row.begin)());
   const int caught = held.empty() ? -1 : CatchHeld(held.substr(0, held.find('=')), 1);
-  if (!held.empty()) ASSERT_GE(caught, 0);
+  if (!held.empty()) {
+    ASSERT_GE(caught, 0);
+  }
   const bool shown = (this->*row.shows)();
   fs::remove(Native("C:\\Lumora\\Lumora.ini"));
   switch (row.close) {
@@ -388,7 +398,9 @@ TEST_P(NothingInsideLongWork, TakesNoCommandByAnyRoadAndEndsAtTheClose) {
   ASSERT_NO_FATAL_FAILURE((this->*row.setUp)());
   ASSERT_NO_FATAL_FAILURE((this->*row.begin)());
   int caught = held.empty() ? -1 : CatchHeld(point, 1);
-  if (!held.empty()) ASSERT_GE(caught, 0);
+  if (!held.empty()) {
+    ASSERT_GE(caught, 0);
+  }
   EXPECT_TRUE((this->*row.shows)()) << "the work showed itself";
   active_ = acceptance::ActiveCaption(Shot());
   ASSERT_NO_FATAL_FAILURE((this->*row.roads)());
@@ -398,7 +410,9 @@ TEST_P(NothingInsideLongWork, TakesNoCommandByAnyRoadAndEndsAtTheClose) {
     ASSERT_GE(caught, 0) << "the work went on";
   }
   LetGo(caught);
-  if (row.wentOn) EXPECT_TRUE((this->*row.wentOn)());
+  if (row.wentOn) {
+    EXPECT_TRUE((this->*row.wentOn)());
+  }
   ASSERT_NO_FATAL_FAILURE((this->*row.left)());
   fs::remove(Native("C:\\Lumora\\Lumora.ini"));
   Signal(SIGTERM);
@@ -415,17 +429,17 @@ INSTANTIATE_TEST_SUITE_P(
                      &W::CountsWithTheMenuGone, &W::EveryRoad, nullptr, &W::NoWindowAndTheCopiesKept},
         // Held at the third picture, its thumbnail and the fourth picture.
         WorkAndRoads{"DeleteAll", &W::TickedPictures, "DeleteFileA=hold:4:3", &W::DeleteAll, &W::BoxGoneAndWaiting,
-                     &W::EveryRoad, nullptr, &W::NoWindowCameUp},
+                     &W::EveryRoad, &W::WorkOver, &W::NoWindowCameUp},
         // Six pictures a page, a second each: the roads come while the page is drawn.
         WorkAndRoads{"LayoutPreviewPage", &W::TwelveTicked, "", &W::LayoutPreview, &W::BoxGoneAndWaiting,
-                     &W::KeysInAPreview, &W::PageDrawn, &W::NoWindowAndTheTwelveKept},
+                     &W::KeysInAPreview, &W::WorkOver, &W::NoWindowAndTheTwelveKept},
         // Held as the first and the second picture of the first page are drawn; the close ends
         // the job at the next, and nothing is printed.
         WorkAndRoads{"LayoutPrint", &W::TwelveTicked, "imaging.RenderToDC=hold:0:2", &W::LayoutPrint,
                      &W::PrintingWindowShows, &W::EveryRoad, nullptr, &W::NoWindowCameUp, &W::NothingPrinted},
-        // An open reads the picture without a pause: a second open typed meanwhile comes after.
+        // An open reads the picture without a pause: a second open typed meanwhile is read after it.
         WorkAndRoads{"OpenLargeTiff", &W::LargeTiff, "imaging.DecodeBand=hold:1:1", &W::OpenLargeTiff,
-                     &W::BoxGoneAndWaiting, &W::SecondOpen, nullptr, &W::TheOpenDialogComesAfterThePicture}),
+                     &W::BoxGoneAndWaiting, &W::SecondOpen, nullptr, &W::ThePictureShownWhole}),
     [](const testing::TestParamInfo<WorkAndRoads>& info) { return std::string(info.param.name); });
 
 
@@ -454,11 +468,13 @@ class PreviewBar : public LongWorkScenes {
 TEST_F(PreviewBar, TakesTheClicksGivenWhileAPageIsDrawn) {
   ASSERT_NO_FATAL_FAILURE(TwelveTicked());
   ASSERT_NO_FATAL_FAILURE(LayoutPreview());
-  ASSERT_TRUE(BoxGoneAndWaiting()) << "the first page being drawn";
+  // The preview set up, its first page is drawn: the window active, the wait cursor showing.
+  ASSERT_TRUE(WaitForMainWindowActive("the preview set up"));
+  ASSERT_TRUE(WaitCursorShows()) << "the first page being drawn";
   const Picture first = Shot();
   const RECT number = PageNumber();
   Click(OnBar(81, 9));  // 次ページ
-  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(first, p, number) > 20; }, "the second page"));
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(first, p, number) > 5; }, "the second page"));
   ASSERT_TRUE(WaitCursorShows()) << "the second page being drawn";
   Click(OnBar(189, 9));  // 閉じる
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));

@@ -103,6 +103,14 @@ TEST_P(CloseAndPrint, ACloseInThePreviewEndsThePreview) {
   // The preview takes the panes' place: the picture on its page.
   ASSERT_TRUE(
       WaitForScreen([&](const Picture& p) { return Changed(still, p, LargePane()) > 100000; }, "the preview"));
+  // Its page is drawn once the preview is set up (the window, shut meanwhile, takes no keys):
+  // the chart's red bar on the paper, among the preview's grey.
+  ASSERT_TRUE(WaitForScreen(
+      [&](const Picture& p) {
+        return Count(p, LargePane(), [](uint32_t px) { return px == 0x808080; }) > 10000 &&
+               Count(p, LargePane(), [](uint32_t px) { return Red(px) > 200 && Green(px) < 60 && Blue(px) < 60; }) > 100;
+      },
+      "the preview's page"));
   fs::remove(Native(kIni));
   CloseNow();
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));

@@ -80,7 +80,8 @@ class PrintCancel : public ProgramOnX {
   }
 
   // The preview's bar over the panes: "印刷(&P)..." is its first button.
-  POINT PreviewPrintButton() const { return InMain(40, 52); }
+  // The preview's bar takes the menu bar's place, under the caption.
+  POINT PreviewPrintButton() const { return InMain(40, 35); }
   bool MainWindowActive(const Picture& p) const {
     const auto active = acceptance::ActiveCaption(p);
     return active && std::abs(active->left - main_->left) < 8 && std::abs(active->top - main_->top) < 8;

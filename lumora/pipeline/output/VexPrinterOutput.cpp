@@ -192,10 +192,15 @@ void CVexPrinterOutput::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 void CVexPrinterOutput::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+  // A preview page met while the preview is set up (the camera's settings applied again as
+  // live view restarts let paint through) is laid out once that is over: inside, its seconds
+  // would hold live view back, with the preview's bar still shut. The paper stays blank.
+  CMainFrame* frame = CMainFrame::Get();
+  if (pInfo && pInfo->m_bPreview && frame && frame->PreviewSettingUp()) return;
   // A page takes a second a picture: the wait cursor shows while it is drawn, and a close
   // asked meanwhile (or, in a preview, a command of its bar) ends the drawing before the next
   // picture.
-  CLongWork work(CMainFrame::Get());
+  CLongWork work(frame);
   m_pPageWork = &work;
   if (m_bDirect) PrintCurrentImage(pDC);
   else PrintListPage(pDC, pInfo);

@@ -26,6 +26,7 @@
 #include "ui/LongWork.h"
 #include "ui/VexMainControlView.h"
 #include "ui/VexThumbnailView.h"
+#include "user/Driver.h"
 #include "print/PrinterTarget.h"
 
 namespace {
@@ -347,17 +348,26 @@ TEST_F(LongWork, NoPreviewOrPrintBeginsInsideAPreview) {
   const HMENU bar = GetMenu(main_);
   ASSERT_NE(bar, nullptr);
   AnswerOk();  // the print type
+  plat::faults::Arm("imaging.LoadFile", 1, 1 << 30, 1);  // counts the pictures laid out
   frame->SendMessage(WM_COMMAND, ID_LAYOUT_PREVIEW);
   CPreviewView* preview = Preview();
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(GetMenu(main_), nullptr);
+  // The page is laid out once the set-up is over, with the window enabled: its bar answers.
+  EXPECT_EQ(plat::faults::Hits("imaging.LoadFile"), 0);
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  // Its page drawn, the preview's frame answers: enabled and active, its bar takes the keys.
+  ASSERT_TRUE(PumpUntil([this] { return frame->IsLiveRunning() == 1; }));
+  Pump();
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  EXPECT_EQ(GetActiveWindow(), main_);
   // An unscripted dialog (a print type, a print dialog) would fail the test.
   for (UINT command : {UINT(ID_LAYOUT_PREVIEW), UINT(ID_LAYOUT_PRINT), UINT(ID_FILE_PRINT), UINT(ID_FILE_PRINT_PREVIEW)})
     frame->SendMessage(WM_COMMAND, command);
   Pump();
   EXPECT_EQ(Preview(), preview) << "the first preview stays, and is the only one";
-  PostMessageA(main_, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(PumpUntil([this] { return !Preview(); }));
+  plat::user::driver::PressKey(VK_F4, plat::user::driver::kAlt);
+  ASSERT_TRUE(PumpUntil([this] { return !Preview(); })) << "Alt+F4 ends the preview";
   EXPECT_EQ(GetMenu(main_), bar);
   EXPECT_TRUE(IsWindow(main_)) << "the close was the preview's";
   PostMessageA(main_, WM_CLOSE, 0, 0);

@@ -7,6 +7,7 @@
 
 #include "ProgramRig.h"
 #include "binding/CLead.h"
+#include "controls/SECSplashWnd.h"
 
 namespace {
 
@@ -182,6 +183,51 @@ TEST_F(Program, WithoutACameraTheWindowComesUpAndExitEndsIt) {
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 110:006"});
+}
+
+// Where the keys were when the program read a key press: the splash's, or another window's.
+HWND g_splash = nullptr;
+int g_keysReadBySplash = 0, g_keysReadElsewhere = 0;
+LRESULT CALLBACK NoteKeyRead(int code, WPARAM, LPARAM lParam) {
+  if (code == HC_ACTION && !(lParam & (1L << 31))) ++(::GetFocus() == g_splash ? g_keysReadBySplash : g_keysReadElsewhere);
+  return 0;
+}
+
+// A key typed while the start-up splash has the keys closes it, whichever loop of the
+// starting program reads it (the camera library's own waits among them). The splash is
+// held there, so only the key can close it. Read once the main window has the keys, the
+// key reaches that window instead.
+TEST_F(Program, AKeyTypedOverTheStartUpSplashClosesIt) {
+  g_splash = nullptr;
+  g_keysReadBySplash = g_keysReadElsewhere = 0;
+  HHOOK hook = ::SetWindowsHookExA(WH_KEYBOARD, NoteKeyRead, nullptr, ::GetCurrentThreadId());
+  bool closed = false;
+  const int rc = Run("/i C:\\Run\\splashkey.ini",
+                     {
+                         [&] {
+                           HWND splash = ::FindWindowA(nullptr, "SECSplashWnd");
+                           auto* wnd = dynamic_cast<SECSplashWnd*>(CWnd::FromHandlePermanent(splash));
+                           if (!wnd || ::GetFocus() != splash) return false;
+                           wnd->SetTimeout(600000);
+                           g_splash = splash;
+                           plat::user::driver::PressKey(VK_SPACE);
+                           return true;
+                         },
+                         [&] {
+                           closed = !::IsWindow(g_splash);
+                           return closed || g_keysReadElsewhere > 0;
+                         },
+                         Ready(),
+                         [&] {
+                           Frame()->PostMessage(WM_CLOSE);
+                           return true;
+                         },
+                     });
+  ::UnhookWindowsHookEx(hook);
+  EXPECT_FALSE(TimedOut()) << StepsDone();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(g_keysReadBySplash + g_keysReadElsewhere, 1);
+  EXPECT_TRUE(closed || g_keysReadBySplash == 0) << "the splash had the key and stayed";
 }
 
 }  // namespace

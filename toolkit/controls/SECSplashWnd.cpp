@@ -108,24 +108,32 @@ void SECSplashWnd::SetTopMost(BOOL bTopMost) {
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-BOOL SECSplashWnd::PreTranslateMessage(MSG* pMsg) {
-  if (!m_bNoTimer && m_bCloseOnInput) {
-    switch (pMsg->message) {
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-      case WM_MBUTTONDOWN:
-      case WM_NCLBUTTONDOWN:
-      case WM_NCRBUTTONDOWN:
-      case WM_NCMBUTTONDOWN:
-      case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        PostMessage(WM_CLOSE);
-        return TRUE;
-      default:
-        break;
-    }
+BOOL SECSplashWnd::ClosedByInput(UINT message) {
+  if (m_bNoTimer || !m_bCloseOnInput) return FALSE;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      PostMessage(WM_CLOSE);
+      return TRUE;
+    default:
+      return FALSE;
   }
+}
+
+BOOL SECSplashWnd::PreTranslateMessage(MSG* pMsg) {
+  if (ClosedByInput(pMsg->message)) return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT SECSplashWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (ClosedByInput(message)) return 0;
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void SECSplashWnd::OnPaint() {

@@ -24,12 +24,17 @@ class SECSplashWnd : public CWnd {
   virtual void OnDrawText(CDC* pDC, CRect& rect) {}
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Input the splash closes on reaches it here too when a loop that does not pre-translate
+  // (a library waiting on its device) dispatches it.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   static constexpr UINT kTimerId = 1245;
 
  protected:
   void PostNcDestroy() override;
   HWND OwnerHwnd() const;
+  // A click or key that closes the splash: posts the close and answers TRUE.
+  BOOL ClosedByInput(UINT message);
   BOOL RealizeOwnPalette(BOOL bBackground);
 
   afx_msg void OnPaint();

@@ -108,11 +108,15 @@ bool Find(ThreadQueue& q, MSG* out, HWND filter, const std::vector<HWND>& set, U
     }
   }
   if (InRange(WM_TIMER, first, last)) {
+    // The timer due longest comes first: a short one that is due again each time the loop
+    // looks (its handler outlasting its period) would otherwise keep every later one waiting.
     int64_t now = plat::clock::NowMicros();
-    for (auto& t : q.timers) {
-      if (t.due > now || !Accepts(filter, set, t.hwnd)) continue;
-      *out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), Tick(), q.last.pt};
-      if (remove) t.due = now + static_cast<int64_t>(t.elapse) * 1000;
+    Timer* longest = nullptr;
+    for (auto& t : q.timers)
+      if (t.due <= now && Accepts(filter, set, t.hwnd) && (!longest || t.due < longest->due)) longest = &t;
+    if (longest) {
+      *out = MSG{longest->hwnd, WM_TIMER, longest->id, reinterpret_cast<LPARAM>(longest->proc), Tick(), q.last.pt};
+      if (remove) longest->due = now + static_cast<int64_t>(longest->elapse) * 1000;
       return true;
     }
   }

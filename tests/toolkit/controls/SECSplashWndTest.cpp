@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "Clock.h"
 #include "ToolkitFixture.h"
@@ -137,6 +140,87 @@ TEST_F(Splash, AClickOnItClosesItAndClicksElsewhereDoNot) {
 
   Show(IDB_TEST_SPLASH, 2000);
   ::PostMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
+  Pump();
+  EXPECT_TRUE(gone);
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+}
+
+// The main window as the program starts it: shown but disabled while it gets ready, the
+// splash over it with the keys. It notes the keys that reach it.
+struct MainWindow : CWnd {
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) keys.push_back(static_cast<UINT>(wParam));
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<UINT> keys;
+};
+
+// Handles what is waiting as a library that waits on its device does: without the
+// program's pre-translation.
+void PumpPlainly() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+struct InputCase {
+  const char* name;
+  std::function<void()> input;  // where the screen's input enters
+  bool plainLoop;               // read by a loop that does not pre-translate
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class SplashInput : public Splash, public testing::WithParamInterface<InputCase> {};
+
+TEST_P(SplashInput, AKeyOrClickOnItClosesItWhicheverLoopReadsIt) {
+  CWinApp app("SplashApp");
+  MainWindow main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0, 1024, 768,
+                            nullptr, nullptr));
+  app.m_pMainWnd = &main;
+  Show(IDB_TEST_SPLASH, 2000);
+  ASSERT_EQ(::GetFocus(), hwnd);
+  GetParam().input();
+  if (GetParam().plainLoop) PumpPlainly();
+  Pump();
+  EXPECT_FALSE(::IsWindow(hwnd));
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(main.keys.empty());
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+}
+
+const InputCase kInputs[] = {
+    {"KeyReadByTheProgramsLoop", [] { plat::user::driver::PressKey(VK_SPACE); }, false},
+    {"KeyReadByAPlainLoop", [] { plat::user::driver::PressKey(VK_SPACE); }, true},
+    {"AltKeyReadByAPlainLoop", [] { plat::user::driver::PressKey('X', plat::user::driver::kAlt); }, true},
+    {"ClickReadByTheProgramsLoop", [] { plat::user::driver::Click(500, 400); }, false},
+    {"ClickReadByAPlainLoop", [] { plat::user::driver::Click(500, 400); }, true},
+    {"RightClickReadByAPlainLoop", [] { plat::user::driver::RightClick(200, 150); }, true},
+};
+INSTANTIATE_TEST_SUITE_P(Splash, SplashInput, testing::ValuesIn(kInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Once the main window is ready and has taken the keys, they reach it; the splash stays
+// for its time, and a click on it still closes it.
+TEST_F(Splash, KeysReachTheMainWindowOnceItHasThem) {
+  CWinApp app("SplashApp");
+  MainWindow main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0, 1024, 768,
+                            nullptr, nullptr));
+  app.m_pMainWnd = &main;
+  Show(IDB_TEST_SPLASH, 2000);
+  main.EnableWindow(TRUE);
+  main.SetFocus();
+  plat::user::driver::PressKey(VK_SPACE);
+  PumpPlainly();
+  EXPECT_EQ(main.keys, std::vector<UINT>{VK_SPACE});
+  EXPECT_TRUE(::IsWindow(hwnd));
+  plat::user::driver::Click(500, 400);
   Pump();
   EXPECT_TRUE(gone);
   app.m_pMainWnd = nullptr;

@@ -278,6 +278,110 @@ TEST(Timers, WindowAndThreadTimersFireAndStop) {
   plat::clock::UseVirtual(false);
 }
 
+// A short timer whose handler outlasts its period is due again each time the loop looks.
+// A longer timer set beside it still comes, soon after its time, once each time it falls due,
+// and the short one goes on ticking between.
+struct StarvingCase {
+  const char* name;
+  bool shortIsThreadTimer;  // with a timer procedure, else a window's WM_TIMER
+  bool shortSetFirst;
+  UINT shortMs;
+  int handlerMs;
+  UINT longMs;
+};
+
+int64_t g_slowHandlerMicros = 0;
+int g_slowTicks = 0;
+void CALLBACK SlowTimer(HWND, UINT, UINT_PTR, DWORD) {
+  ++g_slowTicks;
+  plat::clock::Advance(g_slowHandlerMicros);
+}
+
+void PrintTo(const StarvingCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerOrder : public ::testing::Test {
+ protected:
+  void SetUp() override { plat::clock::UseVirtual(true); }
+  void TearDown() override {
+    if (threadTimer_) KillTimer(nullptr, threadTimer_);
+    plat::clock::UseVirtual(false);
+  }
+  UINT_PTR threadTimer_ = 0;
+};
+
+class StarvingTimers : public TimerOrder, public ::testing::WithParamInterface<StarvingCase> {};
+
+TEST_P(StarvingTimers, AShortTimerAlwaysDueDoesNotStarveALongerOne) {
+  const StarvingCase& c = GetParam();
+  Recorder rec;
+  HWND h = rec.Create("w", WS_POPUP, 0, 0, 10, 10);  // its timers end with it
+  g_slowHandlerMicros = int64_t{c.handlerMs} * 1000;
+  g_slowTicks = 0;
+  constexpr UINT_PTR kShort = 1, kLong = 2;
+  const auto setShort = [&] {
+    if (c.shortIsThreadTimer)
+      threadTimer_ = SetTimer(nullptr, 0, c.shortMs, SlowTimer);
+    else
+      SetTimer(h, kShort, c.shortMs, nullptr);
+  };
+  if (c.shortSetFirst) setShort();
+  const int64_t start = plat::clock::NowMicros();
+  ASSERT_EQ(SetTimer(h, kLong, c.longMs, nullptr), kLong);
+  if (!c.shortSetFirst) setShort();
+
+  std::vector<int64_t> longAt;  // when the long timer's messages came, from the start
+  int ticksBetween = 0;         // the short timer's ticks between the long one's first two
+  const int64_t limit = start + int64_t{c.longMs} * 1000 * 10;
+  MSG m;
+  while (longAt.size() < 2 && plat::clock::NowMicros() < limit && GetMessageA(&m, nullptr, 0, 0) > 0) {
+    const bool isLong = m.message == WM_TIMER && m.hwnd == h && m.wParam == kLong;
+    if (isLong) longAt.push_back(plat::clock::NowMicros() - start);
+    else if (m.message == WM_TIMER && longAt.size() == 1) ++ticksBetween;
+    DispatchMessageA(&m);
+    if (m.message == WM_TIMER && m.hwnd == h && m.wParam == kShort) SlowTimer(h, WM_TIMER, kShort, 0);
+  }
+  ASSERT_EQ(longAt.size(), 2u) << "the long timer came " << longAt.size() << " times in " << c.longMs * 10 << " ms";
+  // Late by at most the short one's two handlings: the one running, and the one due before it.
+  const int64_t late = int64_t{2 * c.handlerMs + 1} * 1000;
+  EXPECT_GE(longAt[0], int64_t{c.longMs} * 1000);
+  EXPECT_LE(longAt[0], int64_t{c.longMs} * 1000 + late);
+  // Once per falling due however late, the next period counted from when it came (to the
+  // clock's reads in between).
+  EXPECT_GE(longAt[1] - longAt[0], int64_t{c.longMs} * 1000 - 1000);
+  EXPECT_LE(longAt[1] - longAt[0], int64_t{c.longMs} * 1000 + late);
+  EXPECT_GT(ticksBetween, 0) << "the short timer goes on between";
+  EXPECT_GT(g_slowTicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, StarvingTimers,
+                         ::testing::Values(StarvingCase{"ThreadTimerFirst", true, true, 20, 50, 2000},
+                                           StarvingCase{"WindowTimerFirst", false, true, 20, 50, 2000},
+                                           StarvingCase{"ShortestPeriodAndSlowHandler", true, true, 10, 300, 500},
+                                           StarvingCase{"ShortTimerSetSecond", false, false, 20, 50, 2000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The order among messages is kept: what is posted comes before timers, and of two due
+// timers the one due longer comes first, whichever was set first; each comes once however
+// long it has been due.
+TEST_F(TimerOrder, DueTimersComeAfterPostedMessagesTheLongestDueFirst) {
+  Recorder rec;
+  HWND h = rec.Create("w", WS_POPUP, 0, 0, 10, 10);
+  SetTimer(h, 1, 100, nullptr);
+  SetTimer(h, 2, 30, nullptr);
+  plat::clock::Advance(500'000);
+  PostMessageA(h, WM_USER, 0, 0);
+  MSG m;
+  ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+  ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(m.wParam, 2u);
+  ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(m.wParam, 1u);
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
 TEST(Timers, DestroyingTheWindowEndsItsTimers) {
   plat::clock::UseVirtual(true);
   Recorder rec;

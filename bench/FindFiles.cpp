@@ -25,17 +25,22 @@ std::string Root() {
   return root;
 }
 
+// Native folder `folder` of drive C: made anew with files `format` numbered 1 to `count`.
+void MakeFolder(const std::string& folder, const char* format, int count) {
+  plat::config::Set("DRIVE_C", Root());
+  std::filesystem::remove_all(Root() + folder);
+  std::filesystem::create_directories(Root() + folder);
+  for (int i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, format, i);
+    std::ofstream(Root() + folder + name) << "x";
+  }
+}
+
 void Setup(int files) {
   static int made = 0;
   if (made == files) return;
-  std::filesystem::remove_all(Root() + "/Image");
-  std::filesystem::create_directories(Root() + "/Image");
-  plat::config::Set("DRIVE_C", Root());
-  for (int i = 1; i <= files; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/Image/Img_%04d.jpg", i);
-    std::ofstream(Root() + name) << "x";
-  }
+  MakeFolder("/Image", "/Img_%04d.jpg", files);
   made = files;
 }
 
@@ -69,13 +74,7 @@ constexpr int kLookUpsPerRound = 300;
 void MakeThumbnails() {
   Setup(1000);
   static bool made = false;
-  if (made) return;
-  std::filesystem::create_directories(Root() + "/Thumbs");
-  for (int i = 1; i <= kThumbnails; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/Thumbs/Img_%04dj.jpg", i);
-    std::ofstream(Root() + name) << "x";
-  }
+  if (!made) MakeFolder("/Thumbs", "/Img_%04dj.jpg", kThumbnails);
   made = true;
 }
 

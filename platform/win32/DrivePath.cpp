@@ -1,6 +1,5 @@
 #include "DrivePath.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "Config.h"
 #include "WinError.h"
+#include "files/FolderNames.h"
 
 namespace plat::path {
 namespace {
@@ -87,20 +87,16 @@ std::vector<std::string> Components(std::string_view rest) {
 }
 
 // Finds the entry of `dir` that matches `name` without regard to case; an exact
-// match wins, then the smallest name in byte order, so the answer is stable.
+// match wins, then the smallest name in byte order, so the answer is stable. The
+// folder's names are kept while it does not change, so a miss does not read it whole.
 std::optional<std::string> MatchInFolder(const std::string& dir, const std::string& name) {
   struct stat st;
   std::string exact = (dir == "/" ? "" : dir) + "/" + name;
   if (lstat(exact.c_str(), &st) == 0) return name;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> best;
-  while (dirent* e = readdir(d)) {
-    std::string_view n = e->d_name;
-    if (NamesEqual(n, name) && (!best || n < *best)) best = std::string(n);
-  }
-  closedir(d);
-  return best;
+  const auto names = file::FolderNames::Of(dir);
+  const size_t found = names->Find(name);
+  if (found == std::string::npos) return std::nullopt;
+  return names->Names()[found];
 }
 
 std::string CurrentLocked() { return g_current.empty() ? std::string(kProgramFolder) : g_current; }

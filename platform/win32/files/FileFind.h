@@ -22,11 +22,11 @@ struct Entry {
 
 // The entries of the folder of the Windows pattern that match its last part,
 // sorted by name without regard to case. "." and ".." are listed except at a drive
-// root. nullopt with *error when the folder is missing or nothing matches.
+// root. A name without wildcards finds its one file, as a path names it (the name as
+// given, else the first equal to it without regard to case). nullopt with *error when
+// the folder is missing or nothing matches.
 std::optional<std::vector<Entry>> Find(std::string_view pattern, DWORD* error);
 
-// True for names that are valid 8.3 names as they stand.
-bool IsShortName(std::string_view name);
 // The 8.3 name of `name` in native folder `folder` (the name itself when it is one).
 std::string ShortNameIn(const std::string& folder, const std::string& name);
 

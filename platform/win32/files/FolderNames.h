@@ -1,0 +1,53 @@
+// A folder's names as Windows lists them: sorted without regard to case, each long name
+// with its 8.3 short name. Short names are numbered in listing order, so each depends on
+// the other names of the folder: they are made once for each change of the folder and
+// kept until it changes again, not at every look-up.
+#pragma once
+#include <time.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WinTypes.h"
+
+namespace plat::file {
+
+class FolderNames {
+ public:
+  // The names of native folder `folder` as they are now; none when it cannot be read. The
+  // folder is read again only when it has changed since its names were last read.
+  static std::shared_ptr<const FolderNames> Of(const std::string& folder);
+
+  // `names` in any order; short names are made for `codePage`.
+  FolderNames(std::vector<std::string> names, UINT codePage);
+
+  // In listing order.
+  const std::vector<std::string>& Names() const { return names_; }
+  // The short name of Names()[i]; empty for "." and "..", and where the name already is a
+  // valid 8.3 name. All are made at the first asking: many look-ups need none.
+  const std::string& ShortName(size_t i) const;
+  // Where `name` stands in Names(), as a path finds it: the name as given, else the first
+  // equal to it without regard to case (several only where the native file system tells
+  // case apart); npos when there is none.
+  size_t Find(std::string_view name) const;
+
+ private:
+  std::vector<std::string> names_;
+  UINT codePage_;
+  mutable std::once_flag shortNamesMade_;
+  mutable std::vector<std::string> shortNames_;
+};
+
+// A folder's times come from the kernel's coarse clock, so two changes within one of its
+// steps (or one of a coarser file system's) stamp the same times. True when a folder stamped
+// `stamp` stamps any change after `readAt` (a coarse clock reading) anew: its names read
+// after `readAt` can be kept while its times stay.
+bool LaterChangesStampAnew(const timespec& stamp, const timespec& readAt);
+
+// True for names that are valid 8.3 names as they stand.
+bool IsShortName(std::string_view name);
+
+}  // namespace plat::file

@@ -1,0 +1,204 @@
+// A name without wildcards is looked up as a path names it, with the find data a listing
+// gives for it, and the short names (which depend on the whole folder) follow every change
+// of the folder between two look-ups.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "TestEnv.h"
+#include "windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Found {
+  bool found = false;
+  DWORD error = 0;
+  std::string name, shortName;
+  DWORD attributes = 0, size = 0;
+  uint64_t written = 0;
+  std::vector<std::string> more;  // what FindNextFileA gives after the first
+};
+
+Found Look(const std::string& pattern) {
+  Found f;
+  WIN32_FIND_DATAA data;
+  HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) {
+    f.error = GetLastError();
+    return f;
+  }
+  f.found = true;
+  f.name = data.cFileName;
+  f.shortName = data.cAlternateFileName;
+  f.attributes = data.dwFileAttributes;
+  f.size = data.nFileSizeLow;
+  f.written = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+  while (FindNextFileA(h, &data)) f.more.push_back(data.cFileName);
+  FindClose(h);
+  return f;
+}
+
+class FolderLookup : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(Native(""));
+    fs::create_directories(Native("Sub"));
+    for (const char* name : {"Img_0001.jpg", "Img_0001j.jpg", "Long Name One.jpeg", "Long Name Two.jpeg", "README"})
+      Put(name, name);
+  }
+  static std::string Native(const std::string& name) { return testenv::DriveC() + "/L/" + name; }
+  static void Put(const std::string& name, const std::string& text) { std::ofstream(Native(name)) << text; }
+};
+
+TEST_F(FolderLookup, ANameIsLookedUpAsAPathNamesIt) {
+  struct Case {
+    const char* pattern;
+    const char* name;  // nullptr: not found
+    const char* shortName;
+    std::vector<std::string> more;
+  } cases[] = {
+      {"C:\\L\\Img_0001.jpg", "Img_0001.jpg", "", {}},
+      {"C:\\L\\Long Name Two.jpeg", "Long Name Two.jpeg", "LONGNA~2.JPE", {}},
+      {"c:/l/IMG_0001J.JPG", "Img_0001j.jpg", "IMG_00~1.JPG", {}},  // other case
+      {"C:\\L\\readme", "README", "", {}},
+      {"C:\\L\\SUB", "Sub", "", {}},
+      {"C:\\L\\Long Name Two.jpeg. ", "Long Name Two.jpeg", "LONGNA~2.JPE", {}},  // trailing dot and blank dropped
+      {"C:\\L\\Img_0002.jpg", nullptr, "", {}},
+      {"C:\\L\\Long Name", nullptr, "", {}},  // a start of a name is no name
+      // Short names are given in the find data; a path names a file by its long name.
+      {"C:\\L\\LONGNA~1.JPE", nullptr, "", {}},
+      // Wildcards list every match in order, as before.
+      {"C:\\L\\long name*", "Long Name One.jpeg", "LONGNA~1.JPE", {"Long Name Two.jpeg"}},
+      {"C:\\L\\Img_000?*.jpg", "Img_0001.jpg", "", {"Img_0001j.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const Found f = Look(c.pattern);
+    ASSERT_EQ(f.found, c.name != nullptr);
+    if (!c.name) {
+      EXPECT_EQ(f.error, DWORD(ERROR_FILE_NOT_FOUND));
+      continue;
+    }
+    EXPECT_EQ(f.name, c.name);
+    EXPECT_EQ(f.shortName, c.shortName);
+    EXPECT_EQ(f.more, c.more);
+  }
+  const Found file = Look("C:\\L\\LONG NAME ONE.JPEG");
+  EXPECT_EQ(file.size, std::string("Long Name One.jpeg").size());
+  EXPECT_EQ(file.attributes, DWORD(FILE_ATTRIBUTE_ARCHIVE));
+  EXPECT_NE(file.written, 0u);
+  EXPECT_EQ(Look("C:\\L\\sub").attributes, DWORD(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(Look("C:\\Missing\\Img_0001.jpg").error, DWORD(ERROR_PATH_NOT_FOUND));
+}
+
+// Where the native file system holds names that differ only in case, the name as given wins, as it
+// does when a path is opened; else the first in byte order.
+TEST_F(FolderLookup, TheNameAsGivenWinsOverOthersOfItsCase) {
+  Put("long name two.jpeg", "lower");
+  struct Case {
+    const char* pattern;
+    const char* name;
+    DWORD size;
+  } cases[] = {
+      {"C:\\L\\long name two.jpeg", "long name two.jpeg", 5},
+      {"C:\\L\\Long Name Two.jpeg", "Long Name Two.jpeg", 18},
+      {"C:\\L\\LONG NAME TWO.JPEG", "Long Name Two.jpeg", 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const Found f = Look(c.pattern);
+    EXPECT_EQ(f.name, c.name);
+    EXPECT_EQ(f.size, c.size);
+    EXPECT_TRUE(f.more.empty());
+    // The same file as a path opens.
+    HANDLE h = CreateFileA(c.pattern, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(h, nullptr), c.size);
+    CloseHandle(h);
+  }
+}
+
+// Each change comes right after a look-up, mostly within one tick of the clock the folder's
+// times are stamped with: the next look-up still sees it.
+TEST_F(FolderLookup, EveryChangeOfTheFolderIsSeenByTheNextLookUp) {
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::pair<const char*, const char*>> expected;  // name looked up, its short name ("": not found)
+  } cases[] = {
+      {"a new file numbered first",
+       [] { Put("Long Name Aaa.jpeg", "x"); },
+       {{"Long Name Aaa.jpeg", "LONGNA~1.JPE"}, {"Long Name One.jpeg", "LONGNA~2.JPE"},
+        {"Long Name Two.jpeg", "LONGNA~3.JPE"}}},
+      {"a file removed",
+       [] { fs::remove(Native("Long Name One.jpeg")); },
+       {{"Long Name Aaa.jpeg", "LONGNA~1.JPE"}, {"Long Name One.jpeg", ""}, {"Long Name Two.jpeg", "LONGNA~2.JPE"}}},
+      {"a file renamed",
+       [] { fs::rename(Native("Long Name Aaa.jpeg"), Native("Long Name Zed.jpeg")); },
+       {{"Long Name Aaa.jpeg", ""}, {"Long Name Two.jpeg", "LONGNA~1.JPE"}, {"Long Name Zed.jpeg", "LONGNA~2.JPE"}}},
+      {"a file renamed to another case",
+       [] { fs::rename(Native("Long Name Zed.jpeg"), Native("LONG NAME ZED.JPEG")); },
+       {{"Long Name Zed.jpeg", "LONGNA~2.JPE"}, {"Long Name Two.jpeg", "LONGNA~1.JPE"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    for (const auto& [name, shortName] : c.expected) Look(std::string("C:\\L\\") + name);
+    c.make();
+    for (const auto& [name, shortName] : c.expected) {
+      SCOPED_TRACE(name);
+      const Found f = Look(std::string("C:\\L\\") + name);
+      ASSERT_EQ(f.found, *shortName != '\0');
+      EXPECT_EQ(f.shortName, shortName);
+    }
+  }
+  EXPECT_EQ(Look("C:\\L\\long name zed.jpeg").name, "LONG NAME ZED.JPEG");
+  // A file written again in place leaves the folder as it was; its own data are read anew.
+  Put("Long Name Two.jpeg", "a longer text");
+  EXPECT_EQ(Look("C:\\L\\Long Name Two.jpeg").size, std::string("a longer text").size());
+}
+
+// In a folder of thousands of pictures each name finds the find data the whole listing gives
+// for it, short names numbered to four digits included.
+TEST_F(FolderLookup, ALongFolderGivesEachNameItsListedData) {
+  for (int i = 1; i <= 2500; ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, i % 2 ? "Picture %04d.jpg" : "img_%04d.JPG", i);
+    Put(name, std::string(size_t(i % 7), 'x'));
+  }
+  std::vector<WIN32_FIND_DATAA> listed;
+  WIN32_FIND_DATAA data;
+  HANDLE h = FindFirstFileA("C:\\L\\*", &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  do listed.push_back(data);
+  while (FindNextFileA(h, &data));
+  FindClose(h);
+  ASSERT_EQ(listed.size(), 2500u + 8u);  // with ".", "..", Sub and the five files
+  int longNames = 0;
+  for (const WIN32_FIND_DATAA& l : listed) {
+    const std::string name = l.cFileName;
+    if (name == "." || name == "..") continue;
+    std::string other = name;
+    for (char& c : other) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
+    for (const std::string& asked : {name, other}) {
+      SCOPED_TRACE(asked);
+      const Found f = Look("C:\\L\\" + asked);
+      ASSERT_TRUE(f.found);
+      EXPECT_EQ(f.name, name);
+      EXPECT_EQ(f.shortName, l.cAlternateFileName);
+      EXPECT_EQ(f.attributes, l.dwFileAttributes);
+      EXPECT_EQ(f.size, l.nFileSizeLow);
+      EXPECT_EQ(f.written, (uint64_t(l.ftLastWriteTime.dwHighDateTime) << 32) | l.ftLastWriteTime.dwLowDateTime);
+    }
+    longNames += *l.cAlternateFileName != '\0';
+  }
+  EXPECT_EQ(longNames, 1250 + 3);
+  EXPECT_STREQ(Look("C:\\L\\Picture 2499.jpg").shortName.c_str(), "PIC~1250.JPG");
+}
+
+}  // namespace

@@ -55,12 +55,13 @@ CString CVexFileDelete::ThumbnailPathOf(const CString& picturePath) {
   return CVexDoc::FileExists(thumbnail) ? thumbnail : CString();
 }
 
-void CVexFileDelete::DeletePicture(const CString& path) {
-  if (!SetDeletePath(path) || !DeleteFile()) return;
+bool CVexFileDelete::DeletePicture(const CString& path) {
+  if (!SetDeletePath(path) || !DeleteFile()) return false;
   // A picture whose thumbnail has already gone leaves the list all the same.
   const CString thumbnail = ThumbnailPathOf(path);
-  if (!thumbnail.IsEmpty() && SetDeletePath(thumbnail)) DeleteFile();
+  const bool whole = thumbnail.IsEmpty() || (SetDeletePath(thumbnail) && DeleteFile());
   m_pDoc->MarkListCursorForDrop();
+  return whole;
 }
 
 void CVexFileDelete::DeleteSelectedFiles() {
@@ -98,7 +99,9 @@ void CVexFileDelete::DeleteSelectedFiles() {
             EnableMain(TRUE);
             return;
           }
-          if (!next.IsEmpty()) DeletePicture(next);
+          // A picture that cannot be deleted ends the walk with its one report: the rest lie in
+          // the same folder, and a report for each would end the program.
+          if (!next.IsEmpty() && !DeletePicture(next)) break;
         }
         stop = true;
         break;

@@ -32,8 +32,8 @@ class CVexFileDelete : public CView, public CVexStageLinks {
 
  private:
   // Deletes one picture and then its thumbnail; the entry is marked once the picture
-  // is gone.
-  void DeletePicture(const CString& path);
+  // is gone. False when the picture or its thumbnail could not be deleted (reported).
+  bool DeletePicture(const CString& path);
   void Report(int type, int detail);
 
   CVexDoc* m_pDoc = nullptr;

@@ -1,5 +1,6 @@
 #include "VexDriveInfoDlg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -49,10 +50,28 @@ BOOL CVexDriveInfoDlg::OnInitDialog() {
     entry.Replace('\\', ' ');
     m_wndDrives.AddString(entry);
   }
+  FitDropListToNames();
   // The second drive is the first one past the system drive; a lone drive is shown itself.
   m_wndDrives.SetCurSel(m_wndDrives.GetCount() >= 2 ? 1 : 0);
   ShowValues();
   return TRUE;
+}
+
+// The shell's names are longer in some languages ("ローカル ディスク") than the field shows;
+// the dropped list shows each whole.
+void CVexDriveInfoDlg::FitDropListToNames() {
+  CClientDC dc(&m_wndDrives);
+  CFont* old = dc.SelectObject(m_wndDrives.GetFont());
+  int widest = 0;
+  for (int i = 0; i < m_wndDrives.GetCount(); ++i) {
+    CString entry;
+    m_wndDrives.GetLBText(i, entry);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(entry).cx));
+  }
+  dc.SelectObject(old);
+  // Beside the text: the items' margins, the list's frame and its scroll bar.
+  m_wndDrives.SetDroppedWidth(
+      static_cast<UINT>(widest + 6 + 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL)));
 }
 
 void CVexDriveInfoDlg::OnSelchangeDrive() { ShowValues(); }

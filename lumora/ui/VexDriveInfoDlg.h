@@ -19,6 +19,7 @@ class CVexDriveInfoDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void FitDropListToNames();
   void ShowValues();
 
   CComboBox m_wndDrives;

@@ -166,9 +166,13 @@ void CVexThumbnailView::OnPaint() {
   place(kPrevLine, 594, 0, 23, h);
   place(kPrevPage, 617, 0, 23, h);
   const int top = (h - 105) / 2 - 5;
+  // The pane the docked toolbar leaves puts the titles' top above the view, where their
+  // first rows of pixels would be cut off: a title starts at the view's top then, and ends
+  // where the thumbnail begins.
+  const int titleTop = std::max(top, 0);
   constexpr int kComments[5] = {1084, 1085, 1086, 1087, 1095};
   for (int q = 0; q < kSlots; ++q) {
-    place(1134 + q, 51 + 110 * q, top, 98, 23);
+    place(1134 + q, 51 + 110 * q, titleTop, 98, top + 23 - titleTop);
     place(kFirstControl + 4 - q, 54 + 110 * q, top + 23, 92, 74);
     place(kComments[q], 51 + 110 * q, top + 97, 98, 24);
   }

@@ -4,15 +4,12 @@
 // Answered, the window works again: Live > Full Screen and Escape, then File > Exit. Judged
 // by the screen, the exit status and the INI the program writes as it ends.
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "ProgramOnX.h"
 
 namespace acceptance {
 namespace {
-
-namespace fs = std::filesystem;
 
 // In the main window (its top-left 0, 0): the toolbar's red X (Delete) and the camera panel's
 // capture button.
@@ -54,10 +51,7 @@ TEST_F(BoxOverTheWindow, TheDeleteBoxKeepsTheMainWindowWaitingAndExitThenEndsThe
   Press("Escape");
   ASSERT_TRUE(WaitForScreen([](const Picture& p) { return At(p, 2, 2) == kDesktop; }, "the full-screen view left"));
   ASSERT_TRUE(WaitForMainWindowActive("the main window after the full-screen view"));
-  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
-  Menu(0, "x");
-  EXPECT_EQ(WaitForExit(120), 0);
-  EXPECT_TRUE(fs::exists(Native("C:\\Lumora\\Lumora.ini"))) << "the INI is written at the end";
+  ExitWithTheSettingsWritten();
 }
 
 }  // namespace

@@ -95,28 +95,10 @@ class LongWorkScenes : public ProgramOnX {
     ASSERT_NO_FATAL_FAILURE(StartLive());
     ASSERT_NO_FATAL_FAILURE(SelectAllInStrip());
   }
-  // The strip's own menu, and its first item, Select All: every picture of the strip ticked
-  // (the first slot's red frame).
-  void SelectAllInStrip() {
-    const RECT t = StripThumbnail(2);
-    const POINT at{(t.left + t.right) / 2, (t.top + t.bottom) / 2};
-    const RECT menu{at.x, at.y, at.x + 100, at.y + 60};
-    const Picture before = Shot();
-    Click(at, 3);
-    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, menu) > 200; }, "the strip's menu"));
-    Press("Down");
-    Press("Return");
-    const RECT first = InMain(RECT{55, 610, 155, 695});
-    ASSERT_TRUE(WaitForScreen(
-        [&](const Picture& p) {
-          return Count(p, first, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
-        },
-        "the pictures ticked"));
-  }
   void DeleteAll() {
     Menu(0, "d");
     ASSERT_NO_FATAL_FAILURE(
-        Answer("the question of the first picture", [&] { Click(DialogPoint(box_, 87, 47)); }));  // 全て削除
+        Answer("the question of the first picture", [&] { Click(DeleteAllButton(box_)); }));
   }
   // The box's caption has gone from its place, and the wait cursor shows.
   bool BoxGoneAndWaiting() {

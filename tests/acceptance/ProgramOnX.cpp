@@ -490,6 +490,13 @@ void ProgramOnX::Menu(int title, const std::string& mnemonic) {
   Type(mnemonic);
 }
 
+void ProgramOnX::ExitWithTheSettingsWritten() {
+  std::filesystem::remove(Native("C:\\Lumora\\Lumora.ini"));
+  Menu(0, "x");
+  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_TRUE(std::filesystem::exists(Native("C:\\Lumora\\Lumora.ini"))) << "the INI is written at the end";
+}
+
 std::optional<RECT> ProgramOnX::TypeIntoFileDialog(const std::string& mnemonic, const std::string& what,
                                                    const std::string& path) {
   Menu(0, mnemonic);
@@ -568,12 +575,26 @@ void ProgramOnX::PutPictures(const std::vector<std::string>& names, int width, i
   }
 }
 
-bool ProgramOnX::TickInStrip(int place) {
+bool ProgramOnX::TickedInStrip(const Picture& p, int place) const {
   const RECT around = InMain(RECT{55 + 110 * place, 610, 155 + 110 * place, 695});
-  const auto ticked = [&](const Picture& p) {
-    return Count(p, around, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
-  };
-  return ClickUntil(InMain(105 + 110 * place, 657), ticked, "picture " + std::to_string(place + 1) + " ticked");
+  return Count(p, around, [](uint32_t px) { return Red(px) > 180 && Green(px) < 80 && Blue(px) < 80; }) > 100;
+}
+
+bool ProgramOnX::TickInStrip(int place) {
+  return ClickUntil(InMain(105 + 110 * place, 657), [&](const Picture& p) { return TickedInStrip(p, place); },
+                    "picture " + std::to_string(place + 1) + " ticked");
+}
+
+void ProgramOnX::SelectAllInStrip() {
+  const RECT t = StripThumbnail(2);
+  const POINT at{(t.left + t.right) / 2, (t.top + t.bottom) / 2};
+  const RECT menu{at.x, at.y, at.x + 100, at.y + 60};
+  const Picture before = Shot();
+  Click(at, 3);
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, menu) > 200; }, "the strip's menu"));
+  Press("Down");
+  Press("Return");
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return TickedInStrip(p, 0); }, "the pictures ticked"));
 }
 
 RECT ProgramOnX::FileNameField(const RECT& dialog) const {

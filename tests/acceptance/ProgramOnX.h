@@ -184,12 +184,21 @@ class ProgramOnX : public testing::Test {
   void ExpectTheFineSaveWhole(const std::string& name);
   // A menu command by its title and then its item's mnemonic key.
   void Menu(int title, const std::string& mnemonic);
+  // File > Exit ends the program with status 0, its INI written anew as it ends.
+  void ExitWithTheSettingsWritten();
   // Pictures `names` (with ".jpg") in C:\Image, each with its thumbnail in C:\Image\s, made by
   // ImageMagick as a `width` x `height` gradient between the greys `from` and `to`.
   void PutPictures(const std::vector<std::string>& names, int width, int height, const std::string& from,
                    const std::string& to);
   // Clicks the strip's thumbnail at `place` (0 the leftmost) until it is ticked (its red frame).
   bool TickInStrip(int place);
+  // Whether `p` shows the strip's thumbnail at `place` ticked.
+  bool TickedInStrip(const Picture& p, int place) const;
+  // The strip's own menu, and its first item, Select All: every picture of the strip ticked
+  // (the first slot's red frame).
+  void SelectAllInStrip();
+  // File > Delete's question (by its caption bar): its button "全て削除".
+  POINT DeleteAllButton(const RECT& question) const { return DialogPoint(question, 87, 47); }
   // File > Save As with `path` typed into the emptied name field and Return pressed; the
   // dialog's caption (none when it did not open or the name was not taken).
   std::optional<RECT> TypeSaveName(const std::string& path);

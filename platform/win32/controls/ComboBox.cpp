@@ -18,6 +18,7 @@ struct ComboState {
   HFONT font = nullptr;
   int fieldHeight = 20;
   int dropHeight = 100;
+  int dropMinWidth = 0;  // the drop list is at least this wide, and never narrower than the combo
   bool dropped = false;
   bool focus = false;
   bool settingText = false;  // edit changes the combo makes itself are not the user's
@@ -39,6 +40,12 @@ RECT ButtonRect(HWND h) {
   RECT rc;
   GetClientRect(h, &rc);
   return RECT{rc.right - ButtonWidth() - 2, 2, rc.right - 2, rc.bottom - 2};
+}
+
+int DropWidth(HWND h, const ComboState& s) {
+  RECT r;
+  GetWindowRect(h, &r);
+  return std::max(static_cast<int>(r.right - r.left), s.dropMinWidth);
 }
 
 int Selection(const ComboState& s) { return static_cast<int>(SendMessageA(s.list, LB_GETCURSEL, 0, 0)); }
@@ -73,7 +80,7 @@ void Drop(HWND h, ComboState& s) {
   int count = static_cast<int>(SendMessageA(s.list, LB_GETCOUNT, 0, 0));
   int item = static_cast<int>(SendMessageA(s.list, LB_GETITEMHEIGHT, 0, 0));
   int height = std::clamp(count * item + 2, item + 2, std::max(item + 2, s.dropHeight));
-  SetWindowPos(s.list, HWND_TOP, r.left, r.bottom, r.right - r.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(s.list, HWND_TOP, r.left, r.bottom, DropWidth(h, s), height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   s.selAtDrop = s.reported = Selection(s);
   s.dropped = true;
   SetCapture(s.list);
@@ -310,6 +317,11 @@ LRESULT OnMessage(HWND h, UINT msg, WPARAM w, LPARAM l, ComboState& s) {
       *reinterpret_cast<RECT*>(l) = r;
       return CB_OKAY;
     }
+    case CB_GETDROPPEDWIDTH: return Type(h) == CBS_SIMPLE ? CB_ERR : DropWidth(h, s);
+    case CB_SETDROPPEDWIDTH:
+      if (Type(h) == CBS_SIMPLE) return CB_ERR;
+      s.dropMinWidth = static_cast<int>(w);
+      return DropWidth(h, s);
     case CB_LIMITTEXT: return s.edit ? SendMessageA(s.edit, EM_LIMITTEXT, w, 0), TRUE : CB_ERR;
     case CB_GETEDITSEL: return s.edit ? SendMessageA(s.edit, EM_GETSEL, w, l) : CB_ERR;
     case CB_SETEDITSEL: return s.edit ? SendMessageA(s.edit, EM_SETSEL, LOWORD(l), static_cast<short>(HIWORD(l))), TRUE : CB_ERR;

@@ -138,6 +138,63 @@ TEST_F(VexFileDelete, TheQuestionShowsThePathWhole) {
   EXPECT_GE(place, cell);
 }
 
+// "Delete all" stops at the first picture (or thumbnail) that cannot be deleted, with its one
+// report: those before it stay deleted, it and the rest stay with their thumbnails and in
+// the list. A folder that cannot be written (its pictures read-only too, as copied from a
+// disc; the folder alone does not stop the root user) stops at the picture asked about.
+TEST_F(VexFileDelete, DeleteAllStopsAtTheFirstPictureThatCannotBeDeleted) {
+  namespace fs = std::filesystem;
+  const std::vector<CString> names = {"D0.jpg", "D1.jpg", "D2.jpg", "D3.jpg", "D4.jpg"};  // D4 asked first
+  const struct {
+    const char* what;
+    std::vector<CString> locked;  // read-only files
+    bool lockedFolder;
+    std::vector<bool> gone;  // by picture, D0 first
+    std::vector<bool> thumbnailGone;
+  } cases[] = {
+      {"all deletable", {}, false, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}},
+      {"a read-only picture in the middle", {"D2.jpg"}, false, {0, 0, 0, 1, 1}, {0, 0, 0, 1, 1}},
+      {"a read-only thumbnail in the middle", {"s\\D2j.jpg"}, false, {0, 0, 1, 1, 1}, {0, 0, 0, 1, 1}},
+      {"a read-only folder", {"D0.jpg", "D1.jpg", "D2.jpg", "D3.jpg", "D4.jpg"}, true, {0, 0, 0, 0, 0},
+       {0, 0, 0, 0, 0}},
+  };
+  const CString folder = "C:\\Locked";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (fs::exists(Native(folder))) fs::permissions(Native(folder), fs::perms::owner_all, fs::perm_options::add);
+    Choose(folder, names);
+    for (const CString& name : c.locked) ASSERT_TRUE(SetFileAttributesA(folder + "\\" + name, FILE_ATTRIBUTE_READONLY));
+    if (c.lockedFolder)
+      fs::permissions(Native(folder), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    responder::Reset();
+    // A second error box fails the case instead of waiting for an answer.
+    responder::OnUnscriptedDialog([](const responder::Shown& shown) {
+      ADD_FAILURE() << "another box: " << shown.caption;
+      ::EndDialog(shown.hwnd, IDOK);
+      return 0;
+    });
+    errorCodes.clear();
+    Answer(1001);
+    const bool fails = !c.locked.empty();
+    if (fails) AnswerError();
+    deleter.DeleteSelectedFiles();
+    EXPECT_EQ(Asked(), 1);
+    EXPECT_EQ(errorCodes, fails ? std::vector<std::string>{"エラーコード: 700:001"} : std::vector<std::string>{});
+    int kept = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(!Exists(folder + "\\" + names[i]), c.gone[i]) << (LPCSTR)names[i];
+      EXPECT_EQ(!Exists(folder + "\\s\\" + CVexPathlistControl::ThumbnailNameOf(names[i])), c.thumbnailGone[i])
+          << (LPCSTR)names[i];
+      kept += c.gone[i] ? 0 : 1;
+    }
+    // The entries of the pictures deleted leave the list; the others stay.
+    EXPECT_EQ(doc.DropMarkedFromList(), kept);
+    responder::OnUnscriptedDialog(nullptr);
+  }
+  fs::permissions(Native(folder), fs::perms::owner_all, fs::perm_options::add);
+}
+
 TEST_F(VexFileDelete, EachAnswerDecidesOnePicture) {
   Choose("C:\\Pics", {"A0.jpg", "A1.jpg", "A2.jpg", "A3.jpg"});
   Answer(IDOK);      // A3 deleted

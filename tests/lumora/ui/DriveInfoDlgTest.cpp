@@ -3,6 +3,7 @@
 // 1 GiB and in GB above, and the error when the system lacks the free-space function.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "FrameRig.h"
 #include "TestEnv.h"
 #include "ui/VexDriveInfoDlg.h"
+#include "user/Driver.h"
 #include "user/Responder.h"
 
 namespace {
@@ -99,6 +101,101 @@ TEST_F(DriveInfoDlg, ListsTheDrivesWithoutCdRomsAndShowsTheSecond) {
   EXPECT_EQ(shown.capacity, Gb(total.QuadPart));
   EXPECT_EQ(shown.used, Gb(total.QuadPart - 1073741824ull));
   EXPECT_TRUE(errors.empty());
+}
+
+// The pixels of `r` in `dc` that stand out from the window colour: the ink of a text there.
+int Ink(HDC dc, const RECT& r) {
+  const COLORREF background = ::GetSysColor(COLOR_WINDOW);
+  int ink = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = ::GetPixel(dc, x, y);
+      const int apart = std::abs(GetRValue(c) - GetRValue(background)) +
+                        std::abs(GetGValue(c) - GetGValue(background)) + std::abs(GetBValue(c) - GetBValue(background));
+      ink += apart > 240 ? 1 : 0;
+    }
+  return ink;
+}
+
+// The ink of `text` drawn whole in `font`, as the list's rows and its field draw it.
+int WholeInk(const char* text, HFONT font, int height) {
+  const HDC screen = ::GetDC(nullptr);
+  const HDC memory = ::CreateCompatibleDC(screen);
+  const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, height);
+  const HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+  RECT all{0, 0, 400, height};
+  ::FillRect(memory, &all, ::GetSysColorBrush(COLOR_WINDOW));
+  const HGDIOBJ oldFont = ::SelectObject(memory, font);
+  ::SetBkMode(memory, TRANSPARENT);
+  ::SetTextColor(memory, ::GetSysColor(COLOR_WINDOWTEXT));
+  ::DrawTextA(memory, text, -1, &all, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  const int ink = Ink(memory, all);
+  ::SelectObject(memory, oldFont);
+  ::SelectObject(memory, oldBitmap);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return ink;
+}
+
+int InkOnScreen(const RECT& r) {
+  const HDC screen = ::GetDC(nullptr);
+  const int ink = Ink(screen, r);
+  ::ReleaseDC(nullptr, screen);
+  return ink;
+}
+
+std::string Entry(HWND combo, int i) {
+  char entry[128] = {};
+  ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+  return entry;
+}
+
+// In Japanese the shell names a drive "ローカル ディスク (Z:)", far longer than in English. The
+// field shows the chosen name whole, and so does the list a click on the field drops, each of
+// its names: they hold all the ink of the names drawn whole in the list's font.
+TEST_F(DriveInfoDlg, JapaneseNamesAreShownWhole) {
+  Set("LCID", "0x0411");
+  Set("FONT", "");
+  ASSERT_TRUE(Start());
+  const Shown shown = Run([&](HWND dialog) {
+    HWND combo = ::GetDlgItem(dialog, CVexDriveInfoDlg::kDriveList);
+    RECT field;
+    ::GetWindowRect(combo, &field);
+    // Looked at once nothing lies over the dialog (the start's picture, its first seconds).
+    const auto mine = [&](POINT p) { return ::GetAncestor(::WindowFromPoint(p), GA_ROOT) == dialog; };
+    ASSERT_TRUE(PumpUntil([&] { return mine({field.left + 2, field.top + 2}) && mine({field.right - 2, field.bottom + 60}); }));
+    const HFONT font = reinterpret_cast<HFONT>(::SendMessageA(combo, WM_GETFONT, 0, 0));
+    const int row = static_cast<int>(::SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    // The field, up to its button, with the focus on OK (a focused field is drawn highlighted).
+    ::SetFocus(::GetDlgItem(dialog, IDOK));
+    plat::user::driver::WaitIdle();
+    const int selected = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    const RECT text{field.left + 2, field.top + 2, field.right - 2 - ::GetSystemMetrics(SM_CXVSCROLL), field.bottom - 2};
+    EXPECT_EQ(InkOnScreen(text), WholeInk(Entry(combo, selected).c_str(), font, row)) << Entry(combo, selected);
+
+    plat::user::driver::Click(field.left + 20, (field.top + field.bottom) / 2);
+    plat::user::driver::WaitIdle();
+    ASSERT_TRUE(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    HWND list = ::WindowFromPoint(POINT{field.left + 5, field.bottom + 5});
+    ASSERT_NE(list, combo);
+    const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      if (i == selected) continue;  // drawn light on the highlight
+      SCOPED_TRACE(Entry(combo, i));
+      RECT item;
+      ASSERT_NE(::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)), LB_ERR);
+      ::MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&item), 2);
+      const int whole = WholeInk(Entry(combo, i).c_str(), font, row);
+      EXPECT_GT(whole, 50);
+      EXPECT_EQ(InkOnScreen(item), whole);
+    }
+    plat::user::driver::PressKey(VK_ESCAPE);
+    plat::user::driver::WaitIdle();
+    EXPECT_FALSE(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  });
+  ASSERT_EQ(shown.entries.size(), 4u);
+  EXPECT_EQ(shown.entries.back(), "Z:  ローカル ディスク (Z:)");
 }
 
 TEST_F(DriveInfoDlg, AnotherChoiceShowsThatDrivesValues) {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ class Strip : public FrameRig {
   void SetUp() override {
     FrameRig::SetUp();
     // Screenshots show real letters; the tests alone use the quick block font.
-    if (std::getenv("LUMORA_DISPLAY_SHOTS")) Set("FONT", "");
+    if (std::getenv("LUMORA_DISPLAY_SHOTS") || InstalledFonts()) Set("FONT", "");
     ASSERT_TRUE(Start());
     ASSERT_TRUE(PumpUntilEnabled(frame));
     view = frame->ThumbnailView();
@@ -169,8 +170,16 @@ class Strip : public FrameRig {
     }
   }
 
+  // The strip's windows draw in the installed fonts, chosen as they are made.
+  virtual bool InstalledFonts() const { return false; }
+
   CVexThumbnailView* view = nullptr;
   std::unique_ptr<CLead> writer;
+};
+
+class StripInInstalledFonts : public Strip {
+ protected:
+  bool InstalledFonts() const override { return true; }
 };
 
 }  // namespace
@@ -367,6 +376,70 @@ TEST_F(Strip, JapaneseTitlesKeepTheSpecimensName) {
     EXPECT_EQ(Title(i + 2), pictures[i].title) << pictures[i].name;  // three entries fill slots 2 to 4
     EXPECT_EQ(Item(kComments[i + 2]), "蛍光");
   }
+}
+
+// With the toolbar docked the strip's pane is lower than its layout wants: the titles' top
+// would lie above the view and their first rows of pixels be lost (写 read as 与, 日 without
+// its top bar). Each title is drawn whole, in the installed font, and ends where the layout
+// puts its thumbnail.
+TEST_F(StripInInstalledFonts, TitlesAreDrawnWholeWithTheToolbarDocked) {
+  const CString folder = MakeFolder("Tall", 0);
+  const char* const names[] = {"写真日記", "日曜日の写", "Img_日"};
+  long long age = 0;
+  for (const char* name : names) {
+    WriteJpeg(folder + "\\" + name + ".jpg", nullptr);
+    WriteJpeg(folder + "\\s\\" + name + "j.jpg", "[2004/01/01][x]");
+    SetTime(folder + "\\s\\" + name + "j.jpg", 1700000000LL - ++age);
+  }
+  Show(folder);
+  view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  CRect pane;
+  view->GetClientRect(&pane);
+  const int top = (pane.Height() - 105) / 2 - 5;
+  ASSERT_LT(top, 0) << "the docked toolbar leaves a pane lower than the layout";
+  const HDC screen = ::GetDC(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    const int slot = i + 2;
+    SCOPED_TRACE(names[i]);
+    CWnd* label = view->GetDlgItem(kTitles[slot]);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(Title(slot), names[i]);
+    CRect r;
+    label->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    EXPECT_EQ(r.top, 0);
+    CRect thumbnail;
+    view->GetThumbnailControl(slot)->GetWindowRect(&thumbnail);
+    view->ScreenToClient(&thumbnail);
+    EXPECT_EQ(thumbnail.top, top + 23) << "the thumbnail where the layout puts it";
+    EXPECT_EQ(r.bottom, thumbnail.top);
+    // The title's ink on the screen is all the ink of its text drawn whole in the label's font.
+    const auto dark = [](COLORREF c) { return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96; };
+    label->GetWindowRect(&r);
+    int shown = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) shown += dark(::GetPixel(screen, x, y)) ? 1 : 0;
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.Width(), 40);
+    const HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+    const RECT all{0, 0, r.Width(), 40};
+    ::FillRect(memory, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ oldFont = ::SelectObject(memory, reinterpret_cast<HFONT>(label->SendMessage(WM_GETFONT)));
+    ::SetTextColor(memory, RGB(0, 0, 0));
+    ::SetBkMode(memory, TRANSPARENT);
+    ::TextOutA(memory, 0, 0, names[i], static_cast<int>(std::strlen(names[i])));
+    int whole = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < r.Width(); ++x) whole += dark(::GetPixel(memory, x, y)) ? 1 : 0;
+    ::SelectObject(memory, oldFont);
+    ::SelectObject(memory, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    EXPECT_GT(whole, 20);
+    EXPECT_EQ(shown, whole);
+  }
+  ::ReleaseDC(nullptr, screen);
 }
 
 TEST_F(Strip, ADamagedCommentLeavesTheLabelEmpty) {

@@ -201,6 +201,42 @@ TEST_F(ComboBoxes, DropListPicksWithTheMouseInWindowsOrder) {
   EXPECT_EQ(Text(c), "三");
 }
 
+// The dropped width is the list's least width: a wider one makes the list hang wider than
+// the combo, from its left edge, and its items are picked there; a narrower one leaves the
+// list as wide as the combo. A simple combo, whose list never drops, refuses it.
+TEST_F(ComboBoxes, TheDroppedWidthWidensTheListButNeverNarrowsIt) {
+  HWND c = Make("ComboBox", CBS_DROPDOWNLIST, 76, "", {10, 10, 150, 150});
+  for (const char* t : {"short", "a name far longer than the combo is wide"})
+    SendMessageA(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  RECT wr;
+  GetWindowRect(c, &wr);
+  const struct {
+    int asked, dropped;
+  } cases[] = {{0, 140}, {300, 300}, {60, 140}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.asked);
+    EXPECT_EQ(SendMessageA(c, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(k.asked), 0), k.dropped);
+    EXPECT_EQ(SendMessageA(c, CB_GETDROPPEDWIDTH, 0, 0), k.dropped);
+    Click(c, 20, 8);
+    ASSERT_TRUE(SendMessageA(c, CB_GETDROPPEDSTATE, 0, 0));
+    HWND list = WindowFromPoint(POINT{wr.left + 5, wr.bottom + 5});
+    RECT lr;
+    GetWindowRect(list, &lr);
+    EXPECT_EQ(lr.left, wr.left);
+    EXPECT_EQ(lr.right - lr.left, k.dropped);
+    // The second item, clicked near the list's right edge.
+    const int item = static_cast<int>(SendMessageA(c, CB_GETITEMHEIGHT, 0, 0));
+    plat::user::driver::Click(lr.right - 5, wr.bottom + 1 + item + item / 2);
+    plat::user::driver::WaitIdle();
+    EXPECT_FALSE(SendMessageA(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageA(c, CB_GETCURSEL, 0, 0), 1);
+    SendMessageA(c, CB_SETCURSEL, 0, 0);
+  }
+  HWND simple = Make("ComboBox", CBS_SIMPLE, 77, "", {160, 10, 260, 150});
+  EXPECT_EQ(SendMessageA(simple, CB_SETDROPPEDWIDTH, 300, 0), CB_ERR);
+  EXPECT_EQ(SendMessageA(simple, CB_GETDROPPEDWIDTH, 0, 0), CB_ERR);
+}
+
 TEST_F(ComboBoxes, KeysChangeTheSelectionAndEscapeRestoresIt) {
   HWND c = Make("ComboBox", CBS_DROPDOWNLIST, 71, "", {10, 10, 150, 150});
   for (const char* t : {"a", "b", "c"}) SendMessageA(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -26,13 +27,18 @@ using plat::imaging::ImagingControl;
 class Owner : public CWnd {
  public:
   std::vector<std::string> events;
+  // Run at each painted event, as a host draws its overlays then.
+  std::function<void()> onPainted;
 
  protected:
   void OnMouseDown(short button, short shift, LONG x, LONG y) { Note("down", button, shift, x, y); }
   void OnMouseMove(short button, short shift, LONG x, LONG y) { Note("move", button, shift, x, y); }
   void OnMouseUp(short button, short shift, LONG x, LONG y) { Note("up", button, shift, x, y); }
   void OnDblClick() { events.push_back("dblclick"); }
-  void OnPainted() { events.push_back("painted"); }
+  void OnPainted() {
+    events.push_back("painted");
+    if (onPainted) onPainted();
+  }
   void OnRepaintNeeded() { events.push_back("repaint"); }
   void OnRegionDone() { events.push_back("region"); }
   afx_msg void OnContextMenu(CWnd*, CPoint point) {
@@ -600,6 +606,52 @@ TEST_F(ImagingControlTest, PaintShowsTheAdjustedPictureAndReportsIt) {
   dc = plat::ToHandle<HDC>(uint32_t(drawDc));
   EXPECT_EQ(::GetPixel(dc, 50, 50), RGB(120, 80, 40));
   Method(346);
+}
+
+// An overlay drawn at each painted event lands only where that paint put the picture back:
+// after a paint of part of the control it looks as it did, nowhere drawn over itself. Away
+// from the event the drawing context covers the whole control.
+TEST_F(ImagingControlTest, ThePaintedEventDrawsOnlyWhereThatPaintPutThePictureBack) {
+  plat::imaging::ImageHolder maker;
+  ASSERT_TRUE(maker.Adopt(imagingtest::Flat(160, 120, 24, 40, 80, 120).Clone()));
+  control_.SetProperty(154, VT_I2, short(3));
+  control_.SetProperty(1, VT_I4, LONG(maker.Handle()));
+  control_.SetProperty(2, VT_BOOL, FALSE);
+  const auto drawDc = [&] {
+    LONG value = 0;
+    control_.InvokeHelper(345, DISPATCH_METHOD, VT_I4, &value, reinterpret_cast<const BYTE*>(VTS_NONE));
+    return plat::ToHandle<HDC>(uint32_t(value));
+  };
+  // The overlay inverts the whole control: drawn twice over the same pixels, it is gone.
+  std::vector<RECT> clips;
+  owner_.onPainted = [&] {
+    HDC dc = drawDc();
+    ASSERT_NE(dc, nullptr);
+    RECT clip{};
+    ::GetClipBox(dc, &clip);
+    clips.push_back(clip);
+    ::PatBlt(dc, 0, 0, 160, 120, DSTINVERT);
+    EXPECT_EQ(Method(346), 0);
+  };
+  ASSERT_EQ(Method(297), 0);
+  const RECT part{0, 0, 40, 30};
+  ::InvalidateRect(control_.m_hWnd, &part, FALSE);
+  ::UpdateWindow(control_.m_hWnd);
+  owner_.onPainted = nullptr;
+  const RECT whole{0, 0, 160, 120};
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_TRUE(::EqualRect(&clips[0], &whole));
+  EXPECT_TRUE(::EqualRect(&clips[1], &part));
+
+  HDC dc = drawDc();
+  ASSERT_NE(dc, nullptr);
+  RECT clip{};
+  ::GetClipBox(dc, &clip);
+  EXPECT_TRUE(::EqualRect(&clip, &whole));
+  const COLORREF inverted = RGB(255 - 120, 255 - 80, 255 - 40);
+  EXPECT_EQ(::GetPixel(dc, 10, 10), inverted) << "painted again, then the overlay";
+  EXPECT_EQ(::GetPixel(dc, 100, 100), inverted) << "the overlay of the first paint, untouched";
+  EXPECT_EQ(Method(346), 0);
 }
 
 // Shrunk on the screen, a picture keeps its colours: samples alternating 127 and 128 show

@@ -228,7 +228,12 @@ HRESULT ImagingControl::Method(DISPID id, VARIANT* a, UINT n, VARIANT* result, i
       Answer(result, core_.RenderToDC(dc, x.Float(1), x.Float(2), x.Float(3), x.Float(4)));
       return S_OK;
     }
-    case 316: { Args x(a, n, 0); Answer(result, core_.GetImageDC()); return S_OK; }
+    case 316: {
+      Args x(a, n, 0);
+      // A shown picture may be being painted: what is drawn shows once the DC is released.
+      Answer(result, core_.GetImageDC(IsWindowVisible(Window()) != FALSE));
+      return S_OK;
+    }
     case 317: { Args x(a, n, 0); return edit(core_.ReleaseImageDC()); }
     case 335:
     case 336: {

@@ -17,6 +17,8 @@
 #include "JpegFrame.h"
 #include "Pictures.h"
 #include "TestEnv.h"
+#include "display/Screen.h"
+#include "imaging/ImageStore.h"
 #include "user/Input.h"
 
 namespace {
@@ -680,6 +682,52 @@ TEST_F(ImagingControlTest, AShrunkPictureShowsItsColours) {
     }
   EXPECT_EQ(Method(346), 0);
   EXPECT_EQ(outside, 0);
+}
+
+// Live view's hand-over: a worker draws whole frames into the shown control's picture
+// through its image DC, red and blue in turn, while the window's thread paints it and reads
+// it. Every picture read and every paint on the screen is one frame, all of one colour.
+TEST_F(ImagingControlTest, FramesDrawnIntoAShownPictureAreReadAndPaintedWhole) {
+  control_.SetProperty(154, VT_I2, short(3));  // the 640 x 480 picture fitted: 160 x 120
+  ASSERT_EQ(CreateImage(640, 480), 0);
+  Pump();
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int frame = 0; frame < 60; ++frame) {
+      LONG value = 0;
+      control_.InvokeHelper(316, DISPATCH_METHOD, VT_I4, &value, reinterpret_cast<const BYTE*>(VTS_NONE));
+      HDC dc = plat::ToHandle<HDC>(uint32_t(value));
+      ASSERT_NE(dc, nullptr);
+      const RECT all{0, 0, 640, 480};
+      HBRUSH brush = ::CreateSolidBrush(frame % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+      ::FillRect(dc, &all, brush);
+      ::DeleteObject(brush);
+      EXPECT_EQ(Method(317), 0);
+    }
+    done = true;
+  });
+  const auto oneColour = [](const auto& values) {
+    return std::all_of(values.begin(), values.end(), [&](auto v) { return v == values.front(); });
+  };
+  int reads = 0, torn = 0, tornOnScreen = 0;
+  while (!done) {
+    Pump();  // the paints the worker asked for
+    LONG handle = 0;
+    control_.GetProperty(1, VT_I4, &handle);
+    if (auto picture = plat::imaging::ImageStore::Instance().Find(DWORD(handle))) {
+      std::vector<LONG> pixels;
+      for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 5) pixels.push_back(picture->GetPixel(x, y));
+      torn += !oneColour(pixels);
+    }
+    RECT shown{kLeft, kTop, kLeft + 160, kTop + 120}, got{};
+    tornOnScreen += !oneColour(plat::display::Screen::Get().Copy(shown, &got));
+    ++reads;
+  }
+  writer.join();
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(torn, 0) << "pictures read half of one frame and half of another";
+  EXPECT_EQ(tornOnScreen, 0) << "paints of half of one frame and half of another";
 }
 
 TEST_F(ImagingControlTest, AWorkerThreadUsesAHiddenControlWithoutWaitingForTheWindowsThread) {

@@ -23,31 +23,8 @@ namespace driver = plat::user::driver;
 constexpr const char* kIni = "C:\\Frame\\menus.ini";
 constexpr int kImageMenu = 1;
 
-// Waits, on the user's thread, until `shown` holds.
-bool Until(const std::function<bool()>& shown, int seconds = 30) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!shown()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 class StillPaneUnderMenus : public ControlPanelRig {
  protected:
-  // The user's hand on a thread of its own, while this one runs the program and the menu
-  // loop the hand opens.
-  bool AsUser(const std::function<bool()>& act) {
-    std::atomic<bool> done{false};
-    bool ok = false;
-    std::thread user([&] {
-      ok = act();
-      done = true;
-    });
-    const bool ended = PumpUntil([&] { return done.load(); }, 90);
-    user.join();
-    return ended && ok;
-  }
   // The Image menu opened by a click on its title, then closed with Esc; `dropped` is
   // where it showed on the screen.
   bool OpenAndCloseImageMenu(RECT* dropped) const {

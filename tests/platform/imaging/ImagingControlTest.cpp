@@ -125,6 +125,14 @@ class ImagingControlTest : public ::testing::Test {
     return st;
   }
 
+  // A flat picture of the control's size (RGB 120, 80, 40) fitted in it, repainted only when asked.
+  void ShowFlat(plat::imaging::ImageHolder* maker) {
+    ASSERT_TRUE(maker->Adopt(imagingtest::Flat(160, 120, 24, 40, 80, 120).Clone()));
+    control_.SetProperty(154, VT_I2, short(3));
+    control_.SetProperty(1, VT_I4, LONG(maker->Handle()));
+    control_.SetProperty(2, VT_BOOL, FALSE);
+  }
+
   // A 160 x 120 picture shown at 200 % from (-80, -60) with 275 on, and the left button
   // pressed on the control's middle: a pan begins.
   void GrabZoomed(const plat::imaging::ImageHolder& picture) {
@@ -580,10 +588,7 @@ TEST_F(ImagingControlTest, AMergeOfTheSameSizeKeepsTheView) {
 
 TEST_F(ImagingControlTest, PaintShowsTheAdjustedPictureAndReportsIt) {
   plat::imaging::ImageHolder maker;
-  ASSERT_TRUE(maker.Adopt(imagingtest::Flat(160, 120, 24, 40, 80, 120).Clone()));
-  control_.SetProperty(154, VT_I2, short(3));
-  control_.SetProperty(1, VT_I4, LONG(maker.Handle()));
-  control_.SetProperty(2, VT_BOOL, FALSE);
+  ASSERT_NO_FATAL_FAILURE(ShowFlat(&maker));
   control_.SetProperty(174, VT_I2, short(1000));  // display brightness only
   owner_.events.clear();
   EXPECT_EQ(Method(297), 0);
@@ -615,10 +620,7 @@ TEST_F(ImagingControlTest, PaintShowsTheAdjustedPictureAndReportsIt) {
 // from the event the drawing context covers the whole control.
 TEST_F(ImagingControlTest, ThePaintedEventDrawsOnlyWhereThatPaintPutThePictureBack) {
   plat::imaging::ImageHolder maker;
-  ASSERT_TRUE(maker.Adopt(imagingtest::Flat(160, 120, 24, 40, 80, 120).Clone()));
-  control_.SetProperty(154, VT_I2, short(3));
-  control_.SetProperty(1, VT_I4, LONG(maker.Handle()));
-  control_.SetProperty(2, VT_BOOL, FALSE);
+  ASSERT_NO_FATAL_FAILURE(ShowFlat(&maker));
   const auto drawDc = [&] {
     LONG value = 0;
     control_.InvokeHelper(345, DISPATCH_METHOD, VT_I4, &value, reinterpret_cast<const BYTE*>(VTS_NONE));

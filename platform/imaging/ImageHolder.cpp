@@ -45,7 +45,13 @@ std::shared_ptr<Dib> ImageHolder::ForWrite() {
   return dib;
 }
 
-bool ImageHolder::Replace(Dib dib) {
+std::shared_ptr<Dib> ImageHolder::ForDrawing(bool inPlace, bool* aside) const {
+  return handle_ ? ImageStore::Instance().ForDrawing(handle_, inPlace, aside) : nullptr;
+}
+
+bool ImageHolder::Replace(Dib dib) { return !dib.Empty() && Replace(std::make_shared<Dib>(std::move(dib))); }
+
+bool ImageHolder::Replace(std::shared_ptr<Dib> dib) {
   if (!handle_) return false;
   DWORD h = ImageStore::Instance().Replace(handle_, std::move(dib));
   if (!h) return false;

@@ -31,9 +31,14 @@ class ImageHolder {
   // The held picture made private for a change (the handle may change); null when
   // nothing is held or the private copy does not fit in memory.
   std::shared_ptr<Dib> ForWrite();
+  // A picture to draw into, seen by no one until Replace puts it in place: the held one
+  // itself when `inPlace` allows and no one else holds or reads it (`*aside` false), else
+  // a copy. Null when nothing is held or the copy does not fit.
+  std::shared_ptr<Dib> ForDrawing(bool inPlace, bool* aside) const;
   // Puts `dib` in place of the held picture (the handle may change); false when
   // nothing is held or it cannot be stored.
   bool Replace(Dib dib);
+  bool Replace(std::shared_ptr<Dib> dib);
 
  private:
   DWORD handle_ = 0;

@@ -37,11 +37,26 @@ void ImageStore::Release(DWORD h) {
   // The pixels are freed here, outside the lock, when no reader keeps them.
 }
 
+std::shared_ptr<const Dib> ImageStore::ReadShare(Entry& e) {
+  if (auto shared = e.read.lock()) return shared;
+  // A pointer of its own count that keeps the picture alive: the writers' count stays theirs.
+  std::shared_ptr<const Dib> shared(e.dib.get(), [keep = e.dib](const Dib*) {});
+  e.read = shared;
+  return shared;
+}
+
 std::shared_ptr<const Dib> ImageStore::Find(DWORD h) const {
   auto e = table_.Find(h);
   if (!e) return nullptr;
   std::lock_guard lock(mutex_);
-  return e->holders > 0 ? e->dib : nullptr;
+  return e->holders > 0 ? ReadShare(*e) : nullptr;
+}
+
+std::shared_ptr<Dib> ImageStore::CopyForChange(const Dib& source) {
+  Dib copy = source.Clone();
+  if (copy.Empty()) return nullptr;
+  ++copies_;
+  return std::make_shared<Dib>(std::move(copy));
 }
 
 DWORD ImageStore::DetachForWrite(DWORD h, std::shared_ptr<Dib>* out) {
@@ -51,43 +66,54 @@ DWORD ImageStore::DetachForWrite(DWORD h, std::shared_ptr<Dib>* out) {
   {
     std::lock_guard lock(mutex_);
     if (e->holders <= 0) return 0;
-    if (e->holders == 1) {
+    if (e->holders == 1 && e->read.expired()) {
       *out = e->dib;
       return h;
     }
     source = e->dib;
   }
-  // Copy outside the lock: a large picture takes a while, and the other holders
-  // only read it.
-  Dib copy = source->Clone();
-  if (copy.Empty()) return 0;
-  ++copies_;
-  auto fresh = std::make_shared<Entry>();
-  fresh->dib = std::make_shared<Dib>(std::move(copy));
-  std::shared_ptr<Dib> mine = fresh->dib;
-  DWORD nh = table_.Insert(std::move(fresh));
-  if (nh == 0) return 0;
-  Release(h);
-  *out = std::move(mine);
+  // Copy outside the lock: a large picture takes a while, and the others only read it.
+  std::shared_ptr<Dib> mine = CopyForChange(*source);
+  if (!mine) return 0;
+  const DWORD nh = Replace(h, mine);
+  if (nh) *out = std::move(mine);
   return nh;
 }
 
-DWORD ImageStore::Replace(DWORD h, Dib dib) {
-  if (dib.Empty()) return 0;
+std::shared_ptr<Dib> ImageStore::ForDrawing(DWORD h, bool inPlace, bool* aside) {
+  auto e = table_.Find(h);
+  if (!e) return nullptr;
+  std::shared_ptr<Dib> source;
+  {
+    std::lock_guard lock(mutex_);
+    if (e->holders <= 0) return nullptr;
+    if (inPlace && e->holders == 1 && e->read.expired()) {
+      *aside = false;
+      return e->dib;
+    }
+    source = e->dib;
+  }
+  *aside = true;
+  return CopyForChange(*source);
+}
+
+DWORD ImageStore::Replace(DWORD h, std::shared_ptr<Dib> dib) {
+  if (!dib || dib->Empty()) return 0;
   auto e = table_.Find(h);
   if (!e) return 0;
-  auto fresh = std::make_shared<Dib>(std::move(dib));
   std::shared_ptr<Dib> old;
   {
     std::lock_guard lock(mutex_);
     if (e->holders <= 0) return 0;
     if (e->holders == 1) {
-      old = std::exchange(e->dib, std::move(fresh));
+      // Freed outside the lock, unless a reader still has it.
+      old = std::exchange(e->dib, std::move(dib));
+      e->read.reset();
       return h;
     }
   }
   auto entry = std::make_shared<Entry>();
-  entry->dib = std::move(fresh);
+  entry->dib = std::move(dib);
   DWORD nh = table_.Insert(std::move(entry));
   if (nh == 0) return 0;
   Release(h);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Faults.h"
@@ -226,7 +228,12 @@ HRESULT ImagingControl::Method(DISPID id, VARIANT* a, UINT n, VARIANT* result, i
       Answer(result, core_.RenderToDC(dc, x.Float(1), x.Float(2), x.Float(3), x.Float(4)));
       return S_OK;
     }
-    case 316: { Args x(a, n, 0); Answer(result, core_.GetImageDC()); return S_OK; }
+    case 316: {
+      Args x(a, n, 0);
+      // A shown picture may be being painted: what is drawn shows once the DC is released.
+      Answer(result, core_.GetImageDC(IsWindowVisible(Window()) != FALSE));
+      return S_OK;
+    }
     case 317: { Args x(a, n, 0); return edit(core_.ReleaseImageDC()); }
     case 335:
     case 336: {
@@ -259,6 +266,11 @@ HRESULT ImagingControl::Method(DISPID id, VARIANT* a, UINT n, VARIANT* result, i
         return S_OK;
       }
       drawDc_ = GetDC(Window());
+      // Lent on the window's thread while it raises the painted event, the context draws only
+      // where that paint put the picture back: elsewhere the overlays are on the screen still,
+      // and drawing them again over themselves would thicken their blended edges.
+      if (drawDc_ && painted_ && GetWindowThreadProcessId(Window(), nullptr) == GetCurrentThreadId())
+        IntersectClipRect(drawDc_, painted_->left, painted_->top, painted_->right, painted_->bottom);
       Answer(result, LONG(plat::HandleId(drawDc_)));
       return S_OK;
     }
@@ -498,7 +510,14 @@ LRESULT ImagingControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(Window(), &ps);
       if (dc) Paint(dc);
       EndPaint(Window(), &ps);
+      std::optional<RECT> outer;
+      {
+        std::lock_guard<std::mutex> guard(lock_);
+        outer = std::exchange(painted_, dc ? ps.rcPaint : RECT{});
+      }
       FireEvent(kEventPainted);
+      std::lock_guard<std::mutex> guard(lock_);
+      painted_ = outer;  // a paint inside the event's handler ends before this one
       return 0;
     }
     case WM_RBUTTONUP:

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "OleControl.h"
@@ -65,6 +66,8 @@ class ImagingControl : public plat::ole::Control {
   POINT panPress_{0, 0};
   FRect panFrom_;
   HDC drawDc_ = nullptr;
+  // What the paint whose painted event is being raised put back, in client coordinates.
+  std::optional<RECT> painted_;
   int lastWidth_ = 0, lastHeight_ = 0;
   // Settings kept for callers that only set them.
   std::map<DISPID, double> settings_;

@@ -80,16 +80,27 @@ short ImagingCore::BitsPerPixel() const {
   return p ? short(p->Bits()) : 0;
 }
 
-LONG ImagingCore::GetImageDC() {
+LONG ImagingCore::GetImageDC(bool onShow) {
   if (Fault("imaging.GetImageDC")) return 0;
-  std::shared_ptr<Dib> picture = held_.ForWrite();
+  // Asked again, the DC still open over this picture is the answer.
+  if (HDC open = imageDc_.Dc(); open && drawnFrom_ == held_.Handle()) return LONG(plat::HandleId(open));
+  bool aside = false;
+  std::shared_ptr<Dib> picture = held_.ForDrawing(!onShow, &aside);
   if (!picture) return 0;
-  return LONG(plat::HandleId(imageDc_.Open(picture)));
+  HDC dc = imageDc_.Open(picture);
+  if (!dc) return 0;
+  drawnAside_ = aside ? std::move(picture) : nullptr;
+  drawnFrom_ = held_.Handle();
+  return LONG(plat::HandleId(dc));
 }
 
 Status ImagingCore::ReleaseImageDC() {
   if (Status st = Fault("imaging.ReleaseImageDC")) return st;
-  return imageDc_.Release() ? status::kOk : status::kInvalidArgument;
+  if (!imageDc_.Release()) return status::kInvalidArgument;
+  std::shared_ptr<Dib> drawn = std::move(drawnAside_);
+  // A picture held meanwhile in place of the one drawn on stays.
+  if (drawn && held_.Handle() == drawnFrom_ && !held_.Replace(std::move(drawn))) return status::kNoMemory;
+  return status::kOk;
 }
 
 Status ImagingCore::RenderToDC(HDC dc, float left, float top, float width, float height) {

@@ -41,8 +41,10 @@ class ImagingCore {
   std::shared_ptr<Dib> PictureForWrite() { return held_.ForWrite(); }
   // A DC whose selected bitmap is the held picture's own memory, made private to this
   // control first so that drawing never shows in another holder; 0 when no picture is
-  // held. Use it up before handing the picture on.
-  LONG GetImageDC();
+  // held. Use it up before handing the picture on. A picture `onShow` (being painted) or
+  // read by anyone is drawn on as a copy, which takes its place when the DC is released:
+  // until then readers see the whole picture as it was.
+  LONG GetImageDC(bool onShow = false);
   // Ends the use of that DC; 20005 when none is open.
   Status ReleaseImageDC();
   // Draws the held picture stretched onto `dc` in the given rectangle (printing).
@@ -105,6 +107,10 @@ class ImagingCore {
 
   ImageHolder held_;
   ImageDc imageDc_;
+  // The copy the image DC draws on, and the handle held when it was made; null while
+  // the DC draws on the held picture itself.
+  std::shared_ptr<Dib> drawnAside_;
+  DWORD drawnFrom_ = 0;
   std::array<ImageHolder, kSlots> slots_;
   // The picture of the last mode-2 split, for an exact merge.
   ImageHolder splitSource_;

@@ -347,9 +347,16 @@ short CVexDisplayOutput::DrawContext::Release() {
 }
 
 void CVexDisplayOutput::ShowZoomText() {
+  // Drawn now the text shows at once, but over whatever the pane shows, perhaps itself; its
+  // place is painted again, and the painted event draws it there once over the picture.
+  const CRect place = DrawZoomText();
+  if (CLead* lead = Lead(); lead && !place.IsRectEmpty()) lead->InvalidateRect(place, FALSE);
+}
+
+CRect CVexDisplayOutput::DrawZoomText() {
   CVexDoc* doc = GetDocument();
   CLead* lead = Lead();
-  if (!doc || !lead || doc->GetImageState() == 0) return;
+  if (!doc || !lead || doc->GetImageState() == 0) return CRect();
   const SHORT mode = m_nDisplayMode;
   const bool still = mode == kStill || mode == kStillHalf;
   // Made before the context is borrowed, so the other writer waits only for the drawing.
@@ -365,13 +372,14 @@ void CVexDisplayOutput::ShowZoomText() {
   // none fails here.
   DrawContext context(*this);
   const LONG value = context.Value();
-  if (value == 0) return Fail(1);
+  if (value == 0) return Fail(1), CRect();
   CDC dc;
-  if (!dc.Attach(reinterpret_cast<HDC>(static_cast<INT_PTR>(value)))) return Fail(2);
+  if (!dc.Attach(reinterpret_cast<HDC>(static_cast<INT_PTR>(value)))) return Fail(2), CRect();
   if (!dc.SaveDC()) {
     dc.Detach();
-    return Fail(3);
+    return Fail(3), CRect();
   }
+  CRect place;
   if (still) {
     const int x = mode == kStill ? 620 : 310;
     dc.SelectObject(&font);
@@ -381,13 +389,18 @@ void CVexDisplayOutput::ShowZoomText() {
     dc.TextOut(x, 3, text);
     dc.SetTextColor(RGB(255, 255, 255));
     dc.TextOut(x, 1, text);
+    // The white text and its shadow two rows lower, with a margin for their blended edges.
+    const CSize size = dc.GetTextExtent(text);
+    place = CRect(x - size.cx, 1, x, 3 + size.cy);
+    place.InflateRect(kZoomTextMargin, kZoomTextMargin);
   }
   if (!dc.RestoreDC(-1)) {
     dc.Detach();
-    return Fail(4);
+    return Fail(4), place;
   }
   dc.Detach();
   if (context.Release() != 0) Fail(5);
+  return place;
 }
 
 CString CVexDisplayOutput::PixelInfoText(int x, int y, int red, int green, int blue) {
@@ -519,7 +532,8 @@ void CVexDisplayOutput::OnControlDblClick() { OnAnnDoubleClick(0, m_ptLastPress.
 
 void CVexDisplayOutput::OnControlPainted() {
   if (IsLiveMode()) return;
-  ShowZoomText();
+  // The control lends its context here only over what this paint put back.
+  DrawZoomText();
   DrawSelectionHandles();
 }
 

@@ -134,6 +134,7 @@ class CVexDisplayOutput : public CVexImageOutput {
   BOOL HitProfileLine(CPoint point) const;
 
   // ---- still picture and read-out
+  // The zoom text drawn now, and its place painted again to leave it drawn once.
   void ShowZoomText();
   int ShowPixelInfo(int x, int y, int red, int green, int blue);
   // The read-out's text, as the status bar shows it.
@@ -348,6 +349,10 @@ class CVexDisplayOutput : public CVexImageOutput {
   void OnScaleRelease(CPoint point) REQUIRES(m_annotationLock);
   void ApplyCalibrationRelease() REQUIRES(m_annotationLock);
   void LoadBackground();
+  // Draws the zoom text where the control lets it draw; answers the place it covers
+  // (empty when nothing was drawn).
+  CRect DrawZoomText();
+  static constexpr int kZoomTextMargin = 2;
   void Fail(LONG detail) const;
   bool IsLiveMode() const { return m_nDisplayMode >= kLive; }
   CLead* Lead() const;

@@ -4,7 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameRig.h"
@@ -57,6 +61,28 @@ class ControlPanelRig : public FrameRig {
     (wnd ? wnd : frame)->GetWindowRect(&r);
     const POINT centre = r.CenterPoint();
     return PumpUntil([&] { return ::GetAncestor(::WindowFromPoint(centre), GA_ROOT) == frame->m_hWnd; }, 30);
+  }
+  // Waits, on the user's thread, until `shown` holds (at most `seconds`).
+  static bool Until(const std::function<bool()>& shown, int seconds = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!shown()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  // The user's hand on a thread of its own, while this one runs the program and the menu
+  // and dialog loops that the hand opens; false when a step did not see what it waited for.
+  bool AsUser(const std::function<bool()>& act) {
+    std::atomic<bool> done{false};
+    bool ok = false;
+    std::thread user([&] {
+      ok = act();
+      done = true;
+    });
+    const bool ended = PumpUntil([&] { return done.load(); }, 90);
+    user.join();
+    return ended && ok;
   }
   std::string ItemText(int id) const {
     char text[128] = {};

@@ -47,16 +47,6 @@ void WriteTool(const char* windowsPath, const char* name) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
-// Waits, on the user's thread, until the screen shows what `shown` looks for.
-bool Until(const std::function<bool()>& shown, int seconds = 30) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!shown()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 void ClickIn(const RECT& r) { driver::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
 class ToolsMenu : public ControlPanelRig {
@@ -84,20 +74,6 @@ class ToolsMenu : public ControlPanelRig {
   void TearDown() override {
     if (frame) ClearUserTools(&frame->UserTools());
     ControlPanelRig::TearDown();
-  }
-
-  // The user's hand on a thread of its own, while this one runs the program and the menu
-  // and dialog loops that the hand opens; false when a step did not see what it waited for.
-  bool AsUser(const std::function<bool()>& act) {
-    std::atomic<bool> done{false};
-    bool ok = false;
-    std::thread user([&] {
-      ok = act();
-      done = true;
-    });
-    const bool ended = PumpUntil([&] { return done.load(); }, 90);
-    user.join();
-    return ended && ok;
   }
 
   HMENU Option() const { return ::GetSubMenu(::GetMenu(frame->m_hWnd), kOptionMenu); }

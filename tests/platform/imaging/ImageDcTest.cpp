@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "Faults.h"
 #include "HandleTable.h"
@@ -9,6 +10,7 @@
 #include "StretchedRamps.h"
 #include "WinGdi.h"
 #include "imaging/ImageHolder.h"
+#include "imaging/ImageStore.h"
 #include "imaging/ImagingCore.h"
 
 using namespace plat::imaging;
@@ -58,14 +60,41 @@ TEST(ImageDc, DrawingThroughTheDcNeverShowsInAnotherHolder) {
   ASSERT_EQ(saver.SetBitmap(h), status::kOk);
   const LONG dc = saver.GetImageDC();
   ASSERT_NE(dc, 0);
-  EXPECT_NE(saver.GetBitmap(), h);  // the saver draws on its own copy
   RECT r{0, 0, 8, 8};
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   FillRect(plat::ToHandle<HDC>(uint32_t(dc)), &r, red);
   DeleteObject(red);
+  // The saver draws on its own copy, which becomes its picture once the drawing is done.
+  EXPECT_EQ(saver.GetBitmap(), h);
+  EXPECT_EQ(saver.GetPixel(2, 2), LONG(RGB(9, 9, 9)));
+  EXPECT_EQ(saver.ReleaseImageDC(), status::kOk);
+  EXPECT_NE(saver.GetBitmap(), h);
   EXPECT_EQ(saver.GetPixel(2, 2), LONG(RGB(255, 0, 0)));
   EXPECT_EQ(shown.GetPixel(2, 2), LONG(RGB(9, 9, 9)));
-  EXPECT_EQ(saver.ReleaseImageDC(), status::kOk);
+}
+
+// A picture that is read, or on show, is not drawn on in place: readers keep seeing the
+// whole picture as it was until the DC is released, and what they took stays as it was.
+TEST(ImageDc, DrawingOverAPictureBeingReadShowsOnlyWhenDone) {
+  const struct {
+    bool read, onShow;
+  } cases[] = {{true, false}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "read " << c.read << " on show " << c.onShow);
+    ImagingCore control;
+    Give(control, Flat(16, 16, 24, 9, 9, 9));
+    const LONG h = control.GetBitmap();
+    std::shared_ptr<const Dib> reading = c.read ? control.Picture() : nullptr;
+    const LONG dc = control.GetImageDC(c.onShow);
+    ASSERT_NE(dc, 0);
+    EXPECT_NE(SelectedBitmap(dc).bmBits, ImageStore::Instance().Find(DWORD(h))->Bits0());
+    SetPixel(plat::ToHandle<HDC>(uint32_t(dc)), 3, 3, RGB(255, 0, 0));
+    EXPECT_EQ(ImageStore::Instance().Find(DWORD(h))->GetPixel(3, 3), LONG(RGB(9, 9, 9)));
+    EXPECT_EQ(control.ReleaseImageDC(), status::kOk);
+    EXPECT_EQ(control.GetBitmap(), h) << "the only holder keeps its handle";
+    EXPECT_EQ(control.GetPixel(3, 3), LONG(RGB(255, 0, 0)));
+    if (reading) EXPECT_EQ(reading->GetPixel(3, 3), LONG(RGB(9, 9, 9)));
+  }
 }
 
 TEST(ImageDc, GreyPicturesShowTheirGreyTable) {

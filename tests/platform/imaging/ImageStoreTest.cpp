@@ -84,6 +84,27 @@ TEST(ImageStore, SoleHolderChangesInPlaceAndKeepsItsHandle) {
   EXPECT_EQ(a.Picture()->Height(), 3);
 }
 
+// A reader (a painter, a saver) keeps the whole picture it took: the sole holder's change
+// goes into a copy under the same handle, counted; once nobody reads, changes are in place.
+TEST(ImageStore, APictureBeingReadIsChangedInACopyUnderItsHandle) {
+  ImageHolder a;
+  ASSERT_TRUE(a.Adopt(Noise(8, 8)));
+  const DWORD h = a.Handle();
+  const uint64_t before = ImageStore::Instance().Copies();
+  auto reading = a.Picture();
+  const Dib original = reading->Clone();
+  auto mine = a.ForWrite();
+  ASSERT_NE(mine, nullptr);
+  mine->Row(0)[0] ^= 0xFF;
+  EXPECT_EQ(a.Handle(), h);
+  EXPECT_TRUE(reading->SamePixels(original));
+  EXPECT_FALSE(a.Picture()->SamePixels(original));
+  EXPECT_EQ(ImageStore::Instance().Copies(), before + 1);
+  reading.reset();
+  EXPECT_EQ(a.ForWrite(), mine);
+  EXPECT_EQ(ImageStore::Instance().Copies(), before + 1);
+}
+
 TEST(ImageStore, ReplacingASharedPictureLeavesTheOtherHolderItsOwn) {
   ImageHolder a, b;
   ASSERT_TRUE(a.Adopt(Noise(8, 8)));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -16,6 +17,8 @@
 #include "JpegFrame.h"
 #include "Pictures.h"
 #include "TestEnv.h"
+#include "display/Screen.h"
+#include "imaging/ImageStore.h"
 #include "user/Input.h"
 
 namespace {
@@ -26,13 +29,18 @@ using plat::imaging::ImagingControl;
 class Owner : public CWnd {
  public:
   std::vector<std::string> events;
+  // Run at each painted event, as a host draws its overlays then.
+  std::function<void()> onPainted;
 
  protected:
   void OnMouseDown(short button, short shift, LONG x, LONG y) { Note("down", button, shift, x, y); }
   void OnMouseMove(short button, short shift, LONG x, LONG y) { Note("move", button, shift, x, y); }
   void OnMouseUp(short button, short shift, LONG x, LONG y) { Note("up", button, shift, x, y); }
   void OnDblClick() { events.push_back("dblclick"); }
-  void OnPainted() { events.push_back("painted"); }
+  void OnPainted() {
+    events.push_back("painted");
+    if (onPainted) onPainted();
+  }
   void OnRepaintNeeded() { events.push_back("repaint"); }
   void OnRegionDone() { events.push_back("region"); }
   afx_msg void OnContextMenu(CWnd*, CPoint point) {
@@ -115,6 +123,14 @@ class ImagingControlTest : public ::testing::Test {
     control_.InvokeHelper(id, DISPATCH_METHOD, VT_I2, &st, reinterpret_cast<const BYTE*>(VTS_R4 VTS_R4 VTS_R4 VTS_R4),
                           l, t, w, h);
     return st;
+  }
+
+  // A flat picture of the control's size (RGB 120, 80, 40) fitted in it, repainted only when asked.
+  void ShowFlat(plat::imaging::ImageHolder* maker) {
+    ASSERT_TRUE(maker->Adopt(imagingtest::Flat(160, 120, 24, 40, 80, 120).Clone()));
+    control_.SetProperty(154, VT_I2, short(3));
+    control_.SetProperty(1, VT_I4, LONG(maker->Handle()));
+    control_.SetProperty(2, VT_BOOL, FALSE);
   }
 
   // A 160 x 120 picture shown at 200 % from (-80, -60) with 275 on, and the left button
@@ -572,10 +588,7 @@ TEST_F(ImagingControlTest, AMergeOfTheSameSizeKeepsTheView) {
 
 TEST_F(ImagingControlTest, PaintShowsTheAdjustedPictureAndReportsIt) {
   plat::imaging::ImageHolder maker;
-  ASSERT_TRUE(maker.Adopt(imagingtest::Flat(160, 120, 24, 40, 80, 120).Clone()));
-  control_.SetProperty(154, VT_I2, short(3));
-  control_.SetProperty(1, VT_I4, LONG(maker.Handle()));
-  control_.SetProperty(2, VT_BOOL, FALSE);
+  ASSERT_NO_FATAL_FAILURE(ShowFlat(&maker));
   control_.SetProperty(174, VT_I2, short(1000));  // display brightness only
   owner_.events.clear();
   EXPECT_EQ(Method(297), 0);
@@ -600,6 +613,49 @@ TEST_F(ImagingControlTest, PaintShowsTheAdjustedPictureAndReportsIt) {
   dc = plat::ToHandle<HDC>(uint32_t(drawDc));
   EXPECT_EQ(::GetPixel(dc, 50, 50), RGB(120, 80, 40));
   Method(346);
+}
+
+// An overlay drawn at each painted event lands only where that paint put the picture back:
+// after a paint of part of the control it looks as it did, nowhere drawn over itself. Away
+// from the event the drawing context covers the whole control.
+TEST_F(ImagingControlTest, ThePaintedEventDrawsOnlyWhereThatPaintPutThePictureBack) {
+  plat::imaging::ImageHolder maker;
+  ASSERT_NO_FATAL_FAILURE(ShowFlat(&maker));
+  const auto drawDc = [&] {
+    LONG value = 0;
+    control_.InvokeHelper(345, DISPATCH_METHOD, VT_I4, &value, reinterpret_cast<const BYTE*>(VTS_NONE));
+    return plat::ToHandle<HDC>(uint32_t(value));
+  };
+  // The overlay inverts the whole control: drawn twice over the same pixels, it is gone.
+  std::vector<RECT> clips;
+  owner_.onPainted = [&] {
+    HDC dc = drawDc();
+    ASSERT_NE(dc, nullptr);
+    RECT clip{};
+    ::GetClipBox(dc, &clip);
+    clips.push_back(clip);
+    ::PatBlt(dc, 0, 0, 160, 120, DSTINVERT);
+    EXPECT_EQ(Method(346), 0);
+  };
+  ASSERT_EQ(Method(297), 0);
+  const RECT part{0, 0, 40, 30};
+  ::InvalidateRect(control_.m_hWnd, &part, FALSE);
+  ::UpdateWindow(control_.m_hWnd);
+  owner_.onPainted = nullptr;
+  const RECT whole{0, 0, 160, 120};
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_TRUE(::EqualRect(&clips[0], &whole));
+  EXPECT_TRUE(::EqualRect(&clips[1], &part));
+
+  HDC dc = drawDc();
+  ASSERT_NE(dc, nullptr);
+  RECT clip{};
+  ::GetClipBox(dc, &clip);
+  EXPECT_TRUE(::EqualRect(&clip, &whole));
+  const COLORREF inverted = RGB(255 - 120, 255 - 80, 255 - 40);
+  EXPECT_EQ(::GetPixel(dc, 10, 10), inverted) << "painted again, then the overlay";
+  EXPECT_EQ(::GetPixel(dc, 100, 100), inverted) << "the overlay of the first paint, untouched";
+  EXPECT_EQ(Method(346), 0);
 }
 
 // Shrunk on the screen, a picture keeps its colours: samples alternating 127 and 128 show
@@ -628,6 +684,52 @@ TEST_F(ImagingControlTest, AShrunkPictureShowsItsColours) {
     }
   EXPECT_EQ(Method(346), 0);
   EXPECT_EQ(outside, 0);
+}
+
+// Live view's hand-over: a worker draws whole frames into the shown control's picture
+// through its image DC, red and blue in turn, while the window's thread paints it and reads
+// it. Every picture read and every paint on the screen is one frame, all of one colour.
+TEST_F(ImagingControlTest, FramesDrawnIntoAShownPictureAreReadAndPaintedWhole) {
+  control_.SetProperty(154, VT_I2, short(3));  // the 640 x 480 picture fitted: 160 x 120
+  ASSERT_EQ(CreateImage(640, 480), 0);
+  Pump();
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int frame = 0; frame < 60; ++frame) {
+      LONG value = 0;
+      control_.InvokeHelper(316, DISPATCH_METHOD, VT_I4, &value, reinterpret_cast<const BYTE*>(VTS_NONE));
+      HDC dc = plat::ToHandle<HDC>(uint32_t(value));
+      ASSERT_NE(dc, nullptr);
+      const RECT all{0, 0, 640, 480};
+      HBRUSH brush = ::CreateSolidBrush(frame % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+      ::FillRect(dc, &all, brush);
+      ::DeleteObject(brush);
+      EXPECT_EQ(Method(317), 0);
+    }
+    done = true;
+  });
+  const auto oneColour = [](const auto& values) {
+    return std::all_of(values.begin(), values.end(), [&](auto v) { return v == values.front(); });
+  };
+  int reads = 0, torn = 0, tornOnScreen = 0;
+  while (!done) {
+    Pump();  // the paints the worker asked for
+    LONG handle = 0;
+    control_.GetProperty(1, VT_I4, &handle);
+    if (auto picture = plat::imaging::ImageStore::Instance().Find(DWORD(handle))) {
+      std::vector<LONG> pixels;
+      for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 5) pixels.push_back(picture->GetPixel(x, y));
+      torn += !oneColour(pixels);
+    }
+    RECT shown{kLeft, kTop, kLeft + 160, kTop + 120}, got{};
+    tornOnScreen += !oneColour(plat::display::Screen::Get().Copy(shown, &got));
+    ++reads;
+  }
+  writer.join();
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(torn, 0) << "pictures read half of one frame and half of another";
+  EXPECT_EQ(tornOnScreen, 0) << "paints of half of one frame and half of another";
 }
 
 TEST_F(ImagingControlTest, AWorkerThreadUsesAHiddenControlWithoutWaitingForTheWindowsThread) {

@@ -3,11 +3,14 @@
 // the zoom text, and the pane's background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "DialogLabels.h"
 #include "DisplayRig.h"
 #include "Faults.h"
 #include "binding/CLead.h"
@@ -200,6 +203,32 @@ TEST_F(DisplayStill, TheZoomTextIsDrawnOverThePictureAndAFailureOnlyLosesIt) {
   }
   EXPECT_EQ(Latched(), Pair(410, 1));
   EXPECT_FLOAT_EQ(paneL->GetImagingControl()->GetPaintZoom(), 80);
+}
+
+// The zoom text written again while the picture stays (a setting applied after a repaint,
+// a calibration line let go) is not drawn over itself: its place is painted again, and the
+// text looks as after the whole pane was painted.
+TEST_F(DisplayStill, TheZoomTextWrittenAgainOverThePictureLooksTheSame) {
+  const testenv::InstalledFonts fonts;  // their blended edges show a text drawn twice
+  ShowStill(paneL, 512, 640);
+  Repaint(mainFrame);
+  HWND control = paneL->GetImagingControl()->m_hWnd;
+  const auto corner = [&] {
+    std::vector<plat::display::Pixel> pixels;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 480; x < 630; ++x) pixels.push_back(ScreenAt(control, x, y));
+    return pixels;
+  };
+  const auto painted = corner();
+  EXPECT_GT(std::count(painted.begin(), painted.end(), plat::display::Pixel(0)), 20) << "the text's shadow";
+  for (int i = 0; i < 3; ++i) {
+    paneL->ShowZoomText();
+    Pump();
+    const auto now = corner();
+    size_t differ = 0;
+    for (size_t p = 0; p < now.size(); ++p) differ += now[p] != painted[p];
+    EXPECT_EQ(differ, 0u) << i;
+  }
 }
 
 // Another writer holds the control's drawing context (as the painted event does while it

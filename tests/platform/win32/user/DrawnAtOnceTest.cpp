@@ -4,6 +4,7 @@
 // what was drawn reaches the screen's back end. The client areas still paint at WM_PAINT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -362,6 +363,64 @@ TEST(DrawnAtOnce, WhatWasDrawnReachesTheBackEndWithoutTheLoop) {
     if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_TRUE(shown);
+}
+
+// The colours the screen's back end shows at `at` over a while: longer than the screen's own
+// thread leaves what was drawn unshown.
+std::vector<COLORREF> ShownOverAWhile(POINT at) {
+  auto& screen = plat::display::Screen::Get();
+  const auto end = std::chrono::steady_clock::now() + 2 * plat::display::Screen::kLongestWait;
+  std::vector<COLORREF> seen;
+  std::vector<plat::display::Pixel> pixels;
+  while (std::chrono::steady_clock::now() < end) {
+    if (!screen.ReadShown(pixels)) break;
+    const plat::display::Pixel px = pixels[static_cast<size_t>(at.y) * screen.Width() + at.x];
+    const COLORREF c = RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return seen;
+}
+
+// A paint is never shown half done, even by a thread that takes one WM_PAINT and works on
+// without its loop: a window that paints over its children (no WS_CLIPCHILDREN) has them
+// paint within the same message, and while they paint the screen's own thread waits; the
+// pane shows its old picture meanwhile, never its parent's face.
+TEST(DrawnAtOnce, APaintTakenAloneIsNeverShownHalfDone) {
+  Painted parentClass;
+  Recorder childClass;
+  HWND parent = parentClass.Create("parent", WS_POPUP | WS_VISIBLE, RECT{300, 200, 600, 500});
+  HWND child = childClass.Create("child", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, parent);
+  const POINT pane{400, 300};  // the child's centre
+  bool watching = false;
+  std::vector<COLORREF> whilePainting;
+  childClass.handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    if (watching) whilePainting = ShownOverAWhile(pane);
+    RECT r{0, 0, 100, 100};
+    HBRUSH b = CreateSolidBrush(kOver);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  Pump();
+  ASSERT_EQ(ScreenAt(pane.x, pane.y), kOver);
+  watching = true;
+  InvalidateRect(parent, nullptr, TRUE);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+  ASSERT_EQ(m.hwnd, parent);
+  DispatchMessageA(&m);
+  EXPECT_EQ(whilePainting, std::vector<COLORREF>{kOver}) << "shown while the child painted";
+  EXPECT_EQ(ShownOverAWhile(pane), std::vector<COLORREF>{kOver}) << "shown as the thread works on";
+  const RECT waiting = plat::display::Screen::Get().Dirty();
+  EXPECT_TRUE(IsRectEmpty(&waiting)) << "the whole paint handed on";
+  watching = false;
+  Pump();
+  DestroyWindow(child);
+  DestroyWindow(parent);
 }
 
 // The pointer takes the shape set at once, on the screen's back end: the wait cursor a handler

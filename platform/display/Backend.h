@@ -18,7 +18,8 @@ class Backend {
   virtual const char* Name() const = 0;
   // Where it shows the screen, for a message ("the X display :0").
   virtual std::string Where() const = 0;
-  // Shows the screen's pixels inside `dirty`. Called without the screen's lock held.
+  // Shows the pixels handed on inside `dirty` (Screen::LockHanded). Called without the
+  // screen's locks held.
   virtual void Present(const RECT& dirty) = 0;
   // What the back end actually shows, read back from it (false when it shows nothing).
   virtual bool ReadShown(std::vector<uint32_t>& out) { return false; }

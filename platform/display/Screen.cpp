@@ -1,5 +1,6 @@
 #include "display/Screen.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,7 +82,7 @@ std::string BackendSetting() { return config::Get("DISPLAY", "sdl"); }
 
 Screen::Screen(int width, int height, const std::string& backendName)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * height_, 0) {
+      pixels_(static_cast<size_t>(width_) * height_, 0), handed_(pixels_.size(), 0) {
   if (backendName == "sdl")
     backend_ = MakeSdlBackend(*this, failure_);
   else if (backendName == "headless")
@@ -119,10 +120,13 @@ Screen::~Screen() {
 // without returning to its loop would show nothing of what it draws meanwhile (a progress
 // window, a closed menu). What has waited kPresentDelay since it was drawn, while no loop
 // took a message, is handed on from here. A loop that runs presents well before, so its
-// pictures are handed on whole as it finishes them, never half drawn (a drag's steps, a
-// paint between its erase and its drawing).
+// pictures are handed on whole as it finishes them, never half drawn (a drag's steps). A
+// paint that takes longer is waited for: between its erase and its drawing, or before the
+// children it painted over have painted, a pane would show as a flat face.
 void Screen::PresentLate() {
   using Clock = std::chrono::steady_clock;
+  // Named, so that what it costs can be told apart from the rest of the program.
+  pthread_setname_np(pthread_self(), "present");
   std::unique_lock lock(mutex_);
   for (;;) {
     drawn_.wait(lock, [&] { return stopping_ || !IsEmpty(dirty_); });
@@ -137,8 +141,14 @@ void Screen::PresentLate() {
       const Clock::time_point took{Clock::duration(loopTook_.load())};
       const auto now = Clock::now();
       if (now < since + kLongestWait && now < took + kPresentDelay) continue;  // a loop is at work
-      const RECT dirty = dirty_;
-      dirty_ = RECT{0, 0, 0, 0};
+      if (painting_ > 0) {
+        awaitingPaint_ = true;
+        drawn_.wait(lock, [&] { return stopping_ || painting_ == 0; });
+        awaitingPaint_ = false;
+        if (stopping_) return;
+        if (IsEmpty(dirty_) || dirtySince_ != since) break;  // presented meanwhile
+      }
+      const RECT dirty = TakeDirty();
       lock.unlock();
       backend_->Present(dirty);
       lock.lock();
@@ -149,6 +159,19 @@ void Screen::PresentLate() {
 
 void Screen::LoopTookMessage() {
   loopTook_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+void Screen::PaintBegins() {
+  std::lock_guard lock(mutex_);
+  ++painting_;
+}
+
+void Screen::PaintEnds() {
+  {
+    std::lock_guard lock(mutex_);
+    if (--painting_ > 0 || !awaitingPaint_) return;
+  }
+  drawn_.notify_all();
 }
 
 const char* Screen::BackendName() const { return backend_->Name(); }
@@ -165,12 +188,24 @@ void Screen::Access::MarkDirty(const RECT& r) {
   screen_->dirty_ = Union(screen_->dirty_, added);
 }
 
+RECT Screen::TakeDirty() {
+  const RECT dirty = dirty_;
+  dirty_ = RECT{0, 0, 0, 0};
+  if (IsEmpty(dirty)) return dirty;
+  std::lock_guard lock(handedMutex_);
+  const size_t w = dirty.right - dirty.left;
+  for (LONG y = dirty.top; y < dirty.bottom; ++y) {
+    const size_t at = static_cast<size_t>(y) * width_ + dirty.left;
+    std::memcpy(&handed_[at], &pixels_[at], w * sizeof(Pixel));
+  }
+  return dirty;
+}
+
 void Screen::Present() {
   RECT dirty;
   {
     std::lock_guard lock(mutex_);
-    dirty = dirty_;
-    dirty_ = RECT{0, 0, 0, 0};
+    dirty = TakeDirty();
   }
   if (!IsEmpty(dirty)) backend_->Present(dirty);
 }

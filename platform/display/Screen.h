@@ -4,7 +4,7 @@
 // rectangle until Present() hands it to the back end. A message loop presents as it
 // runs out of messages; once the windows use the screen, what waits longer (a thread busy
 // without returning to its loop) a thread of the screen's own hands on a moment after it
-// was drawn.
+// was drawn, never while a paint is under way.
 #pragma once
 #include <sys/types.h>
 
@@ -85,8 +85,27 @@ class Screen {
   };
   Access Lock() { return Access(*this); }
 
-  // Hands what changed since the last call to the back end. Call it without an
-  // Access alive: the sdl back end reads the pixels from its own thread.
+  // The pixels last handed to the back end, as they were when handed: the back end shows
+  // these, never the screen's own, on which a thread may have begun to paint since. Read
+  // access while it lives.
+  class Handed {
+   public:
+    const Pixel* Row(int y) const {
+      return screen_->handed_.data() + static_cast<size_t>(y) * screen_->width_;
+    }
+    int Width() const { return screen_->width_; }
+    int Height() const { return screen_->height_; }
+
+   private:
+    friend class Screen;
+    explicit Handed(Screen& s) : lock_(s.handedMutex_), screen_(&s) {}
+    std::unique_lock<std::mutex> lock_;
+    Screen* screen_;
+  };
+  Handed LockHanded() { return Handed(*this); }
+
+  // Hands what changed since the last call to the back end, as it is now. Call it without
+  // an Access alive.
   void Present();
   // From now on, what was drawn and waits kPresentDelay for a Present is handed on by a
   // thread of the screen's own. Once is enough.
@@ -94,6 +113,10 @@ class Screen {
   // A message loop has taken a message: it presents when it runs out of them, so the
   // screen's own thread leaves its pictures to it for a while.
   void LoopTookMessage();
+  // A paint is under way, from the erase of its background to the last of the children it
+  // painted over: the screen's own thread hands nothing on until it has ended. Paired.
+  void PaintBegins();
+  void PaintEnds();
   // The area drawn since the last Present() (empty when nothing was).
   RECT Dirty() const;
   // The whole picture as the back end shows it, read back from the window (headless: what
@@ -125,14 +148,20 @@ class Screen {
  private:
   // The screen's own presenting thread.
   void PresentLate();
+  // Takes the dirty rectangle and copies its pixels to those handed on; mutex_ held.
+  RECT TakeDirty();
 
   int width_, height_;
   mutable std::mutex mutex_;
   std::vector<Pixel> pixels_;
+  std::mutex handedMutex_;  // taken inside mutex_, never around it
+  std::vector<Pixel> handed_;
   RECT dirty_{0, 0, 0, 0};
   std::chrono::steady_clock::time_point dirtySince_;  // when dirty_ last stopped being empty
   std::atomic<std::chrono::steady_clock::rep> loopTook_{0};  // when a loop last took a message
-  std::condition_variable drawn_;                     // dirty_ stopped being empty, or stopping_
+  std::condition_variable drawn_;                     // dirty_ stopped being empty, painting_ ended, or stopping_
+  int painting_ = 0;                                  // paints under way
+  bool awaitingPaint_ = false;                        // the presenter waits for them to end
   bool stopping_ = false;
   std::thread presenter_;
   pid_t presenterPid_ = 0;  // a forked copy of the process has no presenter to end

@@ -350,7 +350,7 @@ class SdlBackend final : public Backend {
     if (r.right <= r.left || r.bottom <= r.top) return;
     const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
     {
-      auto access = screen_.Lock();
+      auto access = screen_.LockHanded();
       if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
       auto* to = static_cast<uint8_t*>(surface->pixels) + size_t(rect.y) * surface->pitch +
                  size_t(rect.x) * surface->format->BytesPerPixel;

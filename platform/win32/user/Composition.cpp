@@ -104,6 +104,14 @@ void ScreenInUse() {
   PaintDesktop(ScreenRect());
 }
 
+PaintUnderWay::PaintUnderWay() : held_(g_screenUsed) {
+  if (held_) display::Screen::Get().PaintBegins();
+}
+
+PaintUnderWay::~PaintUnderWay() {
+  if (held_) display::Screen::Get().PaintEnds();
+}
+
 namespace {
 
 bool Held(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }

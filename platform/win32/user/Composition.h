@@ -27,6 +27,18 @@ void PresentScreen();
 void LoopTookMessage();
 // Noted by everything that draws on the screen for windows.
 void ScreenInUse();
+// While it lives a paint is under way on this thread (a WM_PAINT with the children it
+// painted over, an UpdateWindow): the screen's own thread shows nothing of it half done.
+class PaintUnderWay {
+ public:
+  PaintUnderWay();
+  ~PaintUnderWay();
+  PaintUnderWay(const PaintUnderWay&) = delete;
+  PaintUnderWay& operator=(const PaintUnderWay&) = delete;
+
+ private:
+  bool held_;
+};
 // Feeds what the screen's back end received (mouse, keys, text) into the window manager's
 // input, and a close asked for by a signal (EndSignals.h); the back end wakes waiting
 // message loops when something arrives.

@@ -555,10 +555,15 @@ LRESULT DispatchMessageA(const MSG* msg) {
     ::SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
     return 0;
   }
-  const uint64_t update = msg->message == WM_PAINT ? PaintSerial(msg->hwnd) : 0;
+  if (msg->message != WM_PAINT) return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  PaintUnderWay painting;
+  const uint64_t update = PaintSerial(msg->hwnd);
   LRESULT r = CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
   // A window that did not paint in answer to WM_PAINT is validated, or the message would repeat.
-  if (msg->message == WM_PAINT) ValidateAfterPaint(msg->hwnd, update);
+  ValidateAfterPaint(msg->hwnd, update);
+  // A window that paints over its children has them paint before the message is done, as
+  // UpdateWindow has: until they do, their panes show its background.
+  if (!(GetWindowLongA(msg->hwnd, GWL_STYLE) & WS_CLIPCHILDREN)) UpdateChildren(msg->hwnd);
   return r;
 }
 

@@ -126,6 +126,17 @@ void InvalidatePart(const Window& child, const RECT& area, bool erase, bool chil
 
 }  // namespace
 
+void UpdateChildren(HWND hwnd) {
+  auto w = FindWindowObject(hwnd);
+  if (!w) return;
+  std::vector<HWND> children;
+  {
+    std::lock_guard lock(UserMutex());
+    children = w->children;
+  }
+  for (HWND c : children) UpdateWindow(c);
+}
+
 void InvalidateChildrenUnder(HWND hwnd, const RECT& area) {
   auto w = FindWindowObject(hwnd);
   if (!w || Empty(area)) return;
@@ -334,6 +345,7 @@ BOOL UpdateWindow(HWND hwnd) {
     ::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  PaintUnderWay painting;
   // The window first, then its children, each only when it has something to paint.
   RECT r;
   bool erase;
@@ -342,12 +354,7 @@ BOOL UpdateWindow(HWND hwnd) {
     SendMessageA(hwnd, WM_PAINT, 0, 0);
     ValidateAfterPaint(hwnd, serial);
   }
-  std::vector<HWND> children;
-  {
-    std::lock_guard lock(UserMutex());
-    children = w->children;
-  }
-  for (HWND c : children) UpdateWindow(c);
+  UpdateChildren(hwnd);
   return TRUE;
 }
 

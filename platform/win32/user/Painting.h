@@ -31,5 +31,7 @@ void EraseNow(HWND root, bool children);
 // A window that paints over its children (no WS_CLIPCHILDREN) has them paint again
 // afterwards in `area` (its client coordinates), so a child never lies under its parent.
 void InvalidateChildrenUnder(HWND hwnd, const RECT& area);
+// UpdateWindow for each of the window's children.
+void UpdateChildren(HWND hwnd);
 
 }  // namespace plat::user

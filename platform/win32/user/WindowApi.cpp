@@ -658,9 +658,26 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   pos.cy = std::max(pos.cy, 0);
   // A top-level window of a class that saves bits keeps what it covers while it shows.
   const bool savesBits = IsTopLevel(*w) && w->cls && (w->cls->style & CS_SAVEBITS) && ScreenWasUsed();
+  const RECT placed{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
   plat::gdi::Region shownBefore;
   if (savesBits && (pos.flags & SWP_HIDEWINDOW)) shownBefore = VisibleRegion(hwnd, DCX_WINDOW);
-  if (savesBits && (pos.flags & SWP_SHOWWINDOW)) SaveBitsUnder(hwnd, RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy});
+  if (savesBits && (pos.flags & SWP_SHOWWINDOW)) SaveBitsUnder(hwnd, placed);
+  // A window that keeps the bits under it and moves or changes size while it shows takes
+  // them along before it draws at its new place, so that it leaves no hole where it was,
+  // now or when it goes.
+  bool showing;
+  RECT was;
+  {
+    std::lock_guard lock(UserMutex());
+    showing = (w->style & WS_VISIBLE) != 0;
+    was = w->rect;
+  }
+  if (savesBits && showing && !(pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && !EqualRect(&placed, &was)) {
+    if (pos.flags & SWP_NOREDRAW)
+      DropSavedBits(hwnd);
+    else
+      MoveSavedBits(hwnd, placed, VisibleRegion(hwnd, DCX_WINDOW));
+  }
   RECT oldRect, oldClient;
   bool sized, moved, restacked = false, lowered = false, wasVisible;
   {
@@ -703,13 +720,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!moved) pos.flags |= SWP_NOMOVE;
   SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   if (!IsWindow(hwnd)) return TRUE;
-  // What it kept lies under its old place only; as it goes, that is put back at once. The
-  // windows below still paint there at their next WM_PAINT, in case they changed meanwhile.
-  bool restored = false;
-  if (savesBits && (moved || sized) && !(pos.flags & SWP_SHOWWINDOW)) DropSavedBits(hwnd);
+  // What it kept goes back at once as it goes. The windows below still paint there at their
+  // next WM_PAINT, in case they changed meanwhile.
   if (savesBits && (pos.flags & SWP_HIDEWINDOW)) {
-    if (pos.flags & SWP_NOREDRAW) DropSavedBits(hwnd);
-    else restored = RestoreSavedBits(hwnd, shownBefore);
+    if (pos.flags & SWP_NOREDRAW)
+      DropSavedBits(hwnd);
+    else
+      RestoreSavedBits(hwnd, shownBefore);
   }
   // What was uncovered in the parent and what the window shows now need painting.
   if (!(pos.flags & SWP_NOREDRAW)) {
@@ -722,13 +739,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     // A window raised above others shows parts that were covered: it paints them again.
     const bool shows = (pos.flags & SWP_SHOWWINDOW) || sized || moved || restacked || (pos.flags & SWP_FRAMECHANGED);
     if (shows) Redraw(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-    // Frames and backgrounds of this thread's windows are drawn at once, their client areas
-    // at their WM_PAINT, as the system does: a window shown by a handler that works on
-    // without returning to its loop shows its frame, caption and face. Bits put back stay.
-    if (uncovers && !restored && FindWindowObject(w->parent))
-      EraseNow(w->parent, true);
-    else if (shows && IsWindow(hwnd))
-      EraseNow(hwnd, true);
+    // A window of this thread that comes to show has its frame, caption and face drawn at
+    // once, its client area at its WM_PAINT, as the system does: one shown by a handler that
+    // works on without returning to its loop shows at once. A window that showed already
+    // (moved, sized, raised, or uncovered by another) keeps its pixels until its WM_PAINT
+    // erases and paints it in one go: erased at once, it would show as a flat face for as
+    // long as the handler works, where the old picture stood.
+    if ((pos.flags & SWP_SHOWWINDOW) && IsWindow(hwnd)) EraseNow(hwnd, true);
   }
   if (pos.flags & SWP_HIDEWINDOW) WindowHidden(hwnd);
   if ((pos.flags & SWP_SHOWWINDOW) && !(pos.flags & SWP_NOACTIVATE) && IsTopLevel(*w) && !(w->style & WS_CHILD))

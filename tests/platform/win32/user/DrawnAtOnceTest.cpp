@@ -4,6 +4,7 @@
 // what was drawn reaches the screen's back end. The client areas still paint at WM_PAINT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -187,21 +188,42 @@ TEST(DrawnAtOnce, ChildrenShownWithTheirParentGetTheirFramesAtOnceAndPaintAtTheL
   EXPECT_EQ(ClientAt(child, 10, 10), kPainted);
 }
 
-// What a window hidden uncovers in this thread's windows is erased at once and painted at
-// the loop.
-TEST(DrawnAtOnce, WhatAHiddenWindowUncoveredIsErasedAtOnce) {
-  Painted p;
-  HWND below = p.Create("below", WS_POPUP | WS_VISIBLE, RECT{300, 200, 500, 400});
-  HWND over = p.Create("over", WS_POPUP | WS_VISIBLE, RECT{350, 250, 450, 350});
-  Pump();
-  p.Take();
-  ASSERT_EQ(ClientAt(below, 100, 100), kPainted);
-  ShowWindow(over, SW_HIDE);
-  EXPECT_EQ(p.Take(), Log{"below:ERASEBKGND"});
-  EXPECT_EQ(ClientAt(below, 100, 100), kFace);
-  Pump();
-  EXPECT_EQ(p.Take(), Log{"below:PAINT"});
-  EXPECT_EQ(ClientAt(below, 100, 100), kPainted);
+// A window that showed already is not erased ahead of its paint when another uncovers it,
+// or when it moves, changes size or is raised: it keeps what it showed until its WM_PAINT
+// erases and paints it in one go, so that a handler that works on without its loop never
+// shows it as a flat face.
+TEST(DrawnAtOnce, AWindowThatShowedAlreadyKeepsItsPixelsUntilItsPaint) {
+  const struct {
+    const char* name;
+    std::function<void(HWND below, HWND over)> change;
+    POINT at;  // a point of the screen that `below` shows after the change
+  } cases[] = {
+      {"uncovered", [](HWND, HWND over) { ShowWindow(over, SW_HIDE); }, {400, 300}},
+      {"moved", [](HWND below, HWND) { SetWindowPos(below, nullptr, 310, 210, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+       {505, 405}},
+      {"sized", [](HWND below, HWND) { SetWindowPos(below, nullptr, 0, 0, 220, 220, SWP_NOMOVE | SWP_NOZORDER); },
+       {510, 410}},
+      {"raised", [](HWND below, HWND) { SetWindowPos(below, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+       {400, 300}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Painted belowClass;
+    Painted overClass(0, kOver);
+    HWND below = belowClass.Create("below", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{300, 200, 500, 400});
+    HWND over = overClass.Create("over", WS_POPUP | WS_VISIBLE, RECT{350, 250, 450, 350});
+    Pump();
+    belowClass.Take();
+    const COLORREF before = ScreenAt(c.at.x, c.at.y);
+    ASSERT_NE(before, kPainted);
+    c.change(below, over);
+    EXPECT_EQ(belowClass.Take(), Log{});
+    EXPECT_EQ(ScreenAt(c.at.x, c.at.y), before);
+    Pump();
+    EXPECT_EQ(Paints(belowClass.Take()), Log{"below:PAINT"});
+    EXPECT_FALSE(belowClass.sawUnerased);
+    EXPECT_EQ(ScreenAt(c.at.x, c.at.y), kPainted);
+  }
 }
 
 // RedrawWindow with RDW_ERASENOW erases before it returns and leaves the paint queued; a
@@ -253,21 +275,23 @@ TEST(DrawnAtOnce, ACaptionSetIsDrawnAtOnce) {
 
 // A window whose class saves the bits under it (menus, dialogs, message boxes) puts them
 // back at once as it goes: the window below shows what it showed, with no erase, and still
-// paints at its next WM_PAINT. Without the saved bits (another class, or bits left behind by
-// a move) the window below is erased at once instead.
+// paints at its next WM_PAINT. Moved or grown, it takes the bits along, putting back at once
+// what it uncovers and keeping what lies under its new place. Without saved bits (another
+// class) the window below keeps the pixels it had until its paint.
 TEST(DrawnAtOnce, AWindowThatSavedTheBitsUnderItPutsThemBackAsItGoes) {
+  constexpr RECT kPlace{340, 240, 440, 340};
   const struct {
     const char* name;
     UINT classStyle;
-    bool moved;
+    RECT moveTo;  // where it goes before it goes away (kPlace: nowhere)
     bool destroyed;
     COLORREF atOnce;
-    Log sent;
   } cases[] = {
-      {"saved, hidden", CS_SAVEBITS, false, false, kPainted, {}},
-      {"saved, destroyed", CS_SAVEBITS, false, true, kPainted, {}},
-      {"saved, then moved", CS_SAVEBITS, true, false, kFace, {"below:ERASEBKGND"}},
-      {"not saved", 0, false, false, kFace, {"below:ERASEBKGND"}},
+      {"saved, hidden", CS_SAVEBITS, kPlace, false, kPainted},
+      {"saved, destroyed", CS_SAVEBITS, kPlace, true, kPainted},
+      {"saved, then moved", CS_SAVEBITS, RECT{380, 270, 480, 370}, false, kPainted},
+      {"saved, then grown", CS_SAVEBITS, RECT{340, 240, 470, 380}, false, kPainted},
+      {"not saved", 0, kPlace, false, kOver},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,24 +299,31 @@ TEST(DrawnAtOnce, AWindowThatSavedTheBitsUnderItPutsThemBackAsItGoes) {
     Painted overClass(c.classStyle, kOver);
     HWND below = belowClass.Create("below", WS_POPUP | WS_VISIBLE, RECT{300, 200, 500, 400});
     Pump();
-    HWND over = overClass.Create("over", WS_POPUP | WS_BORDER, RECT{340, 240, 440, 340});
+    HWND over = overClass.Create("over", WS_POPUP | WS_BORDER, kPlace);
     ShowWindow(over, SW_SHOWNOACTIVATE);
     Pump();
-    if (c.moved) {
-      SetWindowPos(over, nullptr, 350, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT& to = c.moveTo;
+    if (!EqualRect(&to, &kPlace)) {
+      SetWindowPos(over, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      // What it uncovered of its old place is back before the window below paints.
+      if (to.left > kPlace.left) {
+        EXPECT_EQ(ScreenAt(kPlace.left + 5, kPlace.top + 5), kPainted);
+      }
       Pump();
     }
-    ASSERT_EQ(ClientAt(below, 100, 100), kOver);
+    // Points under where it showed first, under its last place, and under both.
+    const POINT points[] = {{kPlace.left + 5, kPlace.top + 5}, {to.right - 5, to.bottom - 5}, {420, 320}};
+    ASSERT_EQ(ScreenAt(to.right - 5, to.bottom - 5), kOver);
     belowClass.Take();
     if (c.destroyed)
       DestroyWindow(over);
     else
       ShowWindow(over, SW_HIDE);
-    EXPECT_EQ(belowClass.Take(), c.sent);
-    EXPECT_EQ(ClientAt(below, 100, 100), c.atOnce);
+    EXPECT_EQ(belowClass.Take(), Log{});
+    for (POINT at : points) EXPECT_EQ(ScreenAt(at.x, at.y), c.atOnce) << at.x << "," << at.y;
     EXPECT_TRUE(GetUpdateRect(below, nullptr, FALSE));
     Pump();
-    EXPECT_EQ(ClientAt(below, 100, 100), kPainted);
+    for (POINT at : points) EXPECT_EQ(ScreenAt(at.x, at.y), kPainted) << at.x << "," << at.y;
     DestroyWindow(below);
     if (IsWindow(over)) DestroyWindow(over);
     Pump();
@@ -362,6 +393,64 @@ TEST(DrawnAtOnce, WhatWasDrawnReachesTheBackEndWithoutTheLoop) {
     if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_TRUE(shown);
+}
+
+// The colours the screen's back end shows at `at` over a while: longer than the screen's own
+// thread leaves what was drawn unshown.
+std::vector<COLORREF> ShownOverAWhile(POINT at) {
+  auto& screen = plat::display::Screen::Get();
+  const auto end = std::chrono::steady_clock::now() + 2 * plat::display::Screen::kLongestWait;
+  std::vector<COLORREF> seen;
+  std::vector<plat::display::Pixel> pixels;
+  while (std::chrono::steady_clock::now() < end) {
+    if (!screen.ReadShown(pixels)) break;
+    const plat::display::Pixel px = pixels[static_cast<size_t>(at.y) * screen.Width() + at.x];
+    const COLORREF c = RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return seen;
+}
+
+// A paint is never shown half done, even by a thread that takes one WM_PAINT and works on
+// without its loop: a window that paints over its children (no WS_CLIPCHILDREN) has them
+// paint within the same message, and while they paint the screen's own thread waits; the
+// pane shows its old picture meanwhile, never its parent's face.
+TEST(DrawnAtOnce, APaintTakenAloneIsNeverShownHalfDone) {
+  Painted parentClass;
+  Recorder childClass;
+  HWND parent = parentClass.Create("parent", WS_POPUP | WS_VISIBLE, RECT{300, 200, 600, 500});
+  HWND child = childClass.Create("child", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, parent);
+  const POINT pane{400, 300};  // the child's centre
+  bool watching = false;
+  std::vector<COLORREF> whilePainting;
+  childClass.handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    if (watching) whilePainting = ShownOverAWhile(pane);
+    RECT r{0, 0, 100, 100};
+    HBRUSH b = CreateSolidBrush(kOver);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  Pump();
+  ASSERT_EQ(ScreenAt(pane.x, pane.y), kOver);
+  watching = true;
+  InvalidateRect(parent, nullptr, TRUE);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+  ASSERT_EQ(m.hwnd, parent);
+  DispatchMessageA(&m);
+  EXPECT_EQ(whilePainting, std::vector<COLORREF>{kOver}) << "shown while the child painted";
+  EXPECT_EQ(ShownOverAWhile(pane), std::vector<COLORREF>{kOver}) << "shown as the thread works on";
+  const RECT waiting = plat::display::Screen::Get().Dirty();
+  EXPECT_TRUE(IsRectEmpty(&waiting)) << "the whole paint handed on";
+  watching = false;
+  Pump();
+  DestroyWindow(child);
+  DestroyWindow(parent);
 }
 
 // The pointer takes the shape set at once, on the screen's back end: the wait cursor a handler

@@ -371,6 +371,7 @@ class CMainFrame : public CFrameWnd {
   void Join(Worker& worker);
   // One message dispatched; FALSE when none was waiting.
   BOOL PumpOnce();
+  static BOOL PreTranslated(MSG* msg);
   // Dispatches every message that waits (paint, timers, sent and posted messages, input of the
   // windows that take it), up to a bound, so that messages that keep coming cannot hold the
   // caller. Commands among them wait for the work (HoldCommand); a close waits (OnClose).

@@ -57,13 +57,21 @@ void CMainFrame::EndOperation() {
 
 // ---- pumping and workers
 
+// A message pumped here is seen by its windows first, as the thread's own loop lets them:
+// a dialog that stays live during the work (the printing window) keeps its keys.
+BOOL CMainFrame::PreTranslated(MSG* msg) {
+  if (msg->message == WM_KICKIDLE) return TRUE;
+  if (CWinThread* thread = AfxGetThread()) return thread->PreTranslateMessage(msg);
+  return CWnd::WalkPreTranslateTree(nullptr, msg);
+}
+
 BOOL CMainFrame::PumpOnce() {
   MSG msg;
   if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return FALSE;
   if (msg.message == WM_QUIT) {
     m_bQuitTaken = 1;
     m_nQuitCode = static_cast<int>(msg.wParam);
-  } else {
+  } else if (!PreTranslated(&msg)) {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }

@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CVexProcessDialog, CDialog)
 ON_BN_CLICKED(CVexProcessDialog::kStop, OnStop)
 ON_WM_MOUSEMOVE()
 ON_WM_CLOSE()
+ON_MESSAGE(WM_DISABLEMODAL, OnDisableModal)
 END_MESSAGE_MAP()
 
 CVexProcessDialog::CVexProcessDialog() : CDialog(IDD) {}
@@ -141,6 +142,10 @@ void CVexProcessDialog::OnStop() {
 void CVexProcessDialog::OnClose() {
   if (CWnd* owner = GetOwner()) owner->PostMessage(WM_CLOSE);
 }
+
+// The main window shuts itself while a capture runs; this window stays enabled through it, as
+// the one that holds the keyboard and the mouse meanwhile (a disabled window takes no keys).
+LRESULT CVexProcessDialog::OnDisableModal(WPARAM, LPARAM) { return TRUE; }
 
 void CVexProcessDialog::TakeMouse() {
   if (!GetSafeHwnd()) return;

@@ -40,6 +40,7 @@ class CVexProcessDialog : public CDialog {
   afx_msg void OnStop();
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnClose();
+  afx_msg LRESULT OnDisableModal(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   CButton m_btnStop;

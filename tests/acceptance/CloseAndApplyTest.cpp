@@ -83,8 +83,7 @@ TEST_F(CloseAndApply, ATempFileLeftByAKilledSaveGoesAtTheNextStart) {
   EXPECT_EQ(Slurp(Native("C:\\Image") + "/cut.tif"), "the earlier cut.tif");
   // The window takes keys once the start is over: live view shows.
   ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
 }
 
 // The Save page's Apply, and the capture button at once after it, while live view
@@ -125,8 +124,7 @@ TEST_F(CloseAndApply, ApplyThenExposureAtOnceMakesTheStill) {
   EXPECT_TRUE(WaitForScreen([&](const Picture& p) { return errorLogged() || (still(p) && mainActive(p)); },
                             "the still picture", 120));
   EXPECT_EQ(ErrorLog(), "");
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
 }
 
 }  // namespace

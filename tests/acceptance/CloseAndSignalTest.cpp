@@ -131,8 +131,7 @@ TEST_F(CloseAndSignalIgnored, AHangupIgnoredAtStartStaysIgnored) {
   EXPECT_TRUE(masks["SigCgt"] & Bit(SIGINT)) << "SIGINT taken";
   Signal(SIGHUP);
   ASSERT_NO_FATAL_FAILURE(Capture());
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
 }
 
 }  // namespace

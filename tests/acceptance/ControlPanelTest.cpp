@@ -56,8 +56,7 @@ class ControlPanel : public ProgramOnX {
   }
   // Alt+F4 from whichever control has the focus; the program writes its INI as it ends.
   void Close() {
-    Press("alt+F4");
-    EXPECT_EQ(WaitForExit(120), 0);
+    EXPECT_EQ(CloseByAltF4(), 0);
   }
   std::string User(const std::string& key) const { return Ini("USER", key); }
   // The JPEG files in a folder (Windows path).

@@ -65,8 +65,7 @@ TEST_F(KeysAndStart, ASettingChangedOnItsPageByKeysAlone) {
   Press("space");
   ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return dark(p) > unchecked + 6; }, "Auto Save checked"));
   SaveShot("auto-save-checked");
-  Press("alt+F4");
-  ASSERT_EQ(WaitForExit(120), 0);
+  ASSERT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(Ini("USER", "AutoSave"), "1");
 }
 
@@ -79,8 +78,7 @@ TEST_F(KeysAndStart, AClickGivesTheKeysBackAfterAnotherWindowTookThem) {
   ASSERT_EQ(X().FocusTitle(), "");
   Click(InMain(200, 8));  // the caption bar
   EXPECT_TRUE(WaitUntil([&] { return X().FocusTitle() == "Lumora"; }, "the keyboard focus on the program's window"));
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
 }
 
 // Another program's window over the whole of Lumora's: starting Lumora again brings the

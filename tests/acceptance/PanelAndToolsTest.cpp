@@ -64,8 +64,7 @@ class PanelAndTools : public ProgramOnX {
     return WaitForScreen([&](const Picture& p) { return Changed(before, p, InMain(kReadout)) > 40; }, what);
   }
   void Close() {
-    Press("alt+F4");
-    EXPECT_EQ(WaitForExit(120), 0);
+    EXPECT_EQ(CloseByAltF4(), 0);
   }
   std::string User(const std::string& key) const { return Ini("USER", key); }
 

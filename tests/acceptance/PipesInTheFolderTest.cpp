@@ -57,8 +57,7 @@ TEST_F(PipesInTheFolder, AsAThumbnailTheStartWorks) {
   ASSERT_NO_FATAL_FAILURE(MakeFolder("fifoj.jpg"));
   ASSERT_NO_FATAL_FAILURE(StartLive());
   ASSERT_NO_FATAL_FAILURE(Capture());
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(fs::status(DriveC() + "/Image/s/fifoj.jpg").type(), fs::file_type::fifo) << "the pipe is left alone";
 }
 
@@ -72,8 +71,7 @@ TEST_F(PipesInTheFolder, AsAPictureItIsNotOpened) {
   DoubleClick(Newest());
   ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "120:0003"));
   ASSERT_NO_FATAL_FAILURE(Capture());
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
 }
 
 TEST_F(PipesInTheFolder, OpenedThroughTheMenuItIsSaidToBeUnreadable) {
@@ -86,8 +84,7 @@ TEST_F(PipesInTheFolder, OpenedThroughTheMenuItIsSaidToBeUnreadable) {
   Press("Return");
   ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "120:0003", open));
   ASSERT_NO_FATAL_FAILURE(Capture());
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(fs::status(DriveC() + "/Image/fifo.jpg").type(), fs::file_type::fifo) << "the pipe is left alone";
 }
 

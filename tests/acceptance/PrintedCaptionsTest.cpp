@@ -83,8 +83,7 @@ TEST_F(PrintedCaptions, ACaptionPrintsInTheStoredFontAsItStands) {
   const double em = 64;
   EXPECT_GT(bottom - top + 1, 0.65 * em) << "from " << top << " to " << bottom;
   EXPECT_LT(bottom - top + 1, 1.1 * em) << "from " << top << " to " << bottom;
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   // The font kept is the one the dialog was given.
   EXPECT_EQ(Ini("SYSTEM", "PrintTitleFont").substr(0, 9), "ffffffc0,");
   EXPECT_EQ(Ini("SYSTEM", "PrintFontSize"), "480");
@@ -102,8 +101,7 @@ TEST_F(PrintedCaptions, SixAPageKeepsEachCaptionInItsCell) {
   const printing::PagePicture page = PrintSixAPage(names, "gray70", "gray90");
   ASSERT_GT(page.width, 0);
   EXPECT_TRUE(printing::CaptionsKeepToTheirCells(page, 3, 2, 5, 64));
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(Ini("USER", "PrintLayoutType"), "6");
 }
 
@@ -120,8 +118,7 @@ TEST_F(PrintedCaptions, SixAPageOfJapaneseNamesKeepsCaptionsInTheirCellsAndPictu
   ASSERT_GT(page.width, 0);
   EXPECT_TRUE(printing::CaptionsKeepToTheirCells(page, 3, 2, 5, 64));
   EXPECT_TRUE(printing::PicturesGainNoLine(page, 3, 2, 5));
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
 }
 
 // Four pictures of 1280 x 1024 whose comments name them "Fine 1280x1024", A4 turned on its side
@@ -162,8 +159,7 @@ TEST_F(PrintedCaptions, FourAPageOnALandscapePagePrintsBothLinesWhole) {
   EXPECT_EQ(outside, 0) << "text outside every cell";
   // The first font's 64 pixels: "Fine 1280x1024" stands about two thirds of them high.
   EXPECT_TRUE(printing::BothCaptionLinesWhole(cells, area, 2, 2, 4, 36));
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
 }
 
 }  // namespace

@@ -239,6 +239,22 @@ int ProgramOnX::WaitForExit(int seconds) {
   return status_;
 }
 
+int ProgramOnX::CloseByAltF4(int seconds) {
+  Press("alt+F4");
+  auto pressed = Clock::now();
+  const bool ended = WaitUntil(
+      [&] {
+        if (!Running()) return true;
+        if (Clock::now() - pressed > std::chrono::seconds(10)) {
+          Press("alt+F4");
+          pressed = Clock::now();
+        }
+        return false;
+      },
+      "the program to end by Alt+F4", seconds);
+  return ended ? status_ : -1;
+}
+
 void ProgramOnX::KillNow() {
   if (!Running()) return;
   kill(pid_, SIGKILL);

@@ -74,6 +74,10 @@ class ProgramOnX : public testing::Test {
   bool Running();
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
   int WaitForExit(int seconds = 60);
+  // Alt+F4 as the user ends the program, pressed again after a while as long as it runs on: a
+  // moment of work (live view restarted after a change) shuts the window, and a disabled window
+  // takes no keys. The exit status, or -1 when it did not end in `seconds`.
+  int CloseByAltF4(int seconds = 120);
   // Starts one more copy of the program, as Start does, without waiting for any window;
   // `settings` (LUMORA_<key>) replace the scenario's own for that copy: a drive C: of its
   // own makes it a second operator's program.

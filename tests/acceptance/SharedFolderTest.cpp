@@ -111,8 +111,7 @@ TEST_F(SharedFolder, PicturesSavedAtTheSameMomentNeverReplaceEachOther) {
   for (const std::string& drive : {DriveC(), otherC})
     EXPECT_FALSE(fs::exists(drive + "/Lumora/Lumoraerr.log")) << "an error was logged on " << drive;
 
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   kill(other, SIGTERM);  // as the other operator's logout
   EXPECT_EQ(WaitForExitOf(other, 120), 0);
   otherEnds.pid = -1;

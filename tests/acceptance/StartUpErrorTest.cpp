@@ -24,8 +24,7 @@ class StartUpError : public ProgramOnX {
   // The main window has the keys for the rest of the run: Alt+F4 ends the program.
   void ExpectTheProgramGoesOn() {
     ASSERT_TRUE(WaitForMainWindowActive("the main window after the error dialog"));
-    Press("alt+F4");
-    EXPECT_EQ(WaitForExit(120), 0);
+    EXPECT_EQ(CloseByAltF4(), 0);
   }
 };
 

@@ -162,8 +162,7 @@ TEST_P(ExternalTrigger, EveryPressIntoAnIdleWindowTakesItsPicture) {
     std::this_thread::sleep_until(up);
     EXPECT_FALSE(Lit(Shot())) << "a capture for the press made while the window was busy";
   }
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(Pictures(), pictures) << "one picture for each press into an idle window";
   EXPECT_EQ(Ini("USER", "ExternalTrigger"), "1");
 }
@@ -205,8 +204,7 @@ TEST_P(FootSwitchInTheProgram, EveryPressIntoAnIdleWindowTakesItsPicture) {
   int pressed = 0;
   ASSERT_NO_FATAL_FAILURE(
       PressEachIntoAnIdleWindow({300, 800, 2000, 500}, moments, frozen, [&](int hold) { PressFor(hold, ++pressed); }));
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(Pictures(), int(moments.size())) << "one picture for each press into an idle window";
 }
 
@@ -276,8 +274,7 @@ TEST_P(PollingSwitchInTheProgram, EveryPressIntoAnIdleWindowTakesItsPicture) {
   int pressed = 0;
   ASSERT_NO_FATAL_FAILURE(PressEachIntoAnIdleWindow({300, 800, 2000, 500, 1200}, moments, frozen,
                                                     [&](int hold) { PressFor(hold, ++pressed); }));
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(Pictures(), int(moments.size())) << "one picture for each press into an idle window";
 }
 

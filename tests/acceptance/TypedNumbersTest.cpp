@@ -48,8 +48,7 @@ class TypedNumbers : public ProgramOnX {
     return WaitForScreen([&](const Picture& p) { return Ink(p, edit) <= 1; }, what);
   }
   void Close() {
-    Press("alt+F4");
-    EXPECT_EQ(WaitForExit(120), 0);
+    EXPECT_EQ(CloseByAltF4(), 0);
   }
   std::string User(const std::string& key) const { return Ini("USER", key); }
 };

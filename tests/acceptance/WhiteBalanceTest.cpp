@@ -76,8 +76,7 @@ TEST_F(WhiteBalance, ByAPointOnTheWhiteBarUnderAWarmLamp) {
   const auto m = Mean(Shot(), bar);
   EXPECT_TRUE(WaitForMainWindowActive("the window answering again"));
   SaveShot("balanced");
-  Press("alt+F4");
-  EXPECT_EQ(WaitForExit(120), 0);
+  EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(Ini("USER", "WBSampleRect"), "0") << m[0] << " " << m[1] << " " << m[2];
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,27 @@ struct MainWindow : CWnd {
   std::vector<UINT> keys;
 };
 
+// The program starting: `app`'s main window shown disabled, and the splash over it.
+class SplashOverMain : public Splash {
+ protected:
+  void SetUp() override {
+    Splash::SetUp();
+    app.emplace("SplashApp");
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0, 1024, 768,
+                              nullptr, nullptr));
+    app->m_pMainWnd = &main;
+    Show(IDB_TEST_SPLASH, 2000);
+  }
+  void TearDown() override {
+    if (app) app->m_pMainWnd = nullptr;
+    if (main.m_hWnd) main.DestroyWindow();
+    app.reset();
+    Splash::TearDown();
+  }
+  std::optional<CWinApp> app;
+  MainWindow main;
+};
+
 // Handles what is waiting as a library that waits on its device does: without the
 // program's pre-translation.
 void PumpPlainly() {
@@ -174,15 +196,9 @@ struct InputCase {
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
-class SplashInput : public Splash, public testing::WithParamInterface<InputCase> {};
+class SplashInput : public SplashOverMain, public testing::WithParamInterface<InputCase> {};
 
 TEST_P(SplashInput, AKeyOrClickOnItClosesItWhicheverLoopReadsIt) {
-  CWinApp app("SplashApp");
-  MainWindow main;
-  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0, 1024, 768,
-                            nullptr, nullptr));
-  app.m_pMainWnd = &main;
-  Show(IDB_TEST_SPLASH, 2000);
   ASSERT_EQ(::GetFocus(), hwnd);
   GetParam().input();
   if (GetParam().plainLoop) PumpPlainly();
@@ -190,8 +206,6 @@ TEST_P(SplashInput, AKeyOrClickOnItClosesItWhicheverLoopReadsIt) {
   EXPECT_FALSE(::IsWindow(hwnd));
   EXPECT_TRUE(gone);
   EXPECT_TRUE(main.keys.empty());
-  app.m_pMainWnd = nullptr;
-  main.DestroyWindow();
 }
 
 const InputCase kInputs[] = {
@@ -207,13 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Splash, SplashInput, testing::ValuesIn(kInputs),
 
 // Once the main window is ready and has taken the keys, they reach it; the splash stays
 // for its time, and a click on it still closes it.
-TEST_F(Splash, KeysReachTheMainWindowOnceItHasThem) {
-  CWinApp app("SplashApp");
-  MainWindow main;
-  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0, 1024, 768,
-                            nullptr, nullptr));
-  app.m_pMainWnd = &main;
-  Show(IDB_TEST_SPLASH, 2000);
+TEST_F(SplashOverMain, KeysReachTheMainWindowOnceItHasThem) {
   main.EnableWindow(TRUE);
   main.SetFocus();
   plat::user::driver::PressKey(VK_SPACE);
@@ -223,8 +231,6 @@ TEST_F(Splash, KeysReachTheMainWindowOnceItHasThem) {
   plat::user::driver::Click(500, 400);
   Pump();
   EXPECT_TRUE(gone);
-  app.m_pMainWnd = nullptr;
-  main.DestroyWindow();
 }
 
 TEST_F(Splash, WithoutATimerOnlyTheOwnerClosesIt) {

@@ -112,7 +112,7 @@ TEST_F(Preview, ABarButtonClickedWhileAPageIsDrawnActsOnceThePageIsDone) {
     EXPECT_TRUE(waiting) << "the page is told of the click";
     EXPECT_EQ(view->calls, Calls{"preview 1"}) << "nothing acts inside the page";
     drv::WaitIdle();
-    if (::IsWindow(hwnd)) Paint(preview);
+    if (::IsWindow(hwnd)) ::UpdateWindow(hwnd);  // the page the command asked for, once
     EXPECT_EQ(view->calls, c.after);
     EXPECT_EQ(view->deepest, 1);
     if (::IsWindow(hwnd)) {

@@ -129,11 +129,7 @@ void InvalidatePart(const Window& child, const RECT& area, bool erase, bool chil
 void UpdateChildren(HWND hwnd) {
   auto w = FindWindowObject(hwnd);
   if (!w) return;
-  std::vector<HWND> children;
-  {
-    std::lock_guard lock(UserMutex());
-    children = w->children;
-  }
+  const std::vector<HWND> children = ChildrenNow(*w);
   for (HWND c : children) UpdateWindow(c);
 }
 

@@ -127,11 +127,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     invalid = gdi::Region::Combine(invalid, gdi::Region(shifted).Intersect(client), RGN_OR);
   }
   if (flags & SW_SCROLLCHILDREN) {
-    std::vector<HWND> children;
-    {
-      std::lock_guard lock(UserMutex());
-      children = w->children;
-    }
+    const std::vector<HWND> children = ChildrenNow(*w);
     for (HWND c : children) {
       RECT cr;
       GetWindowRect(c, &cr);

@@ -39,6 +39,11 @@ std::recursive_mutex& UserMutex() {
 
 std::shared_ptr<Window> FindWindowObject(HWND hwnd) { return Table().Find(HandleId(hwnd)); }
 
+std::vector<HWND> ChildrenNow(const Window& w) {
+  std::lock_guard lock(UserMutex());
+  return w.children;
+}
+
 HWND InsertWindow(std::shared_ptr<Window> window) {
   uint32_t id = Table().Insert(window);
   if (!id) return nullptr;

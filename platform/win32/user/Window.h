@@ -62,6 +62,8 @@ struct Window {
 std::recursive_mutex& UserMutex();
 
 std::shared_ptr<Window> FindWindowObject(HWND hwnd);
+// A copy of `w`'s children as they are now, for a walk that calls window procedures.
+std::vector<HWND> ChildrenNow(const Window& w);
 HWND InsertWindow(std::shared_ptr<Window> window);
 void RemoveWindow(HWND hwnd);
 std::vector<std::shared_ptr<Window>> AllWindows();

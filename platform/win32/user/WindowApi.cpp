@@ -125,22 +125,14 @@ void SendDestroy(HWND hwnd) {
   auto w = FindWindowObject(hwnd);
   if (!w) return;
   SendMessageA(hwnd, WM_DESTROY, 0, 0);
-  std::vector<HWND> children;
-  {
-    std::lock_guard lock(UserMutex());
-    children = w->children;
-  }
+  const std::vector<HWND> children = ChildrenNow(*w);
   for (HWND c : children) SendDestroy(c);
 }
 
 void SendNcDestroy(HWND hwnd) {
   auto w = FindWindowObject(hwnd);
   if (!w) return;
-  std::vector<HWND> children;
-  {
-    std::lock_guard lock(UserMutex());
-    children = w->children;
-  }
+  const std::vector<HWND> children = ChildrenNow(*w);
   for (HWND c : children) SendNcDestroy(c);
   SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
   // The window takes its menu bar and its copy of the system menu with it.
@@ -398,11 +390,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   if (!parent) parent = DesktopHwnd();
   auto w = Get(parent);
   if (!w || !proc) return FALSE;
-  std::vector<HWND> children;
-  {
-    std::lock_guard lock(UserMutex());
-    children = w->children;
-  }
+  const std::vector<HWND> children = ChildrenNow(*w);
   // Every descendant, depth first, each before its own children.
   for (HWND c : children) {
     if (!IsWindow(c)) continue;

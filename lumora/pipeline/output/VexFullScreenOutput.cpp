@@ -115,7 +115,8 @@ BOOL CVexFullScreenOutput::PreTranslateMessage(MSG* pMsg) {
   const bool closes = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN ||
                       (pMsg->message == WM_KEYDOWN && IsClosingKey(static_cast<UINT>(pMsg->wParam)));
   if (closes && m_hWnd && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
-    Leave();
+    // Long work's pumps look at the keys first too: the leave waits for live view's start.
+    LeaveFromAnyLoop();
     return TRUE;
   }
   return CDialog::PreTranslateMessage(pMsg);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "DrivePath.h"
 #include "WinError.h"
@@ -45,20 +47,45 @@ bool Glob(std::string_view p, std::string_view n) {
   return pi == p.size();
 }
 
+// The folder's names with `name`, which the file system has just found there, and where it
+// stands in them. Names kept from before it came lack it though the folder's times may not tell
+// (a share's server stamps them by its own clock, a client keeps them a while): those are read
+// again. npos when the folder cannot be read now.
+std::pair<std::shared_ptr<const FolderNames>, size_t> Listed(const std::string& folder, const std::string& name) {
+  auto names = FolderNames::Of(folder);
+  size_t at = names->Find(name);
+  if (at == std::string::npos || names->Names()[at] != name) {
+    names = FolderNames::ReadNow(folder);
+    at = names->Find(name);
+  }
+  return {names, at};
+}
+
 // The entry of a name without wildcards, looked up as a path is: the name as given wins, else
-// the first name equal to it without regard to case. Only a long name asks for the folder's
-// names, for its short name; those are kept while the folder does not change.
-std::optional<Entry> LookUp(const std::string& folder, const std::string& base, const std::string& name) {
+// the first name equal to it without regard to case. Whether the name as given is there is the
+// file system's answer; the folder's kept names serve only what it cannot answer by one name:
+// the short name of a long one, and a name in another case. *error when the folder's names
+// were wanted and cannot be read.
+std::optional<Entry> LookUp(const std::string& folder, const std::string& base, const std::string& name,
+                            DWORD* error) {
   if (name.size() >= MAX_PATH) return std::nullopt;
-  if (IsShortName(name))
-    if (auto info = Query(base + "/" + name)) return Entry{name, "", *info};
-  const auto names = FolderNames::Of(folder);
-  const size_t found = names->Find(name);
-  if (found == std::string::npos) return std::nullopt;
-  const std::string& onDisk = names->Names()[found];
-  auto info = Query(base + "/" + onDisk);
-  if (!info) return std::nullopt;  // a dangling link, or gone since the listing
-  return Entry{onDisk, names->ShortName(found), *info};
+  if (auto info = Query(base + "/" + name)) {
+    if (IsShortName(name)) return Entry{name, "", *info};
+    const auto [names, at] = Listed(folder, name);
+    // The spelling on disk, where the file system does not tell case apart.
+    if (at != std::string::npos) return Entry{names->Names()[at], names->ShortName(at), *info};
+    return Entry{name, "", *info};
+  }
+  auto names = FolderNames::Of(folder);
+  for (bool again : {false, true}) {
+    if (again) names = FolderNames::ReadNow(folder);  // a listed name gone since the listing
+    const size_t found = names->Find(name);
+    if (found == std::string::npos) break;
+    const std::string& onDisk = names->Names()[found];
+    if (auto info = Query(base + "/" + onDisk)) return Entry{onDisk, names->ShortName(found), *info};
+  }
+  if (names->ReadError()) *error = ErrorFromErrno(names->ReadError());
+  return std::nullopt;
 }
 
 }  // namespace
@@ -72,9 +99,8 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
 
 std::string ShortNameIn(const std::string& folder, const std::string& name) {
   if (IsShortName(name)) return name;
-  const auto names = FolderNames::Of(folder);
-  const size_t found = names->Find(name);
-  return found != std::string::npos && names->Names()[found] == name ? names->ShortName(found) : name;
+  const auto [names, at] = Listed(folder, name);
+  return at != std::string::npos && names->Names()[at] == name ? names->ShortName(at) : name;
 }
 
 std::optional<std::vector<Entry>> Find(std::string_view pattern, DWORD* error) {
@@ -95,6 +121,7 @@ std::optional<std::vector<Entry>> Find(std::string_view pattern, DWORD* error) {
     return std::nullopt;
   }
   std::vector<Entry> out;
+  DWORD failed = ERROR_FILE_NOT_FOUND;
   const std::string base = *nativeFolder == "/" ? "" : *nativeFolder;
   if (part.find_first_of("*?") == std::string::npos) {
     if (path::IsNulDevice(part)) {
@@ -103,12 +130,14 @@ std::optional<std::vector<Entry>> Find(std::string_view pattern, DWORD* error) {
       nul.name = "NUL";
       nul.info.attributes = 0x20;
       out.push_back(nul);
-    } else if (auto entry = LookUp(*nativeFolder, base, part)) {
+    } else if (auto entry = LookUp(*nativeFolder, base, part, &failed)) {
       out.push_back(std::move(*entry));
     }
   } else {
     const bool root = folder.size() == 3;
-    const auto names = FolderNames::Of(*nativeFolder);
+    // Which names are there is the folder's answer now, never one kept from before.
+    const auto names = FolderNames::ReadNow(*nativeFolder);
+    if (names->ReadError()) failed = ErrorFromErrno(names->ReadError());
     for (size_t i = 0; i < names->Names().size(); ++i) {
       const std::string& name = names->Names()[i];
       if ((root && (name == "." || name == "..")) || name.size() >= MAX_PATH || !MatchWildcard(part, name)) continue;
@@ -116,7 +145,7 @@ std::optional<std::vector<Entry>> Find(std::string_view pattern, DWORD* error) {
     }
   }
   if (out.empty()) {
-    *error = ERROR_FILE_NOT_FOUND;
+    *error = failed;
     return std::nullopt;
   }
   return out;

@@ -24,7 +24,8 @@ struct Entry {
 // sorted by name without regard to case. "." and ".." are listed except at a drive
 // root. A name without wildcards finds its one file, as a path names it (the name as
 // given, else the first equal to it without regard to case). nullopt with *error when
-// the folder is missing or nothing matches.
+// the folder is missing, nothing matches, or the folder's names are wanted and cannot be read
+// (ERROR_TOO_MANY_OPEN_FILES when no descriptor is free).
 std::optional<std::vector<Entry>> Find(std::string_view pattern, DWORD* error);
 
 // The 8.3 name of `name` in native folder `folder` (the name itself when it is one).

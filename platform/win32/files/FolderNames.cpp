@@ -1,6 +1,7 @@
 #include "files/FolderNames.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "Faults.h"
 #include "Immortal.h"
 #include "text/CodePageText.h"
 #include "text/Utf8.h"
@@ -79,13 +81,21 @@ std::vector<std::string> MakeShortNames(const std::vector<std::string>& names, U
   return out;
 }
 
-std::vector<std::string> ReadNames(const std::string& folder) {
-  std::vector<std::string> names;
+// The names of `folder` into `names`; the errno of a read that failed (none open for want of
+// a descriptor, an I/O error partway), when the names read are not the folder's.
+int ReadNames(const std::string& folder, std::vector<std::string>* names) {
+  if (const uint32_t e = faults::Check("FolderNames::Read")) return static_cast<int>(e);
   DIR* d = opendir(folder.c_str());
-  if (!d) return names;
-  while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
+  if (!d) return errno;
+  for (;;) {
+    errno = 0;
+    const dirent* e = readdir(d);
+    if (!e) break;
+    names->emplace_back(e->d_name);
+  }
+  const int error = errno;
   closedir(d);
-  return names;
+  return error;
 }
 
 int64_t Nanos(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
@@ -112,6 +122,7 @@ int64_t StepOf(const timespec& t) {
 struct Kept {
   std::string folder;
   Stamp stamp;
+  std::shared_ptr<const std::vector<std::string>> read;  // as the folder gave them
   std::shared_ptr<const FolderNames> names;
 };
 
@@ -125,6 +136,50 @@ struct Cache {
 Cache& TheCache() {
   static Immortal<Cache> cache;
   return cache.get();
+}
+
+// Of and ReadNow.
+std::shared_ptr<const FolderNames> NamesOf(const std::string& folder, bool readNow) {
+  // The coarse clock is the one the kernel stamps files with; a finer reading could lie
+  // after the stamp of a change that is still to come within the same step.
+  timespec before{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &before);
+  struct stat st;
+  const UINT codePage = text::SystemCodePage();
+  if (stat(folder.c_str(), &st) != 0) return std::make_shared<const FolderNames>(std::vector<std::string>{}, codePage, errno);
+  if (!S_ISDIR(st.st_mode)) return std::make_shared<const FolderNames>(std::vector<std::string>{}, codePage, ENOTDIR);
+  const Stamp stamp{st.st_dev, st.st_ino, Nanos(st.st_mtim), Nanos(st.st_ctim), codePage};
+  Cache& cache = TheCache();
+  Kept last;
+  {
+    std::lock_guard lock(cache.mutex);
+    auto it = std::find_if(cache.kept.begin(), cache.kept.end(), [&](const Kept& k) { return k.folder == folder; });
+    if (it != cache.kept.end()) {
+      // A folder whose times lag behind its changes (a share's server stamps them by a clock
+      // of its own) stands for one unchanged: so its kept names serve a test.
+      if (!readNow && (it->stamp == stamp || faults::Check("FolderNames::StampLags"))) {
+        std::rotate(cache.kept.begin(), it, it + 1);
+        return cache.kept.front().names;
+      }
+      last = std::move(*it);
+      cache.kept.erase(it);
+    }
+  }
+  auto read = std::make_shared<std::vector<std::string>>();
+  if (const int error = ReadNames(folder, read.get()))
+    return std::make_shared<const FolderNames>(std::vector<std::string>{}, codePage, error);
+  // The same names as before keep the short names already made.
+  auto names = last.names && last.stamp.codePage == codePage && *last.read == *read
+                   ? last.names
+                   : std::make_shared<const FolderNames>(*read, codePage);
+  // Names read too soon after a change are read again at the next look-up.
+  if (LaterChangesStampAnew(st.st_mtim, before) && LaterChangesStampAnew(st.st_ctim, before)) {
+    std::lock_guard lock(cache.mutex);
+    std::erase_if(cache.kept, [&](const Kept& k) { return k.folder == folder; });
+    cache.kept.insert(cache.kept.begin(), Kept{folder, stamp, std::move(read), names});
+    if (cache.kept.size() > kKeptFolders) cache.kept.pop_back();
+  }
+  return names;
 }
 
 }  // namespace
@@ -147,8 +202,8 @@ bool LaterChangesStampAnew(const timespec& stamp, const timespec& readAt) {
   return Nanos(stamp) + StepOf(stamp) <= Nanos(readAt);
 }
 
-FolderNames::FolderNames(std::vector<std::string> names, UINT codePage)
-    : names_(std::move(names)), codePage_(codePage) {
+FolderNames::FolderNames(std::vector<std::string> names, UINT codePage, int readError)
+    : names_(std::move(names)), codePage_(codePage), readError_(readError) {
   std::sort(names_.begin(), names_.end(), ListedBefore);
 }
 
@@ -171,37 +226,8 @@ size_t FolderNames::Find(std::string_view name) const {
   return found;
 }
 
-std::shared_ptr<const FolderNames> FolderNames::Of(const std::string& folder) {
-  // The coarse clock is the one the kernel stamps files with; a finer reading could lie
-  // after the stamp of a change that is still to come within the same step.
-  timespec before{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &before);
-  struct stat st;
-  const UINT codePage = text::SystemCodePage();
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return std::make_shared<const FolderNames>(std::vector<std::string>{}, codePage);
-  const Stamp stamp{st.st_dev, st.st_ino, Nanos(st.st_mtim), Nanos(st.st_ctim), codePage};
-  Cache& cache = TheCache();
-  {
-    std::lock_guard lock(cache.mutex);
-    auto it = std::find_if(cache.kept.begin(), cache.kept.end(), [&](const Kept& k) { return k.folder == folder; });
-    if (it != cache.kept.end()) {
-      if (it->stamp == stamp) {
-        std::rotate(cache.kept.begin(), it, it + 1);
-        return cache.kept.front().names;
-      }
-      cache.kept.erase(it);
-    }
-  }
-  auto names = std::make_shared<const FolderNames>(ReadNames(folder), codePage);
-  // Names read too soon after a change are read again at the next look-up.
-  if (LaterChangesStampAnew(st.st_mtim, before) && LaterChangesStampAnew(st.st_ctim, before)) {
-    std::lock_guard lock(cache.mutex);
-    std::erase_if(cache.kept, [&](const Kept& k) { return k.folder == folder; });
-    cache.kept.insert(cache.kept.begin(), Kept{folder, stamp, names});
-    if (cache.kept.size() > kKeptFolders) cache.kept.pop_back();
-  }
-  return names;
-}
+std::shared_ptr<const FolderNames> FolderNames::Of(const std::string& folder) { return NamesOf(folder, false); }
+
+std::shared_ptr<const FolderNames> FolderNames::ReadNow(const std::string& folder) { return NamesOf(folder, true); }
 
 }  // namespace plat::file

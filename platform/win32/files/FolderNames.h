@@ -1,7 +1,9 @@
 // A folder's names as Windows lists them: sorted without regard to case, each long name
 // with its 8.3 short name. Short names are numbered in listing order, so each depends on
 // the other names of the folder: they are made once for each change of the folder and
-// kept until it changes again, not at every look-up.
+// kept until it changes again, not at every look-up. Kept names serve only what the file
+// system cannot answer by one name (its short name, a name in another case): whether a
+// name is there is asked of the file system, and a listing reads the folder.
 #pragma once
 #include <time.h>
 
@@ -17,12 +19,19 @@ namespace plat::file {
 
 class FolderNames {
  public:
-  // The names of native folder `folder` as they are now; none when it cannot be read. The
-  // folder is read again only when it has changed since its names were last read.
+  // The names of native folder `folder`, kept from the last read while the folder's times
+  // say it has not changed since; none, with ReadError(), when it cannot be read.
   static std::shared_ptr<const FolderNames> Of(const std::string& folder);
+  // The same, read now (a listing, or kept names found to lack a name that is there); what is
+  // read is kept for Of.
+  static std::shared_ptr<const FolderNames> ReadNow(const std::string& folder);
 
-  // `names` in any order; short names are made for `codePage`.
-  FolderNames(std::vector<std::string> names, UINT codePage);
+  // `names` in any order; short names are made for `codePage`. `readError`: the errno of a
+  // read that failed, whose names are none.
+  FolderNames(std::vector<std::string> names, UINT codePage, int readError = 0);
+
+  // The errno of the read when it failed (no descriptor free, an I/O error); 0 when whole.
+  int ReadError() const { return readError_; }
 
   // In listing order.
   const std::vector<std::string>& Names() const { return names_; }
@@ -37,6 +46,7 @@ class FolderNames {
  private:
   std::vector<std::string> names_;
   UINT codePage_;
+  int readError_;
   mutable std::once_flag shortNamesMade_;
   mutable std::vector<std::string> shortNames_;
 };

@@ -1,15 +1,24 @@
 // A name without wildcards is looked up as a path names it, with the find data a listing
 // gives for it, and the short names (which depend on the whole folder) follow every change
-// of the folder between two look-ups.
+// of the folder between two look-ups. Whether a name is there is the file system's answer,
+// never one of names kept from a read that failed or from before the folder changed.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
+#include "Faults.h"
 #include "TestEnv.h"
+#include "files/FolderNames.h"
 #include "windows.h"
 
 namespace {
@@ -54,6 +63,18 @@ class FolderLookup : public testing::Test {
   }
   static std::string Native(const std::string& name) { return testenv::DriveC() + "/L/" + name; }
   static void Put(const std::string& name, const std::string& text) { std::ofstream(Native(name)) << text; }
+  // Until the folder's last change lies a step of its clock behind: names read now are kept.
+  static void Settle() {
+    struct stat st;
+    ASSERT_EQ(stat(Native("").c_str(), &st), 0);
+    for (;;) {
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME_COARSE, &now);
+      if (plat::file::LaterChangesStampAnew(st.st_mtim, now) && plat::file::LaterChangesStampAnew(st.st_ctim, now))
+        return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 };
 
 TEST_F(FolderLookup, ANameIsLookedUpAsAPathNamesIt) {
@@ -161,6 +182,98 @@ TEST_F(FolderLookup, EveryChangeOfTheFolderIsSeenByTheNextLookUp) {
   // A file written again in place leaves the folder as it was; its own data are read anew.
   Put("Long Name Two.jpeg", "a longer text");
   EXPECT_EQ(Look("C:\\L\\Long Name Two.jpeg").size, std::string("a longer text").size());
+}
+
+// A read of the folder that fails for a moment is not kept. Meanwhile a name that is there is
+// found all the same, and what needs the folder's names (a name in another case, a listing)
+// fails with the read's error, never "not found"; the next look-up reads the folder again.
+TEST_F(FolderLookup, AReadThatFailedIsReadAgainAtTheNextLookUp) {
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  struct Case {
+    const char* failure;
+    std::function<void()> start, end;
+    DWORD error;
+  } cases[] = {
+      {"no descriptor free", [] { plat::faults::Arm("FolderNames::Read", EMFILE, 0, -1); },
+       [] { plat::faults::Disarm("FolderNames::Read"); }, ERROR_TOO_MANY_OPEN_FILES},
+      {"an I/O error", [] { plat::faults::Arm("FolderNames::Read", EIO, 0, -1); },
+       [] { plat::faults::Disarm("FolderNames::Read"); }, ERROR_GEN_FAILURE},
+      {"the process's descriptor limit reached",
+       [&] {
+         rlimit none = limit;
+         none.rlim_cur = 0;
+         setrlimit(RLIMIT_NOFILE, &none);
+       },
+       [&] { setrlimit(RLIMIT_NOFILE, &limit); }, ERROR_TOO_MANY_OPEN_FILES},
+  };
+  int changes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    // A change of the folder a while ago: its names are read at the next look-up, and kept.
+    Put("Change " + std::to_string(++changes) + ".jpeg", "x");
+    Settle();
+    c.start();
+    const Found there = Look("C:\\L\\Long Name Two.jpeg");
+    const Found otherCase = Look("C:\\L\\long name two.JPEG");
+    const Found listed = Look("C:\\L\\*.jpeg");
+    c.end();
+    EXPECT_EQ(there.name, "Long Name Two.jpeg");
+    EXPECT_FALSE(otherCase.found);
+    EXPECT_EQ(otherCase.error, c.error);
+    EXPECT_FALSE(listed.found);
+    EXPECT_EQ(listed.error, c.error);
+    const Found again = Look("C:\\L\\long name two.JPEG");
+    EXPECT_EQ(again.name, "Long Name Two.jpeg");
+    EXPECT_EQ(again.shortName, "LONGNA~2.JPE");
+    EXPECT_EQ(Look("C:\\L\\*.jpeg").more.size(), size_t(changes) + 1);  // the changes and both long names
+  }
+}
+
+// A folder whose times lag behind its changes (a share whose server stamps them by a clock of
+// its own, or whose client keeps them a while) keeps names that lack what another station has
+// just done there. The file system's answer wins all the same: a new name is found, and its
+// short name comes from the names read again, as do the others' once they are kept; a listing
+// reads the folder. Only a name in another case waits for the names read again.
+TEST_F(FolderLookup, ANameThereIsFoundThoughTheKeptNamesLackIt) {
+  struct Case {
+    const char* change;
+    std::function<void()> make, check;
+  } cases[] = {
+      {"a picture saved, its name looked up", [] { Put("Long Name A1.jpeg", "x"); },
+       [] {
+         const Found f = Look("C:\\L\\Long Name A1.jpeg");
+         EXPECT_EQ(f.name, "Long Name A1.jpeg");
+         EXPECT_EQ(f.shortName, "LONGNA~1.JPE");
+         EXPECT_EQ(Look("C:\\L\\Long Name One.jpeg").shortName, "LONGNA~2.JPE");
+         EXPECT_EQ(Look("C:\\L\\LONG NAME A1.JPEG").name, "Long Name A1.jpeg");
+       }},
+      {"a picture saved, the folder listed", [] { Put("Long Name A2.jpeg", "x"); },
+       [] {
+         const Found f = Look("C:\\L\\Long Name*");
+         EXPECT_EQ(f.name, "Long Name A1.jpeg");
+         EXPECT_EQ(f.more, (std::vector<std::string>{"Long Name A2.jpeg", "Long Name One.jpeg", "Long Name Two.jpeg"}));
+       }},
+      {"a picture saved, its short path asked", [] { Put("Long Name A3.jpeg", "x"); },
+       [] {
+         char path[MAX_PATH] = {};
+         ASSERT_GT(GetShortPathNameA("C:\\L\\Long Name A3.jpeg", path, sizeof path), 0u);
+         EXPECT_STREQ(path, "C:\\L\\LONGNA~3.JPE");
+       }},
+      {"a picture removed", [] { fs::remove(Native("Long Name A1.jpeg")); },
+       [] {
+         EXPECT_FALSE(Look("C:\\L\\long name a1.jpeg").found);
+         EXPECT_EQ(Look("C:\\L\\Long Name A2.jpeg").shortName, "LONGNA~1.JPE");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Settle();
+    Look("C:\\L\\Long Name One.jpeg");  // the names read and kept
+    plat::faults::Scope lag("FolderNames::StampLags", 1);
+    c.make();
+    c.check();
+  }
 }
 
 // In a folder of thousands of pictures each name finds the find data the whole listing gives

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,16 +60,25 @@ class ThumbnailRefresh : public ProgramOnX {
 // Six pictures P1 (oldest) to P6; the first refresh makes their thumbnails, and the strip
 // shows the newest five. P5 is deleted and P6 renamed Q6 outside the program: the next
 // refresh lists Q6 and P4 to P1, each with its picture and name, and P5 and P6 are gone.
-TEST_F(ThumbnailRefresh, DeletedAndRenamedPicturesLeaveTheStrip) {
+// Then R7 is saved there while a read of the folder fails for a moment (no descriptor free):
+// the next refresh lists R7. The folder's times lag behind its changes throughout, as those of
+// a share whose server stamps them by its own clock: no refresh rests on them.
+TEST_F(ThumbnailRefresh, PicturesChangedOutsideFollowTheFolder) {
   Set("BOARD_NOISE", "0");
-  fs::create_directories(Native("C:\\Image"));
+  Set("FAULTS", "FolderNames::StampLags=1:0:-1");
+  const std::string folder = Native("C:\\Image");
+  const std::string shortMoment = Scratch() + "/no-descriptor";
+  SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libshort_of_descriptors.so");
+  SetEnvironment("SHORT_OF_DESCRIPTORS_FOLDER", folder);
+  SetEnvironment("SHORT_OF_DESCRIPTORS_SWITCH", shortMoment);
+  fs::create_directories(folder);
   const Colour colours[] = {kRed, kGreen, kBlue, kYellow, kMagenta, kCyan};
   for (int i = 0; i < 6; ++i) ASSERT_NO_FATAL_FAILURE(MakePicture("P" + std::to_string(i + 1), colours[i], 10 - i));
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(RefreshUntilStripShows({kGreen, kBlue, kYellow, kMagenta, kCyan}, "P2 to P6 in the strip"));
 
-  fs::remove(Native("C:\\Image\\P5.jpg"));
-  fs::rename(Native("C:\\Image\\P6.jpg"), Native("C:\\Image") + "/Q6.jpg");
+  fs::remove(folder + "/P5.jpg");
+  fs::rename(folder + "/P6.jpg", folder + "/Q6.jpg");
   ASSERT_NO_FATAL_FAILURE(
       RefreshUntilStripShows({kRed, kGreen, kBlue, kYellow, kCyan}, "P1 to P4 and Q6 in the strip"));
   ExpectShows(Strip(), "refresh-strip.png");
@@ -78,6 +88,16 @@ TEST_F(ThumbnailRefresh, DeletedAndRenamedPicturesLeaveTheStrip) {
   DoubleClick(POINT{(q6.left + q6.right) / 2, (q6.top + q6.bottom) / 2});
   EXPECT_TRUE(
       WaitForScreen([&](const Picture& p) { return Shows(p, LargePane(), kCyan.rgb); }, "Q6 in the large pane"));
+
+  ASSERT_NO_FATAL_FAILURE(MakePicture("R7", kMagenta, 0));
+  std::ofstream(shortMoment) << "EMFILE\n";
+  ASSERT_NO_FATAL_FAILURE(Menu(2, "t"));
+  ASSERT_TRUE(WaitUntil([&] { return !fs::exists(shortMoment); }, "the refresh's read of the folder failing"));
+  // The refresh that met it may still be ending: a View menu it did not take is opened again.
+  const std::vector<Colour> withR7 = {kGreen, kBlue, kYellow, kCyan, kMagenta};
+  ASSERT_TRUE(ActUntil([&] { Menu(2, "t"); }, [&](const Picture& p) { return StripShows(p, withR7); },
+                       "P2 to P4, Q6 and R7 in the strip after the next refresh"));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the refresh"));
 }
 
 // Pictures copied in without thumbnails: the refresh makes them one by one on the window's

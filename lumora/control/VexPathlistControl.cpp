@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 IMPLEMENT_DYNCREATE(CVexPathlistControl, CView)
 
@@ -82,17 +83,27 @@ int CVexPathlistControl::Settle() {
 
 int CVexPathlistControl::Refresh() {
   if (m_nCount == 0) return Scan();
-  WalkFolder([this](const CString& name, CTime time) {
+  // Names without regard to case, each looked up once: looking each up among thousands of
+  // entries took most of a refresh.
+  struct NoCase {
+    bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
+  };
+  std::set<CString, NoCase> entered, listed;
+  for (int i = 0; i < m_nCount; ++i) entered.insert(m_entries[i].name);
+  WalkFolder([&](const CString& name, CTime time) {
     if (HasPicture(name) != 1) return;
-    for (int i = 0; i < m_nCount; ++i)
-      if (m_entries[i].name.CompareNoCase(name) == 0) return;  // keeps its marks
+    listed.insert(name);
+    if (!entered.insert(name).second) return;  // keeps its marks
     Reserve(m_nCount + 1);
     m_entries[m_nCount++] = Entry{name, 0, 0, time, 0};
   });
-  // An entry goes with its thumbnail or with its picture (deleted or renamed meanwhile):
-  // the list holds what the scan would find.
-  for (int i = m_nCount - 1; i >= 0; --i)
-    if (!IsFile(m_strFolder + "\\" + m_entries[i].name) || HasPicture(m_entries[i].name) != 1) Remove(i);
+  // An entry goes with its thumbnail or with its picture (deleted or renamed meanwhile): the
+  // list holds what the scan would find. One the folder did not list with its picture is
+  // looked at itself.
+  for (int i = m_nCount - 1; i >= 0; --i) {
+    const CString& name = m_entries[i].name;
+    if (!listed.count(name) && (!IsFile(m_strFolder + "\\" + name) || HasPicture(name) != 1)) Remove(i);
+  }
   return Settle();
 }
 

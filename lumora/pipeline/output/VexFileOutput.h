@@ -59,7 +59,8 @@ class CVexFileOutput : public CVexImageOutput {
   // The title from the picture's fields (all five must be there); `fields` gets whatever
   // the file has.
   int ReadComments(const CString& picture, vexcomment::SavedFields* fields = nullptr);
-  void RebuildThumbnail(const CString& picture, time_t created);
+  // False when the thumbnail was current and the picture was left alone.
+  bool RebuildThumbnail(const CString& picture, time_t created);
 
   const CString& GetThumbnailPath() const { return m_strThumbnailPath; }
   const CString& GetThumbnailFolder() const { return m_strThumbnailFolder; }

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr UINT kRebuildingText = 62483;  // "サムネイル作成中"
+constexpr DWORD kShowEvery = 40;          // ms between two counts of current thumbnails shown
 
 struct Listed {
   CString name;
@@ -99,19 +100,24 @@ void CVexFileOutput::RebuildThumbnails() {
       progress.m_progress.SetPos(2);
       ShowProgress(progress, 1, count);
     }
+    // The count and the bar follow every thumbnail made, and the many found current as often
+    // as an eye can follow them: drawing each of thousands took most of the refresh.
+    DWORD shownAt = ::GetTickCount();
     int counter = 1;
     for (const Listed& picture : pictures) {
       if (!work.Step()) break;
       CString path;
       path.Format("%s\\%s", static_cast<LPCSTR>(folder), static_cast<LPCSTR>(picture.name));
+      bool made = false;
       {
         std::unique_lock<std::mutex> hold = LockForUi();
-        RebuildThumbnail(path, picture.created);
+        made = RebuildThumbnail(path, picture.created);
       }
       ++counter;
-      if (shown) {
+      if (shown && (made || ::GetTickCount() - shownAt >= kShowEvery)) {
         progress.m_progress.SetPos(counter);
         ShowProgress(progress, counter, count);
+        shownAt = ::GetTickCount();
       }
     }
     if (shown) {
@@ -127,25 +133,25 @@ void CVexFileOutput::RebuildThumbnails() {
   }
 }
 
-void CVexFileOutput::RebuildThumbnail(const CString& picture, time_t created) {
+bool CVexFileOutput::RebuildThumbnail(const CString& picture, time_t created) {
   CLead* lead = m_control.Lead();
-  if (!lead) return;
+  if (!lead) return false;
   CVexDoc* doc = GetDocument();
   ThumbnailPath(picture);
-  if (CreationTime(m_strThumbnailPath) == created) return;  // current
+  if (CreationTime(m_strThumbnailPath) == created) return false;  // current
 
   lead->SetFlag20(FALSE);
   const short loaded = lead->LoadFile(picture, 0, 0, -1);
   lead->SetFlag20(TRUE);
-  if (loaded != 0 || lead->ReadFileInfo(picture, 0) != 0) return;
+  if (loaded != 0 || lead->ReadFileInfo(picture, 0) != 0) return true;
   const int fileWidth = static_cast<int>(lead->GetFileWidth());
   const int fileHeight = static_cast<int>(lead->GetFileHeight());
   const short format = lead->GetFileFormat();
   const int w = static_cast<int>(lead->GetImageWidth());
   const int h = static_cast<int>(lead->GetImageHeight());
   const int factor = h < w ? w / 100 : h / 80;
-  if (factor < 1) return;
-  if (lead->ResizeImage(static_cast<float>(w / factor), static_cast<float>(h / factor), 2) != 0) return;
+  if (factor < 1) return true;
+  if (lead->ResizeImage(static_cast<float>(w / factor), static_cast<float>(h / factor), 2) != 0) return true;
 
   vexcomment::SavedFields own;
   CString title;
@@ -162,6 +168,7 @@ void CVexFileOutput::RebuildThumbnail(const CString& picture, time_t created) {
   ThumbnailPath(picture);
   CreateFolderFor(m_strThumbnailPath);
   if (lead->SaveFile(m_strThumbnailPath, 98, 24, 6, 0) == 0) CopyFileTimes(m_strThumbnailPath, picture);
+  return true;
 }
 
 int CVexFileOutput::ReadComments(const CString& picture, vexcomment::SavedFields* fields) {

@@ -4,16 +4,13 @@
 // measured against a goal for the whole folder: well under a few seconds.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AnchoredRounds.h"
 #include "BenchPipeline.h"
+#include "CurrentThumbnails.h"
 #include "Faults.h"
 #include "Yardstick.h"
 #include "control/VexPathlistControl.h"
@@ -24,28 +21,10 @@ namespace {
 constexpr int kPictures = 3000;
 constexpr double kGoalSeconds = 1.0;
 
-// Pictures "Img_0001.jpg" ... beside their thumbnails "s\Img_0001j.jpg". A thumbnail is
-// current when its creation time is its picture's; neither keeps one of its own here, so
-// their common last-write time stands for it.
-void Fill(const std::string& folder) {
-  namespace fs = std::filesystem;
-  fs::create_directories(folder + "/s");
-  const auto written = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  for (int i = 1; i <= kPictures; ++i) {
-    char picture[32], thumbnail[32];
-    std::snprintf(picture, sizeof picture, "/Img_%04d.jpg", i);
-    std::snprintf(thumbnail, sizeof thumbnail, "/s/Img_%04dj.jpg", i);
-    for (const std::string& path : {folder + picture, folder + thumbnail}) {
-      std::ofstream(path) << "x";
-      fs::last_write_time(path, written);
-    }
-  }
-}
-
 struct Folder {
   Folder() {
     output = rig.MakeStage<CVexFileOutput>(1131);
-    Fill(bench::UseScratchDrive() + "/Pictures");
+    bench::FillWithCurrentThumbnails(bench::UseScratchDrive() + "/Pictures", kPictures);
     rig.doc->SetSaveWorkName("C:\\Pictures\\");
     strip.SetFolder("C:\\Pictures\\s");
     strip.SetExtension("jpg");

@@ -13,9 +13,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +20,7 @@
 #include "../tests/acceptance/XDisplay.h"
 #include "../tests/support/Xvfb.h"
 #include "AnchoredRounds.h"
+#include "CurrentThumbnails.h"
 #include "ProgramOnX.h"
 #include "Yardstick.h"
 
@@ -33,23 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPictures = 3000;
 constexpr double kGoalSeconds = 1.0;
-
-// Pictures "Img_0001.jpg" ... beside their thumbnails "s\Img_0001j.jpg", in the program's save
-// folder C:\Image. A thumbnail is current when its creation time is its picture's; neither keeps
-// one of its own here, so their common last-write time stands for it.
-void Fill(const std::string& folder) {
-  fs::create_directories(folder + "/s");
-  const auto written = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  for (int i = 1; i <= kPictures; ++i) {
-    char picture[32], thumbnail[32];
-    std::snprintf(picture, sizeof picture, "/Img_%04d.jpg", i);
-    std::snprintf(thumbnail, sizeof thumbnail, "/s/Img_%04dj.jpg", i);
-    for (const std::string& path : {folder + picture, folder + thumbnail}) {
-      std::ofstream(path) << "x";
-      fs::last_write_time(path, written);
-    }
-  }
-}
 
 // The names of `folder`, as the system lists them.
 std::vector<std::string> Read(const std::string& folder) {
@@ -83,7 +64,7 @@ void BM_RefreshThumbnailThroughTheWindow(benchmark::State& state) {
   acceptance::XDisplay x(xvfb.Display());
   const std::string scratch = fs::temp_directory_path() / ("lumora-bench-refresh-" + std::to_string(getpid()));
   const std::string folder = scratch + "/drive_c/Image";
-  Fill(folder);
+  FillWithCurrentThumbnails(folder, kPictures);
   const pid_t pid = screen.Open() && x.Usable() ? StartProgram(xvfb.Display(), scratch) : -1;
   const auto end = [&] {
     if (pid > 0) {

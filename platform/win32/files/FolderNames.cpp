@@ -149,15 +149,16 @@ std::shared_ptr<const FolderNames> NamesOf(const std::string& folder, bool readN
   if (stat(folder.c_str(), &st) != 0) return std::make_shared<const FolderNames>(std::vector<std::string>{}, codePage, errno);
   if (!S_ISDIR(st.st_mode)) return std::make_shared<const FolderNames>(std::vector<std::string>{}, codePage, ENOTDIR);
   const Stamp stamp{st.st_dev, st.st_ino, Nanos(st.st_mtim), Nanos(st.st_ctim), codePage};
+  // A folder whose times lag behind its changes (a share's server stamps them by a clock of its
+  // own) looks unchanged: a test makes every folder look so.
+  const bool lags = !readNow && faults::Check("FolderNames::StampLags") != 0;
   Cache& cache = TheCache();
   Kept last;
   {
     std::lock_guard lock(cache.mutex);
     auto it = std::find_if(cache.kept.begin(), cache.kept.end(), [&](const Kept& k) { return k.folder == folder; });
     if (it != cache.kept.end()) {
-      // A folder whose times lag behind its changes (a share's server stamps them by a clock
-      // of its own) stands for one unchanged: so its kept names serve a test.
-      if (!readNow && (it->stamp == stamp || faults::Check("FolderNames::StampLags"))) {
+      if (!readNow && (it->stamp == stamp || lags)) {
         std::rotate(cache.kept.begin(), it, it + 1);
         return cache.kept.front().names;
       }

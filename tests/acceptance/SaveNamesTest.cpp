@@ -178,5 +178,33 @@ TEST_F(SaveNames, ApplySaysANameTooLongByTheSettingFilesName) {
   EXPECT_EQ(Ini("USER", "SavePrefix"), prefix) << "Apply stored nothing";
 }
 
+// Fine TIFF saved automatically on EXPOSURE; the moment the save's new file has its first
+// bytes in C:\\Image, another program writes its own Img_001.tif there, the name the save is
+// about to take. The capture is saved whole under the next free name, Img_002.tif, with its
+// thumbnail, and the title names that file without "*"; the other program's file stays.
+TEST_F(SaveNames, ANameAnotherProgramTakesWhileThePictureIsWrittenIsLeftToIt) {
+  fs::create_directories(DriveC() + "/Image/s");
+  WriteIni("[USER]\r\nFineMode=1\r\nAutoSave=1\r\nFileFormat=4\r\nSaveFolder=C:\\Image\r\nSavePrefix=Img_\r\n"
+           "SaveBody=$###\r\n");
+  Set("FAULTS", "imaging.FileWritten=hold");  // the picture's first bytes
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  auto expose = [&] { Click(InMain(749, 470)); };
+  expose();
+  const int held = CatchHeld("imaging.FileWritten", 1, "", expose, 10);
+  ASSERT_GE(held, 0);
+  const std::string other = Native("C:\\Image") + "/Img_001.tif";
+  EXPECT_EQ(Shell("convert -size 64x64 xc:navy '" + other + "' && echo ok"), "ok\n");
+  LetGo(held);
+  ASSERT_TRUE(WaitForFile("C:\\Image\\s\\Img_002t.jpg", 120));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the save"));
+  std::cerr << "title: " << X().FocusTitle() << "\n";
+  for (auto& n : Pictures()) std::cerr << "pic " << n << "\n";
+  EXPECT_EQ(Shell("identify -format '%w %h' '" + other + "' 2>&1"), "64 64");
+  ExpectTheFineSaveWhole("Img_002");
+  EXPECT_FALSE(fs::exists(Native("C:\\Image\\s\\Img_001t.jpg")));
+  EXPECT_TRUE(LogLines().empty());
+  EXPECT_EQ(CloseByAltF4(), 0);
+}
+
 }  // namespace
 }  // namespace acceptance

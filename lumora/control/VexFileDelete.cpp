@@ -67,22 +67,23 @@ bool IsGone(const CString& path) {
 bool CVexFileDelete::DeletePicture(const CString& path) {
   // A picture another program removed since the list was read counts as deleted.
   if (!IsGone(path) && (!SetDeletePath(path) || !DeleteFile())) return false;
-  return DropThumbnail(ThumbnailPathOf(path));
-}
-
-bool CVexFileDelete::DropThumbnail(const CString& thumbnail) {
   // A picture whose thumbnail has already gone leaves the list all the same.
-  const bool whole = thumbnail.IsEmpty() || IsGone(thumbnail) || (SetDeletePath(thumbnail) && DeleteFile());
+  const CString thumbnail = ThumbnailPathOf(path);
+  const bool whole = thumbnail.IsEmpty() || (SetDeletePath(thumbnail) && DeleteFile());
   m_pDoc->MarkListCursorForDrop();
   return whole;
 }
 
 bool CVexFileDelete::DeleteEntry(const CString& path) {
   if (!path.IsEmpty()) return DeletePicture(path);
-  // The walk stands on an entry whose picture has gone since the list was read: its
-  // thumbnail and its slot go as a deleted picture's do.
+  // The walk stands on an entry whose picture was not found: gone since the list was read, its
+  // thumbnail and its slot go as a deleted picture's do. A thumbnail that can be neither found
+  // nor deleted (a folder that does not answer) says so and stays.
   const CString thumbnail = m_pDoc->GetSelectedThumbnailPath();
-  return thumbnail.IsEmpty() || DropThumbnail(thumbnail);
+  if (thumbnail.IsEmpty()) return true;
+  if (!IsGone(thumbnail) && (!SetDeletePath(thumbnail) || !DeleteFile())) return false;
+  m_pDoc->MarkListCursorForDrop();
+  return true;
 }
 
 void CVexFileDelete::DeleteSelectedFiles() {

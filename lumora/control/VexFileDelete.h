@@ -34,8 +34,6 @@ class CVexFileDelete : public CView, public CVexStageLinks {
   // Deletes one picture and then its thumbnail; the entry is marked once the picture
   // is gone. False when the picture or its thumbnail could not be deleted (reported).
   bool DeletePicture(const CString& path);
-  // Deletes the thumbnail of a picture that is gone and marks the walk's entry.
-  bool DropThumbnail(const CString& thumbnail);
   // The picture the walk stands on, `path` as it answered (empty when the picture has gone).
   bool DeleteEntry(const CString& path);
   void Report(int type, int detail);

@@ -251,6 +251,23 @@ TEST_F(VexFileDelete, APictureGoneLosesItsThumbnailAndItsEntry) {
     EXPECT_EQ(doc.DropMarkedFromList(), 0) << "no entry stays";
     responder::OnUnscriptedDialog(nullptr);
   }
+
+  // A gone picture's thumbnail that cannot be deleted says so, as a picture's would, and the
+  // walk ends there: it and the pictures not reached stay listed.
+  SCOPED_TRACE("its thumbnail read-only");
+  Choose(folder, names);
+  ASSERT_TRUE(DeleteFileA(folder + "\\G1.jpg"));
+  ASSERT_TRUE(SetFileAttributesA(folder + "\\s\\G1j.jpg", FILE_ATTRIBUTE_READONLY));
+  responder::Reset();
+  errorCodes.clear();
+  Answer(1001);
+  AnswerError();
+  deleter.DeleteSelectedFiles();
+  EXPECT_EQ(errorCodes, std::vector<std::string>{"エラーコード: 700:001"});
+  EXPECT_TRUE(Exists(folder + "\\s\\G1j.jpg"));
+  EXPECT_TRUE(Exists(folder + "\\G0.jpg"));
+  EXPECT_EQ(doc.DropMarkedFromList(), 2);
+  SetFileAttributesA(folder + "\\s\\G1j.jpg", FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(VexFileDelete, EachAnswerDecidesOnePicture) {

@@ -34,7 +34,8 @@ class CVexFileDelete : public CView, public CVexStageLinks {
   // Deletes one picture and then its thumbnail; the entry is marked once the picture
   // is gone. False when the picture or its thumbnail could not be deleted (reported).
   bool DeletePicture(const CString& path);
-  // The picture the walk stands on, `path` as it answered (empty when the picture has gone).
+  // DeletePicture for the entry the walk stands on, `path` as the walk named it; an empty
+  // one (the picture not found) drops the entry's thumbnail and marks it. False as above.
   bool DeleteEntry(const CString& path);
   void Report(int type, int detail);
 

@@ -91,7 +91,7 @@ int CVexFileOutput::Output(SHORT) {
     // picture goes under the next free name, or stays unsaved, said so.
     const CString lost = m_strSavePath;
     if (thumbnail) ::DeleteFileA(ThumbnailPath(lost));
-    // The thumbnail was made from the control's picture: only the still's own comes back.
+    // Making the thumbnail shrank the control's picture: only the still's buffer gives it again.
     const CString next = bitmap != 0 && tries + 1 < kMostNames ? doc->TakeNextFreeSaveName() : CString();
     if (next.IsEmpty() || next.GetLength() > kLongestPath) return Fail(6);
     m_strSavePath = next;

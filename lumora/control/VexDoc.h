@@ -464,6 +464,9 @@ class CVexDoc : public CDocument {
   // The n-th selected picture counted from the last entry; restart 0 walks on from the
   // previous answer when n > 1.
   CString GetSelectedImagePath(int n, int restart);
+  // The thumbnail of the entry that walk stands on, also when its picture has gone; empty
+  // past the last.
+  CString GetSelectedThumbnailPath() const { return m_pathList.GetThumbnailPath(m_pathList.GetCursor(), 1); }
   int SetListFolder(const CString& folder) { return m_pathList.SetFolder(folder); }
   int SetListExtension(const CString& extension) { return m_pathList.SetExtension(extension); }
   const CString& GetListFolder() const { return m_pathList.GetFolder(); }

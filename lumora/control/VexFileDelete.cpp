@@ -55,13 +55,35 @@ CString CVexFileDelete::ThumbnailPathOf(const CString& picturePath) {
   return CVexDoc::FileExists(thumbnail) ? thumbnail : CString();
 }
 
+namespace {
+// Gone, not merely unreadable: a share that does not answer keeps its pictures.
+bool IsGone(const CString& path) {
+  if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+}  // namespace
+
 bool CVexFileDelete::DeletePicture(const CString& path) {
-  if (!SetDeletePath(path) || !DeleteFile()) return false;
+  // A picture another program removed since the list was read counts as deleted.
+  if (!IsGone(path) && (!SetDeletePath(path) || !DeleteFile())) return false;
   // A picture whose thumbnail has already gone leaves the list all the same.
   const CString thumbnail = ThumbnailPathOf(path);
   const bool whole = thumbnail.IsEmpty() || (SetDeletePath(thumbnail) && DeleteFile());
   m_pDoc->MarkListCursorForDrop();
   return whole;
+}
+
+bool CVexFileDelete::DeleteEntry(const CString& path) {
+  if (!path.IsEmpty()) return DeletePicture(path);
+  // The walk stands on an entry whose picture was not found: gone since the list was read, its
+  // thumbnail and its slot go as a deleted picture's do. A thumbnail that can be neither found
+  // nor deleted (a folder that does not answer) says so and stays.
+  const CString thumbnail = m_pDoc->GetSelectedThumbnailPath();
+  if (thumbnail.IsEmpty()) return true;
+  if (!IsGone(thumbnail) && (!SetDeletePath(thumbnail) || !DeleteFile())) return false;
+  m_pDoc->MarkListCursorForDrop();
+  return true;
 }
 
 void CVexFileDelete::DeleteSelectedFiles() {
@@ -80,12 +102,17 @@ void CVexFileDelete::DeleteSelectedFiles() {
       EnableMain(TRUE);
       return;
     }
-    if (path.IsEmpty()) continue;  // the picture has gone meanwhile
+    if (path.IsEmpty()) {  // nothing to ask about
+      stop = !DeleteEntry(path);
+      continue;
+    }
     CVexFileDeleteDialog dlg;
     dlg.SetPath(path);
     switch (dlg.DoModal()) {
       case CVexFileDeleteDialog::kDelete:
-        DeletePicture(path);
+        // A picture that cannot be deleted ends the walk with its one report, whichever the
+        // answer: the rest lie in the same folder, and a report for each would end the program.
+        stop = !DeletePicture(path);
         break;
       case CVexFileDeleteDialog::kDeleteAll: {
         // The walk goes on from the picture just asked about: restarting it for each picture,
@@ -99,9 +126,7 @@ void CVexFileDelete::DeleteSelectedFiles() {
             EnableMain(TRUE);
             return;
           }
-          // A picture that cannot be deleted ends the walk with its one report: the rest lie in
-          // the same folder, and a report for each would end the program.
-          if (!next.IsEmpty() && !DeletePicture(next)) break;
+          if (!DeleteEntry(next)) break;
         }
         stop = true;
         break;

@@ -34,6 +34,9 @@ class CVexFileDelete : public CView, public CVexStageLinks {
   // Deletes one picture and then its thumbnail; the entry is marked once the picture
   // is gone. False when the picture or its thumbnail could not be deleted (reported).
   bool DeletePicture(const CString& path);
+  // DeletePicture for the entry the walk stands on, `path` as the walk named it; an empty
+  // one (the picture not found) drops the entry's thumbnail and marks it. False as above.
+  bool DeleteEntry(const CString& path);
   void Report(int type, int detail);
 
   CVexDoc* m_pDoc = nullptr;

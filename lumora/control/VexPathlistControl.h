@@ -32,6 +32,8 @@ class CVexPathlistControl : public CView {
 
   // Walks the selected entries from the last towards the first.
   CString NextSelectedPicture(int restart);
+  // The entry the walk stands on (also one whose picture has gone), or -1.
+  int GetCursor() const { return m_nCursor; }
   void MarkCursorForDrop();
   int DropMarked();
   int ClearMarks();

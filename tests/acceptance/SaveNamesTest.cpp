@@ -2,7 +2,9 @@
 // captions show a name whole, its underscores and descenders too; Save As refuses, with a
 // word and staying open, a name too long to keep and one too long for the strip to list,
 // and a picture it saves the strip shows, then and at the next start; on a fresh drive the
-// save folder is there from the start, so Save As and the folder browser open in it.
+// save folder is there from the start, so Save As and the folder browser open in it; a name
+// another program takes while a capture is saved is left to it, and the capture goes on to the
+// next free name.
 #include <unistd.h>
 
 #include <ctime>
@@ -176,6 +178,51 @@ TEST_F(SaveNames, ApplySaysANameTooLongByTheSettingFilesName) {
   Click(InMain(kApply.x, kApply.y));
   ASSERT_NO_FATAL_FAILURE(AnswerNameTooLongAndClose());
   EXPECT_EQ(Ini("USER", "SavePrefix"), prefix) << "Apply stored nothing";
+}
+
+// Fine TIFF saved automatically on EXPOSURE, while another program writes its own picture
+// into C:\\Image under the name the save takes: once as the capture is written (its new file
+// there, not yet named), once over the capture as its thumbnail is made. Each capture is
+// saved whole under the next free name with its thumbnail, none is said saved where it is
+// not, the other program's pictures stay as it wrote them, and no box comes; the title
+// names where the last capture lies, without "*".
+TEST_F(SaveNames, ANameAnotherProgramTakesWhileThePictureIsSavedIsLeftToIt) {
+  struct Round {
+    const char* what;
+    const char* held;   // the pass held, as its pipe is named
+    const char* taken;  // what the other program writes then
+    const char* saved;  // where the capture lands
+  } rounds[] = {
+      {"as the capture is written", "imaging.FileWritten.1", "Img_001", "Img_002"},
+      // The control's saves so far: the first capture, its second try, its thumbnail; the
+      // second capture, and then its thumbnail.
+      {"as its thumbnail is made", "imaging.SaveFile.1", "Img_003", "Img_004"},
+  };
+  fs::create_directories(DriveC() + "/Image/s");
+  WriteIni("[USER]\r\nFineMode=1\r\nAutoSave=1\r\nFileFormat=4\r\nSaveFolder=C:\\Image\r\nSavePrefix=Img_\r\n"
+           "SaveBody=$###\r\n");
+  Set("FAULTS", "imaging.FileWritten=hold:0:1;imaging.SaveFile=hold:4:1");
+  ASSERT_NO_FATAL_FAILURE(StartLive());
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
+    auto expose = [&] { Click(InMain(749, 470)); };
+    expose();
+    const std::string point = std::string(r.held).substr(0, std::string(r.held).rfind('.'));
+    const int held = CatchHeld(point, 1, "", expose, 10);
+    ASSERT_GE(held, 0);
+    const std::string other = Native("C:\\Image") + "/" + r.taken + ".tif";
+    EXPECT_EQ(Shell("convert -size 64x64 xc:navy '" + other + "' && echo ok"), "ok\n");
+    LetGo(held);
+    ASSERT_TRUE(WaitForFile("C:\\Image\\s\\" + std::string(r.saved) + "t.jpg", 120));
+    ASSERT_TRUE(WaitForMainWindowActive("the end of the save"));
+    EXPECT_EQ(Shell("identify -format '%w %h' '" + other + "' 2>&1"), "64 64");
+    ExpectTheFineSaveWhole(r.saved);
+    EXPECT_FALSE(fs::exists(Native("C:\\Image\\s\\" + std::string(r.taken) + "t.jpg"))) << "no thumbnail of the capture";
+  }
+  EXPECT_EQ(Pictures().size(), 4u);
+  ASSERT_NO_FATAL_FAILURE(ExpectTitle("save-next-free-title.png"));
+  EXPECT_TRUE(LogLines().empty());
+  EXPECT_EQ(CloseByAltF4(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "binding/CLead.h"
 #include "control/PathParts.h"
@@ -28,6 +29,34 @@ constexpr ULONGLONG kEncodingSlack = 50000;
 
 HDC ToDc(LONG value) { return reinterpret_cast<HDC>(static_cast<INT_PTR>(value)); }
 
+// What tells the file a save wrote from one written over it since: its size and last-write
+// time, read from the file itself (a folder listing may be older). None when it cannot be
+// opened (gone).
+struct WrittenStamp {
+  ULONGLONG size = 0;
+  FILETIME written{};
+  bool operator==(const WrittenStamp& o) const {
+    return size == o.size && written.dwLowDateTime == o.written.dwLowDateTime &&
+           written.dwHighDateTime == o.written.dwHighDateTime;
+  }
+};
+
+std::optional<WrittenStamp> StampOf(const CString& path) {
+  HANDLE h = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  WrittenStamp stamp;
+  DWORD high = 0;
+  ::SetLastError(NO_ERROR);
+  const DWORD low = ::GetFileSize(h, &high);
+  const bool ok = (low != INVALID_FILE_SIZE || ::GetLastError() == NO_ERROR) &&
+                  ::GetFileTime(h, nullptr, nullptr, &stamp.written);
+  ::CloseHandle(h);
+  if (!ok) return std::nullopt;
+  stamp.size = (static_cast<ULONGLONG>(high) << 32) | low;
+  return stamp;
+}
+
 }  // namespace
 
 int CVexFileOutput::SetDisplayOutput(int selector, CVexDisplayOutput* display) {
@@ -41,20 +70,32 @@ int CVexFileOutput::Output(SHORT) {
   std::lock_guard<std::mutex> hold(m_controlLock);
   CVexDoc* doc = GetDocument();
   const LONG bitmap = m_pBufferControl ? m_pBufferControl->GetSecondBitmap() : 0;
-  if (bitmap != 0) {
-    lead->SetValue146(0);
-    lead->SetFlag272(FALSE);
-    lead->SetBitmap(bitmap);
-    BurnOverlays();
-  }
   m_strSavePath = doc->GetSavePath();
   m_nSaveFormat = doc->GetSaveFormat();
   m_nSaveBits = doc->GetSaveBits();
   m_nSaveQuality = doc->GetSaveQuality();
   CreateFolderFor(m_strSavePath);
-  if (!SavePicture()) return 0;
-  MakeThumbnail();
-  return 1;
+  for (int tries = 0;; ++tries) {
+    if (bitmap != 0) {
+      lead->SetValue146(0);
+      lead->SetFlag272(FALSE);
+      lead->SetBitmap(bitmap);
+      BurnOverlays();
+    }
+    if (!SavePicture()) return 0;
+    const auto saved = StampOf(m_strSavePath);
+    const int thumbnail = MakeThumbnail();
+    if (saved && StampOf(m_strSavePath) == saved) return 1;
+    // Another program wrote its own file under the picture's name after the picture took it,
+    // while the thumbnail was made: the thumbnail is of a picture no longer there, and the
+    // picture goes under the next free name, or stays unsaved, said so.
+    const CString lost = m_strSavePath;
+    if (thumbnail) ::DeleteFileA(ThumbnailPath(lost));
+    // Making the thumbnail shrank the control's picture: only the still's buffer gives it again.
+    const CString next = bitmap != 0 && tries + 1 < kMostNames ? doc->TakeNextFreeSaveName() : CString();
+    if (next.IsEmpty() || next.GetLength() > kLongestPath) return Fail(6);
+    m_strSavePath = next;
+  }
 }
 
 // The picture becomes private to the control only when something is drawn into it.

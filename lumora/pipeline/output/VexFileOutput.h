@@ -2,7 +2,9 @@
 // the chosen overlays in, makes the missing folders, fills the comment fields, checks
 // that the disk has room, saves, and writes the picture's thumbnail (a small JPEG with
 // the same comments and times) into the sub-folder "s" beside it. It also rebuilds the
-// thumbnails of the save folder.
+// thumbnails of the save folder. A picture whose name another program takes while it is
+// saved (before it is written, or over it before its thumbnail is done) goes under the next
+// free name of its kind, or fails: it is never reported saved when it is not on disk.
 //
 // Output runs on the capture or the save thread, the rebuild on the user-interface
 // thread; both use the one hidden control, so each holds m_controlLock while it does.

@@ -138,11 +138,12 @@ TEST_F(VexFileDelete, TheQuestionShowsThePathWhole) {
   EXPECT_GE(place, cell);
 }
 
-// "Delete all" stops at the first picture (or thumbnail) that cannot be deleted, with its one
-// report: those before it stay deleted, it and the rest stay with their thumbnails and in
-// the list. A folder that cannot be written (its pictures read-only too, as copied from a
-// disc; the folder alone does not stop the root user) stops at the picture asked about.
-TEST_F(VexFileDelete, DeleteAllStopsAtTheFirstPictureThatCannotBeDeleted) {
+// Every answer that deletes stops at the first picture (or thumbnail) that cannot be deleted,
+// with its one report: "Delete" to each question as "Delete all" once. Those before it stay
+// deleted, it and the rest stay with their thumbnails and in the list. A folder that cannot
+// be written (its pictures read-only too, as copied from a disc; the folder alone does not
+// stop the root user) stops at the picture asked about.
+TEST_F(VexFileDelete, EveryAnswerStopsAtTheFirstPictureThatCannotBeDeleted) {
   namespace fs = std::filesystem;
   const std::vector<CString> names = {"D0.jpg", "D1.jpg", "D2.jpg", "D3.jpg", "D4.jpg"};  // D4 asked first
   const struct {
@@ -151,48 +152,122 @@ TEST_F(VexFileDelete, DeleteAllStopsAtTheFirstPictureThatCannotBeDeleted) {
     bool lockedFolder;
     std::vector<bool> gone;  // by picture, D0 first
     std::vector<bool> thumbnailGone;
+    int reached;  // the pictures asked about when each is asked
   } cases[] = {
-      {"all deletable", {}, false, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}},
-      {"a read-only picture in the middle", {"D2.jpg"}, false, {0, 0, 0, 1, 1}, {0, 0, 0, 1, 1}},
-      {"a read-only thumbnail in the middle", {"s\\D2j.jpg"}, false, {0, 0, 1, 1, 1}, {0, 0, 0, 1, 1}},
+      {"all deletable", {}, false, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, 5},
+      {"a read-only picture in the middle", {"D2.jpg"}, false, {0, 0, 0, 1, 1}, {0, 0, 0, 1, 1}, 3},
+      {"a read-only thumbnail in the middle", {"s\\D2j.jpg"}, false, {0, 0, 1, 1, 1}, {0, 0, 0, 1, 1}, 3},
       {"a read-only folder", {"D0.jpg", "D1.jpg", "D2.jpg", "D3.jpg", "D4.jpg"}, true, {0, 0, 0, 0, 0},
-       {0, 0, 0, 0, 0}},
+       {0, 0, 0, 0, 0}, 1},
   };
+  const struct {
+    const char* what;
+    int button;
+    bool each;  // the button answers every question, else the first
+  } answers[] = {{"delete each", IDOK, true}, {"delete all", 1001, false}};
   const CString folder = "C:\\Locked";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (fs::exists(Native(folder))) fs::permissions(Native(folder), fs::perms::owner_all, fs::perm_options::add);
-    Choose(folder, names);
-    for (const CString& name : c.locked) ASSERT_TRUE(SetFileAttributesA(folder + "\\" + name, FILE_ATTRIBUTE_READONLY));
-    if (c.lockedFolder)
-      fs::permissions(Native(folder), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                      fs::perm_options::remove);
-    responder::Reset();
-    // A second error box fails the case instead of waiting for an answer.
-    responder::OnUnscriptedDialog([](const responder::Shown& shown) {
-      ADD_FAILURE() << "another box: " << shown.caption;
-      ::EndDialog(shown.hwnd, IDOK);
-      return 0;
-    });
-    errorCodes.clear();
-    Answer(1001);
-    const bool fails = !c.locked.empty();
-    if (fails) AnswerError();
-    deleter.DeleteSelectedFiles();
-    EXPECT_EQ(Asked(), 1);
-    EXPECT_EQ(errorCodes, fails ? std::vector<std::string>{"エラーコード: 700:001"} : std::vector<std::string>{});
-    int kept = 0;
-    for (size_t i = 0; i < names.size(); ++i) {
-      EXPECT_EQ(!Exists(folder + "\\" + names[i]), c.gone[i]) << (LPCSTR)names[i];
-      EXPECT_EQ(!Exists(folder + "\\s\\" + CVexPathlistControl::ThumbnailNameOf(names[i])), c.thumbnailGone[i])
-          << (LPCSTR)names[i];
-      kept += c.gone[i] ? 0 : 1;
+  for (const auto& answer : answers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(answer.what) + ", " + c.what);
+      if (fs::exists(Native(folder))) fs::permissions(Native(folder), fs::perms::owner_all, fs::perm_options::add);
+      Choose(folder, names);
+      for (const CString& name : c.locked) ASSERT_TRUE(SetFileAttributesA(folder + "\\" + name, FILE_ATTRIBUTE_READONLY));
+      if (c.lockedFolder)
+        fs::permissions(Native(folder), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+      responder::Reset();
+      // A question or box more than expected fails the case instead of waiting for an answer.
+      responder::OnUnscriptedDialog([](const responder::Shown& shown) {
+        ADD_FAILURE() << "another box: " << shown.caption;
+        ::EndDialog(shown.hwnd, 3);  // stop
+        return 0;
+      });
+      errorCodes.clear();
+      const int asked = answer.each ? c.reached : 1;
+      for (int i = 0; i < asked; ++i) Answer(answer.button);
+      const bool fails = !c.locked.empty();
+      if (fails) AnswerError();
+      deleter.DeleteSelectedFiles();
+      EXPECT_EQ(Asked(), asked);
+      EXPECT_EQ(errorCodes, fails ? std::vector<std::string>{"エラーコード: 700:001"} : std::vector<std::string>{});
+      int kept = 0;
+      for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(!Exists(folder + "\\" + names[i]), c.gone[i]) << (LPCSTR)names[i];
+        EXPECT_EQ(!Exists(folder + "\\s\\" + CVexPathlistControl::ThumbnailNameOf(names[i])), c.thumbnailGone[i])
+            << (LPCSTR)names[i];
+        kept += c.gone[i] ? 0 : 1;
+      }
+      // The entries of the pictures deleted leave the list; the others stay.
+      EXPECT_EQ(doc.DropMarkedFromList(), kept);
+      responder::OnUnscriptedDialog(nullptr);
     }
-    // The entries of the pictures deleted leave the list; the others stay.
-    EXPECT_EQ(doc.DropMarkedFromList(), kept);
-    responder::OnUnscriptedDialog(nullptr);
   }
   fs::permissions(Native(folder), fs::perms::owner_all, fs::perm_options::add);
+}
+
+// A picture another program removed after the list was read, before the walk or while its
+// own question is up: it is not asked about (or, asked, not reported), and its thumbnail and
+// its entry go as a deleted picture's do, whichever answer deletes.
+TEST_F(VexFileDelete, APictureGoneLosesItsThumbnailAndItsEntry) {
+  const std::vector<CString> names = {"G0.jpg", "G1.jpg", "G2.jpg", "G3.jpg"};  // G3 asked first
+  const struct {
+    const char* what;
+    int button;
+    bool each;
+    bool whileAsked;  // G3 goes while its question is up, else G1 before the walk
+    int asked;
+  } cases[] = {
+      {"delete each, gone before", IDOK, true, false, 3},
+      {"delete all, gone before", 1001, false, false, 1},
+      {"delete each, gone while asked", IDOK, true, true, 4},
+      {"delete all, gone while asked", 1001, false, true, 1},
+  };
+  const CString folder = "C:\\Gone";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Choose(folder, names);
+    responder::Reset();
+    responder::OnUnscriptedDialog([](const responder::Shown& shown) {
+      ADD_FAILURE() << "another box: " << shown.caption;
+      ::EndDialog(shown.hwnd, 3);
+      return 0;
+    });
+    if (c.whileAsked) {
+      responder::Push([&](const responder::Shown& shown) {
+        EXPECT_TRUE(DeleteFileA(folder + "\\G3.jpg"));
+        SendMessageA(shown.hwnd, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
+        return 0;
+      });
+    } else {
+      ASSERT_TRUE(DeleteFileA(folder + "\\G1.jpg"));
+    }
+    for (int i = c.whileAsked ? 1 : 0; i < c.asked; ++i) Answer(c.button);
+    deleter.DeleteSelectedFiles();
+    EXPECT_EQ(Asked(), c.asked);
+    for (const CString& name : names) {
+      EXPECT_FALSE(Exists(folder + "\\" + name)) << (LPCSTR)name;
+      EXPECT_FALSE(Exists(folder + "\\s\\" + CVexPathlistControl::ThumbnailNameOf(name))) << (LPCSTR)name;
+    }
+    EXPECT_EQ(doc.DropMarkedFromList(), 0) << "no entry stays";
+    responder::OnUnscriptedDialog(nullptr);
+  }
+
+  // A gone picture's thumbnail that cannot be deleted says so, as a picture's would, and the
+  // walk ends there: it and the pictures not reached stay listed.
+  SCOPED_TRACE("its thumbnail read-only");
+  Choose(folder, names);
+  ASSERT_TRUE(DeleteFileA(folder + "\\G1.jpg"));
+  ASSERT_TRUE(SetFileAttributesA(folder + "\\s\\G1j.jpg", FILE_ATTRIBUTE_READONLY));
+  responder::Reset();
+  errorCodes.clear();
+  Answer(1001);
+  AnswerError();
+  deleter.DeleteSelectedFiles();
+  EXPECT_EQ(errorCodes, std::vector<std::string>{"エラーコード: 700:001"});
+  EXPECT_TRUE(Exists(folder + "\\s\\G1j.jpg"));
+  EXPECT_TRUE(Exists(folder + "\\G0.jpg"));
+  EXPECT_EQ(doc.DropMarkedFromList(), 2);
+  SetFileAttributesA(folder + "\\s\\G1j.jpg", FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(VexFileDelete, EachAnswerDecidesOnePicture) {

@@ -2,11 +2,18 @@
 // free-space rule, the control's statuses, grey pictures, overlays, folders, thumbnails
 // and their names, and a write that fails midway. Files are read back by libjpeg-turbo,
 // libtiff and a BMP header reader, as other programs would read them.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "Clock.h"
+#include "Config.h"
 #include "FileOutputRig.h"
 #include "PdfPages.h"
 #include "Faults.h"
@@ -392,6 +399,95 @@ TEST_F(FileOutput, ANameTakenMeanwhileIsKeptAndThePictureTakesTheNextFree) {
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thumb), {}), "its thumbnail");
     }
   }
+  plat::clock::PinWall(std::nullopt);
+}
+
+// Another program writes its own file under the picture's name while the picture is saved:
+// as the picture is written (its new file there, not yet named), or over the picture as its
+// thumbnail is made. An automatic or time-lapse picture goes under the next free name, whole,
+// with its own thumbnail and that name in its comments and as the save path; a name the
+// operator chose cannot move, and the save fails (420:006). Either way the other program's
+// file stays as it wrote it, and no thumbnail of the capture is left beside it.
+TEST_F(FileOutput, ANameTakenWhileThePictureIsSavedIsLeftToTheOtherProgram) {
+  const CString chosen = "C:\\race\\mine.tif";
+  struct Case {
+    const char* name;
+    std::function<CString()> makeName;
+    DWORD fileFormat;
+    const char* hold;  // where the other program writes
+    const char* landed;  // empty: not saved
+  } cases[] = {
+      {"automatic TIFF, as written", [this] { return doc->MakeAutoSaveName(); }, 4, "imaging.FileWritten=hold:0:1",
+       "C:\\race\\Img_002.tif"},
+      {"time-lapse JPEG, as written", [this] { return doc->MakeTimeLapseName(); }, 0, "imaging.FileWritten=hold:0:1",
+       "C:\\race\\Img_001!260305140709_2.jpg"},
+      {"automatic JPEG, at its thumbnail", [this] { return doc->MakeAutoSaveName(); }, 0, "imaging.SaveFile=hold:1:1",
+       "C:\\race\\Img_002.jpg"},
+      {"time-lapse TIFF, at its thumbnail", [this] { return doc->MakeTimeLapseName(); }, 4, "imaging.SaveFile=hold:1:1",
+       "C:\\race\\Img_001!260305140709_2.tif"},
+      {"chosen, at its thumbnail",
+       [&] {
+         doc->SetSavePath(chosen, 3, 24, 0);
+         return chosen;
+       },
+       4, "imaging.SaveFile=hold:1:1", ""},
+  };
+  doc->SetSaveFolder("C:\\race").SetSavePrefix("Img_").SetSaveBody("$###");
+  doc->UpdateImageStatus(1, 0);
+  // The time-lapse name carries the second: it stands still while the picture is saved.
+  plat::clock::PinWall(CTime(2026, 3, 5, 14, 7, 9).GetTime() * 1000000);
+  const std::string holds = testenv::ScratchDir() + "/holds";
+  fs::create_directories(holds);
+  plat::config::Set("FAULT_HOLDS", holds);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Native("C:\\race"));
+    fs::create_directories(Native("C:\\race\\s"));
+    doc->SetFileFormat(c.fileFormat);
+    doc->MakeAutoSaveName();  // Img_001: the time-lapse names build on it
+    const CString taken = c.makeName();
+    const std::string other = Native(std::string(taken));
+    PutPicture(0, 160, 120, [](int x, int y, BYTE* p) { p[0] = BYTE(x), p[1] = BYTE(y), p[2] = BYTE(x + y); });
+    buffers->SetSecondBitmap(buffers->GetBuffer(0));
+
+    const std::string point(c.hold, std::strchr(c.hold, '='));
+    plat::faults::ArmAll(c.hold);
+    std::thread otherProgram([&] {
+      const std::string pipe = holds + "/" + point + ".1";
+      int caught = -1;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (caught < 0 && std::chrono::steady_clock::now() < deadline) {
+        caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (caught < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ASSERT_GE(caught, 0) << "the save held at " << point;
+      std::ofstream(other, std::ios::binary | std::ios::trunc) << "the other program's picture";
+      close(caught);
+    });
+    const int result = RunOnWorker([&] { return output->Output(0); });
+    otherProgram.join();
+    plat::faults::Disarm(point);
+
+    EXPECT_EQ(Bytes(std::string(taken)), "the other program's picture");
+    EXPECT_FALSE(fs::exists(Native(std::string(output->ThumbnailPath(taken))))) << "no thumbnail of the capture";
+    if (!*c.landed) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(Latched(), Pair(420, 6));
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Latched(), Pair(0, 0));
+    const std::string landed(doc->GetSavePath());
+    EXPECT_EQ(landed, c.landed);
+    ASSERT_EQ(checker.ReadFileInfo(landed.c_str(), 0), 0) << landed;
+    EXPECT_EQ(checker.GetFileWidth(), 160.0f);
+    EXPECT_EQ(checker.GetFileHeight(), 120.0f);
+    const std::string name = landed.substr(landed.rfind('\\') + 1);
+    EXPECT_EQ(TitleField(landed.c_str()).find("[" + name + "]"), 0u) << "its comments name it";
+    EXPECT_EQ(std::string(output->GetThumbnailPath()), std::string(output->ThumbnailPath(landed.c_str())));
+    EXPECT_EQ(fileoutputrig::DecodeJpeg(std::string(output->GetThumbnailPath())).width, 100);
+  }
+  plat::config::Set("FAULT_HOLDS", std::nullopt);
   plat::clock::PinWall(std::nullopt);
 }
 

@@ -441,6 +441,16 @@ class PreviewBar : public LongWorkScenes {
     EXPECT_TRUE(caption);
     return caption ? POINT{caption->left + dluX * 6 / 4, caption->bottom + 1 + dluY * 12 / 8} : POINT{0, 0};
   }
+  // The preview has gone: live view shows again in the main window, and a signal ends the
+  // program with its settings written.
+  void AfterThePreviewTheProgramEndsWhole() {
+    ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+    ASSERT_TRUE(WaitForMainWindowActive("the main window after the preview"));
+    fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+    Signal(SIGTERM);
+    EXPECT_EQ(WaitForExit(60), 0);
+    EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\");
+  }
   // The page number beside the buttons ("1 / 2 ページ").
   RECT PageNumber() {
     const POINT from = OnBar(220, 2), to = OnBar(278, 16);
@@ -460,12 +470,7 @@ TEST_F(PreviewBar, TakesTheClicksGivenWhileAPageIsDrawn) {
   ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(first, p, number) > 5; }, "the second page"));
   ASSERT_TRUE(WaitCursorShows()) << "the second page being drawn";
   Click(OnBar(189, 9));  // 閉じる
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  ASSERT_TRUE(WaitForMainWindowActive("the main window after the preview"));
-  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
-  Signal(SIGTERM);
-  EXPECT_EQ(WaitForExit(60), 0);
-  EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\");
+  ASSERT_NO_FATAL_FAILURE(AfterThePreviewTheProgramEndsWhole());
 }
 
 // The preview answers the keyboard, in either language of the program (a start each): Page Down,
@@ -511,12 +516,7 @@ TEST_P(PreviewKeys, TurnThePagesAndCloseDuringAPageAndAfterIt) {
   }
   Press("Next");
   Press(English() ? "alt+c" : "Escape");
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  ASSERT_TRUE(WaitForMainWindowActive("the main window after the preview"));
-  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
-  Signal(SIGTERM);
-  EXPECT_EQ(WaitForExit(60), 0);
-  EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\");
+  ASSERT_NO_FATAL_FAILURE(AfterThePreviewTheProgramEndsWhole());
 }
 
 INSTANTIATE_TEST_SUITE_P(, PreviewKeys, testing::Values("0x0411", "0x0409"),

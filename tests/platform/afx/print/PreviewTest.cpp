@@ -46,11 +46,12 @@ class Preview : public PrintFixture {
     if (::IsWindow(hwnd)) Paint(preview);
   }
   static bool Enabled(CPreviewView* preview, int id) { return ::IsWindowEnabled(::GetDlgItem(preview->GetButtonBar(), id)); }
-  static std::string PageText(CPreviewView* preview) {
+  static std::string BarText(CPreviewView* preview, int id) {
     char text[64] = {};
-    ::GetDlgItemTextA(preview->GetButtonBar(), AFX_ID_PREVIEW_NUMPAGE, text, sizeof text);
+    ::GetDlgItemTextA(preview->GetButtonBar(), id, text, sizeof text);
     return text;
   }
+  static std::string PageText(CPreviewView* preview) { return BarText(preview, AFX_ID_PREVIEW_NUMPAGE); }
   // Whether the screen shows page n's square where the preview puts it.
   bool SquareOnScreen(CPreviewView* preview, UINT page) {
     CRect paper = preview->GetPageRect();
@@ -172,11 +173,6 @@ class PreviewKeys : public Preview {
       ::DispatchMessageA(&m);
     }
   }
-  static std::string ButtonText(CPreviewView* preview, int id) {
-    char text[64] = {};
-    ::GetDlgItemTextA(preview->GetButtonBar(), id, text, sizeof text);
-    return text;
-  }
 };
 
 TEST_F(PreviewKeys, TurnThePagesAndCloseWhereverTheKeysAreDuringAPageAndAfterIt) {
@@ -261,10 +257,10 @@ TEST_F(PreviewKeys, TheBarShowsItsMnemonicsInTheLocalesLanguage) {
     plat::config::Set("LCID", t.lcid);
     CPreviewView* preview = Start();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(ButtonText(preview, AFX_ID_PREVIEW_PRINT), t.print);
-    EXPECT_EQ(ButtonText(preview, AFX_ID_PREVIEW_NEXT), t.next);
-    EXPECT_EQ(ButtonText(preview, AFX_ID_PREVIEW_PREV), t.prev);
-    EXPECT_EQ(ButtonText(preview, AFX_ID_PREVIEW_CLOSE), t.close);
+    EXPECT_EQ(BarText(preview, AFX_ID_PREVIEW_PRINT), t.print);
+    EXPECT_EQ(BarText(preview, AFX_ID_PREVIEW_NEXT), t.next);
+    EXPECT_EQ(BarText(preview, AFX_ID_PREVIEW_PREV), t.prev);
+    EXPECT_EQ(BarText(preview, AFX_ID_PREVIEW_CLOSE), t.close);
     Command(preview, AFX_ID_PREVIEW_CLOSE);
   }
 }

@@ -175,7 +175,11 @@ class PreviewKeys : public Preview {
   }
 };
 
-TEST_F(PreviewKeys, TurnThePagesAndCloseWhereverTheKeysAreDuringAPageAndAfterIt) {
+// While a page is drawn (true) or once it is (false).
+class PreviewKeysAt : public PreviewKeys, public testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewKeysAt, TurnThePagesAndCloseWhereverTheKeysAre) {
+  const bool duringAPage = GetParam();
   struct Key {
     const char* name;
     UINT vk;
@@ -200,50 +204,54 @@ TEST_F(PreviewKeys, TurnThePagesAndCloseWhereverTheKeysAreDuringAPageAndAfterIt)
       {"Alt+V on the first page", 'V', drv::kAlt, false, 1, 1, 0, false},
   };
   for (const char* lcid : {"0x0411", "0x0409"})
-    for (const bool duringAPage : {false, true})
-      for (const Key& key : keys) {
-        SCOPED_TRACE(std::string(lcid) + (key.bar ? ", the bar" : ", the page") + " has the keys" +
-                     (duringAPage ? ", during a page: " : ", after the page: ") + key.name);
-        plat::config::Set("LCID", lcid);
-        CPreviewView* preview = Start();
-        ASSERT_NE(preview, nullptr);
-        for (UINT page = 1; page < key.from; ++page) Command(preview, AFX_ID_PREVIEW_NEXT);
-        ASSERT_EQ(preview->GetCurrentPage(), key.from);
-        const HWND hwnd = preview->GetSafeHwnd();
-        ::SetFocus(key.bar ? ::GetDlgItem(preview->GetButtonBar(), AFX_ID_PREVIEW_PRINT) : hwnd);
-        frame->printCommands = 0;
+    for (const Key& key : keys) {
+      SCOPED_TRACE(std::string(lcid) + (key.bar ? ", the bar" : ", the page") + " has the keys: " + key.name);
+      plat::config::Set("LCID", lcid);
+      CPreviewView* preview = Start();
+      ASSERT_NE(preview, nullptr);
+      // The page it is pressed on is drawn with the key (during) or before it (after).
+      for (UINT page = 1; page < key.from; ++page) preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+      ASSERT_EQ(preview->GetCurrentPage(), key.from);
+      const HWND hwnd = preview->GetSafeHwnd();
+      ::SetFocus(key.bar ? ::GetDlgItem(preview->GetButtonBar(), AFX_ID_PREVIEW_PRINT) : hwnd);
+      frame->printCommands = 0;
+      const std::string shown = "preview " + std::to_string(key.from);
+      if (duringAPage) {
         view->calls.clear();
-        const std::string shown = "preview " + std::to_string(key.from);
-        if (duringAPage) {
-          bool waiting = false;
-          Calls meanwhile;
-          view->whileDrawingAPreviewPage = [&] {
-            Press(key.vk, key.modifiers);
-            waiting = preview->IsCommandWaiting() != FALSE;
-            meanwhile = view->calls;
-          };
-          Paint(preview);
-          EXPECT_EQ(waiting, key.waits) << "the page is told of the key";
-          EXPECT_EQ(meanwhile, Calls{shown}) << "nothing acts inside the page";
-          drv::WaitIdle();
-        } else {
+        bool waiting = false;
+        Calls meanwhile;
+        view->whileDrawingAPreviewPage = [&] {
           Press(key.vk, key.modifiers);
-        }
-        if (::IsWindow(hwnd)) ::UpdateWindow(hwnd);
-        EXPECT_EQ(view->deepest, 1);
-        EXPECT_EQ(frame->printCommands, key.prints);
-        if (key.page == 0) {
-          EXPECT_FALSE(::IsWindow(hwnd)) << "the preview has ended";
-          EXPECT_EQ(view->calls.back(), "end preview");
-          EXPECT_EQ(frame->GetActiveView(), view);
-          continue;
-        }
-        ASSERT_TRUE(::IsWindow(hwnd));
-        EXPECT_EQ(preview->GetCurrentPage(), key.page);
-        EXPECT_TRUE(SquareOnScreen(preview, key.page));
-        Command(preview, AFX_ID_PREVIEW_CLOSE);
+          waiting = preview->IsCommandWaiting() != FALSE;
+          meanwhile = view->calls;
+        };
+        Paint(preview);
+        EXPECT_EQ(waiting, key.waits) << "the page is told of the key";
+        EXPECT_EQ(meanwhile, Calls{shown}) << "nothing acts inside the page";
+        drv::WaitIdle();
+      } else {
+        ::UpdateWindow(hwnd);
+        Press(key.vk, key.modifiers);
       }
+      if (::IsWindow(hwnd)) ::UpdateWindow(hwnd);
+      EXPECT_EQ(view->deepest, 1);
+      EXPECT_EQ(frame->printCommands, key.prints);
+      if (key.page == 0) {
+        EXPECT_FALSE(::IsWindow(hwnd)) << "the preview has ended";
+        EXPECT_EQ(view->calls.back(), "end preview");
+        EXPECT_EQ(frame->GetActiveView(), view);
+        continue;
+      }
+      ASSERT_TRUE(::IsWindow(hwnd));
+      EXPECT_EQ(preview->GetCurrentPage(), key.page);
+      EXPECT_TRUE(SquareOnScreen(preview, key.page));
+      Command(preview, AFX_ID_PREVIEW_CLOSE);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(, PreviewKeysAt, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "DuringAPage" : "AfterThePage");
+});
 
 // The mnemonics are those the bar shows, in the language of the locale.
 TEST_F(PreviewKeys, TheBarShowsItsMnemonicsInTheLocalesLanguage) {

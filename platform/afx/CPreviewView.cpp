@@ -26,12 +26,25 @@ constexpr int kMargin = 8;  // grey around the paper, pixels
 
 // The button bar is a child dialog; its buttons command the preview view.
 INT_PTR CALLBACK BarProc(HWND bar, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_INITDIALOG) return FALSE;
+  if (msg == WM_INITDIALOG) return FALSE;  // the page keeps the focus
   if (msg == WM_COMMAND) {
     ::SendMessageA(::GetParent(bar), WM_COMMAND, wParam, lParam);
     return TRUE;
   }
   return FALSE;
+}
+
+// The preview's own keys, wherever in it the focus is: the page keys turn the pages as the
+// bar's Next and Prev do (past the first or the last page they do nothing), and Esc is its
+// Close.
+UINT CommandOfKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return 0;
+  switch (msg.wParam) {
+    case VK_NEXT: return AFX_ID_PREVIEW_NEXT;
+    case VK_PRIOR: return AFX_ID_PREVIEW_PREV;
+    case VK_ESCAPE: return AFX_ID_PREVIEW_CLOSE;
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -156,6 +169,25 @@ void CPreviewView::OnDraw(CDC* pDC) {
   if ((std::exchange(m_bDrawAgain, false) || !waiting.empty()) && m_hWnd) Invalidate(FALSE);
 }
 
+BOOL CPreviewView::PreTranslateMessage(MSG* pMsg) {
+  if (CView::PreTranslateMessage(pMsg)) return TRUE;
+  if (!m_hBar || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  const bool onBar = pMsg->hwnd == m_hBar || ::IsChild(m_hBar, pMsg->hwnd);
+  if (!onBar && pMsg->hwnd != m_hWnd) return FALSE;
+  // While a page is drawn the command waits for it, in its turn with the bar's clicks; each
+  // looks at the pages as the one before has left them when it acts.
+  if (const UINT id = CommandOfKey(*pMsg)) {
+    SendMessage(WM_COMMAND, id);  // Close ends the preview: nothing of this object after it
+    return TRUE;
+  }
+  if (onBar) return ::IsDialogMessageA(m_hBar, pMsg);
+  // Alt and a letter on the page are the bar's mnemonics, as if the bar had the keys.
+  if (pMsg->message != WM_SYSCHAR) return FALSE;
+  MSG forTheBar = *pMsg;
+  forTheBar.hwnd = m_hBar;
+  return ::IsDialogMessageA(m_hBar, &forTheBar);
+}
+
 bool CPreviewView::WaitsForThePage(UINT id) {
   if (!m_bDrawing) return false;
   m_waiting.push_back(id);
@@ -214,12 +246,19 @@ void CPreviewView::UpdateBar() {
   if (!m_hBar || !m_pPreviewInfo) return;
   UINT first = m_pPreviewInfo->GetMinPage(), last = m_pPreviewInfo->GetMaxPage();
   bool known = last != 0xFFFF;
-  ::EnableWindow(::GetDlgItem(m_hBar, AFX_ID_PREVIEW_NEXT), known && m_nCurrentPage < last);
-  ::EnableWindow(::GetDlgItem(m_hBar, AFX_ID_PREVIEW_PREV), m_nCurrentPage > first);
+  EnableBarButton(AFX_ID_PREVIEW_NEXT, known && m_nCurrentPage < last);
+  EnableBarButton(AFX_ID_PREVIEW_PREV, m_nCurrentPage > first);
   CString text;
   if (known) text.Format(plat::choosers::StockString(IDS_PREVIEW_PAGE).c_str(), m_nCurrentPage, last);
   else text.Format(plat::choosers::StockString(IDS_PRINT_PAGE).c_str(), m_nCurrentPage);
   ::SetDlgItemTextA(m_hBar, AFX_ID_PREVIEW_NUMPAGE, text);
+}
+
+void CPreviewView::EnableBarButton(int id, bool enable) {
+  HWND button = ::GetDlgItem(m_hBar, id);
+  // A button clicked last has the keys: disabled, it would leave the preview without them.
+  if (!enable && ::GetFocus() == button) SetFocus();
+  ::EnableWindow(button, enable);
 }
 
 void CPreviewView::OnPreviewNext() {

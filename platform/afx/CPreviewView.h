@@ -23,6 +23,9 @@ class CPreviewView : public CView {
   void EndPreview();
 
   void OnDraw(CDC* pDC) override;
+  // The preview's keys, whether the page or the bar has the focus: Page Down and Page Up,
+  // Esc, and the bar's mnemonics (Alt and a letter) act as the bar's buttons.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   UINT GetCurrentPage() const { return m_nCurrentPage; }
   CPreviewDC* GetPreviewDC() const { return m_pPreviewDC.get(); }
   CPrintInfo* GetPreviewInfo() const { return m_pPreviewInfo.get(); }
@@ -46,6 +49,7 @@ class CPreviewView : public CView {
   void DrawPage(CDC* pDC);
   void ShowPage(UINT nPage);
   void UpdateBar();
+  void EnableBarButton(int id, bool enable);
   // TRUE when a page is being drawn: the command `id` waits for it, in its turn.
   bool WaitsForThePage(UINT id);
 

@@ -66,6 +66,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     if (p.nID != 0) {
       if (!p.strText.LoadString(p.nID)) ok = FALSE;
       p.cxText = dc.GetTextExtent(p.strText).cx;
+      p.shown = false;
     } else {
       // A pane without an indicator is reached by index; the first one stretches.
       p.cxText = ::GetSystemMetrics(SM_CXSCREEN) / 4;
@@ -134,8 +135,9 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
   if (nIndex < 0 || nIndex >= GetCount()) return FALSE;
   Pane& p = m_panes[static_cast<size_t>(nIndex)];
   const CString text = lpszNewText ? lpszNewText : "";
-  if (p.strText == text) return TRUE;
+  if (p.strText == text && p.shown) return TRUE;
   p.strText = text;
+  p.shown = true;
   if (bUpdate) SendPaneText(nIndex);
   return TRUE;
 }
@@ -143,8 +145,8 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
 void CStatusBar::SendPaneText(int nIndex) {
   if (!GetSafeHwnd()) return;
   const Pane& p = m_panes[static_cast<size_t>(nIndex)];
-  // A disabled pane shows no text.
-  LPCSTR text = (p.nStyle & SBPS_DISABLED) ? "" : static_cast<LPCSTR>(p.strText);
+  // A disabled pane shows no text, nor one that nothing has written yet.
+  LPCSTR text = (p.nStyle & SBPS_DISABLED) || !p.shown ? "" : static_cast<LPCSTR>(p.strText);
   CWnd::DefWindowProc(SB_SETTEXTA, static_cast<WPARAM>(nIndex) | (p.nStyle & kTextTypes),
                       reinterpret_cast<LPARAM>(text));
 }
@@ -202,8 +204,14 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     if (state.m_nID == 0) continue;
     // The bar's own handlers first, then its owner's route; a pane is never disabled for
     // want of a handler: its text stays as it was set.
-    if (CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr)) continue;
-    state.DoUpdate(pTarget, FALSE);
+    const bool updated =
+        CWnd::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr) || state.DoUpdate(pTarget, FALSE);
+    // A handler that only enables its pane (a key's state) shows the indicator's own string.
+    Pane& p = m_panes[state.m_nIndex];
+    if (updated && !p.shown) {
+      p.shown = true;
+      SendPaneText(static_cast<int>(state.m_nIndex));
+    }
   }
 }
 
@@ -242,6 +250,7 @@ LRESULT CStatusBar::OnSbSetText(WPARAM wParam, LPARAM lParam) {
   if (index < GetCount() && !(wParam & SBT_OWNERDRAW)) {
     Pane& p = m_panes[static_cast<size_t>(index)];
     p.strText = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+    p.shown = true;
   }
   return Default();
 }

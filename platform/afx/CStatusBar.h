@@ -41,6 +41,9 @@ class CStatusBar : public CControlBar {
     UINT nStyle = 0;
     int cxText = 0;
     CString strText;
+    // An indicator's string sizes its pane; the pane shows a text once one is written to it or
+    // its update handler has run (before that, a box met at the start would show the string).
+    bool shown = true;
   };
   // Places the panes in the control (rectangles) and hands it their texts.
   void UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText);

@@ -159,13 +159,14 @@ class LongWorkScenes : public ProgramOnX {
     ASSERT_NO_FATAL_FAILURE(Answer("the question whether to apply the gamma", [&] { Press("Return"); }, retouch_));
   }
 
-  // ---- Layout Preview of 12 ticked pictures, a second a picture (what the printer is given)
-  void TwelveTicked() {
+  // ---- Layout Preview of ticked pictures, a second a picture (what the printer is given)
+  // Six a page: the page takes six seconds to draw.
+  void TwelveTicked() { Ticked(12, 6); }
+  void Ticked(int count, int aPage) {
     std::vector<std::string> names;
-    for (int i = 0; i < 12; ++i) names.push_back("L" + std::to_string(10 + i) + ".jpg");
+    for (int i = 0; i < count; ++i) names.push_back("L" + std::to_string(10 + i) + ".jpg");
     ASSERT_NO_FATAL_FAILURE(PutPictures(names, 640, 512, "gray20", "gray80"));
-    // Six a page: the page takes six seconds to draw.
-    WriteIni("[USER]\r\nPrintLayoutType=6\r\n");
+    WriteIni("[USER]\r\nPrintLayoutType=" + std::to_string(aPage) + "\r\n");
     ASSERT_NO_FATAL_FAILURE(StartLive());
     ASSERT_NO_FATAL_FAILURE(SelectAllInStrip());
   }
@@ -440,6 +441,16 @@ class PreviewBar : public LongWorkScenes {
     EXPECT_TRUE(caption);
     return caption ? POINT{caption->left + dluX * 6 / 4, caption->bottom + 1 + dluY * 12 / 8} : POINT{0, 0};
   }
+  // The preview has gone: live view shows again in the main window, and a signal ends the
+  // program with its settings written.
+  void AfterThePreviewTheProgramEndsWhole() {
+    ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
+    ASSERT_TRUE(WaitForMainWindowActive("the main window after the preview"));
+    fs::remove(Native("C:\\Lumora\\Lumora.ini"));
+    Signal(SIGTERM);
+    EXPECT_EQ(WaitForExit(60), 0);
+    EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\");
+  }
   // The page number beside the buttons ("1 / 2 ページ").
   RECT PageNumber() {
     const POINT from = OnBar(220, 2), to = OnBar(278, 16);
@@ -459,13 +470,59 @@ TEST_F(PreviewBar, TakesTheClicksGivenWhileAPageIsDrawn) {
   ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(first, p, number) > 5; }, "the second page"));
   ASSERT_TRUE(WaitCursorShows()) << "the second page being drawn";
   Click(OnBar(189, 9));  // 閉じる
-  ASSERT_NO_FATAL_FAILURE(WaitForLive(SmallPane()));
-  ASSERT_TRUE(WaitForMainWindowActive("the main window after the preview"));
-  fs::remove(Native("C:\\Lumora\\Lumora.ini"));
-  Signal(SIGTERM);
-  EXPECT_EQ(WaitForExit(60), 0);
-  EXPECT_EQ(Ini("USER", "SaveFolder"), "C:\\Image\\");
+  ASSERT_NO_FATAL_FAILURE(AfterThePreviewTheProgramEndsWhole());
 }
+
+// The preview answers the keyboard, in either language of the program (a start each): Page Down,
+// Page Up and the bar's mnemonics turn the pages, Esc or Alt+C closes it. Six pictures, two a
+// page: three pages. Keys pressed while the first page is drawn (held at its first picture) act
+// once it is, in their order, each on the page the one before left (Page Up after two pages on is
+// the second); keys pressed once a page is drawn act at once; Next and a close pressed together
+// end the preview. The bar shows the page (and its mnemonics) in the locale's language.
+class PreviewKeys : public PreviewBar, public testing::WithParamInterface<const char*> {
+ protected:
+  bool English() const { return std::string(GetParam()) == "0x0409"; }
+  // The bar as it shows page `page` of three, once that page is drawn.
+  bool ShowsPage(int page) {
+    const POINT from = OnBar(0, 0), to = OnBar(280, 18);
+    const RECT bar{from.x, from.y, to.x, to.y};
+    const std::string reference =
+        std::string("preview-bar-") + (English() ? "english" : "japanese") + "-" + std::to_string(page) + ".png";
+    return WaitForScreen([&](const Picture& p) { return testenv::ShowsReference(Crop(p, bar), reference); },
+                         "page " + std::to_string(page)) &&
+           WorkOver() && testenv::MatchesReference(Crop(Shot(), bar), reference);
+  }
+};
+
+TEST_P(PreviewKeys, TurnThePagesAndCloseDuringAPageAndAfterIt) {
+  Set("LCID", GetParam());
+  Set("FAULTS", "imaging.SetImageSlot=hold:0:1");
+  ASSERT_NO_FATAL_FAILURE(Ticked(6, 2));
+  ASSERT_NO_FATAL_FAILURE(LayoutPreview());
+  const int caught = CatchHeld("imaging.SetImageSlot", 1);
+  ASSERT_GE(caught, 0) << "the first page drawn";
+  Press("Next");
+  Press("alt+n");
+  Press("Prior");
+  LetGo(caught);
+  ASSERT_TRUE(ShowsPage(2));
+  struct Step {
+    const char* key;
+    int page;
+  } const after[] = {{"alt+v", 1}, {"alt+n", 2}, {"Next", 3}, {"Prior", 2}};
+  for (const Step& step : after) {
+    Press(step.key);
+    ASSERT_TRUE(ShowsPage(step.page)) << step.key;
+  }
+  Press("Next");
+  Press(English() ? "alt+c" : "Escape");
+  ASSERT_NO_FATAL_FAILURE(AfterThePreviewTheProgramEndsWhole());
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreviewKeys, testing::Values("0x0411", "0x0409"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "Japanese" : "English");
+                         });
 
 }  // namespace
 }  // namespace acceptance

@@ -666,14 +666,25 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     return nullptr;
   }
   if (old && IsMenu(old)) return old;
+  // The system's texts, in the user's language as the system's own are.
+  struct Item {
+    UINT id;
+    const char* japanese;
+    const char* english;
+  };
+  static constexpr Item kItems[] = {{SC_RESTORE, "元のサイズに戻す(&R)", "&Restore"},
+                                    {SC_MOVE, "移動(&M)", "&Move"},
+                                    {SC_SIZE, "サイズ変更(&S)", "&Size"},
+                                    {SC_MINIMIZE, "最小化(&N)", "Mi&nimize"},
+                                    {SC_MAXIMIZE, "最大化(&X)", "Ma&ximize"},
+                                    {0, nullptr, nullptr},
+                                    {SC_CLOSE, "閉じる(&C)\tAlt+F4", "&Close\tAlt+F4"}};
+  const bool japanese = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_JAPANESE;
   HMENU m = CreatePopupMenu();
-  AppendMenuA(m, MF_STRING, SC_RESTORE, "元のサイズに戻す(&R)");
-  AppendMenuA(m, MF_STRING, SC_MOVE, "移動(&M)");
-  AppendMenuA(m, MF_STRING, SC_SIZE, "サイズ変更(&S)");
-  AppendMenuA(m, MF_STRING, SC_MINIMIZE, "最小化(&N)");
-  AppendMenuA(m, MF_STRING, SC_MAXIMIZE, "最大化(&X)");
-  AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(m, MF_STRING, SC_CLOSE, "閉じる(&C)\tAlt+F4");
+  for (const Item& item : kItems) {
+    if (!item.id) AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+    else AppendMenuA(m, MF_STRING, item.id, japanese ? item.japanese : item.english);
+  }
   if (auto obj = FindMenu(m)) {
     obj->system = true;
     obj->sysOwner = hwnd;

@@ -7,6 +7,7 @@
 
 #include "AfxPrintIds.h"
 #include "CPreviewView.h"
+#include "Config.h"
 #include "PrintFixture.h"
 #include "TestEnv.h"
 #include "display/Png.h"
@@ -45,11 +46,12 @@ class Preview : public PrintFixture {
     if (::IsWindow(hwnd)) Paint(preview);
   }
   static bool Enabled(CPreviewView* preview, int id) { return ::IsWindowEnabled(::GetDlgItem(preview->GetButtonBar(), id)); }
-  static std::string PageText(CPreviewView* preview) {
+  static std::string BarText(CPreviewView* preview, int id) {
     char text[64] = {};
-    ::GetDlgItemTextA(preview->GetButtonBar(), AFX_ID_PREVIEW_NUMPAGE, text, sizeof text);
+    ::GetDlgItemTextA(preview->GetButtonBar(), id, text, sizeof text);
     return text;
   }
+  static std::string PageText(CPreviewView* preview) { return BarText(preview, AFX_ID_PREVIEW_NUMPAGE); }
   // Whether the screen shows page n's square where the preview puts it.
   bool SquareOnScreen(CPreviewView* preview, UINT page) {
     CRect paper = preview->GetPageRect();
@@ -146,6 +148,149 @@ TEST_F(Preview, TheFramesMenuBarAndAcceleratorsAreAwayWhileItShows) {
   EXPECT_EQ(frame->m_hAccelTable, keys);
   frame->m_hAccelTable = nullptr;
   ::DestroyAcceleratorTable(keys);
+}
+
+// ---- The preview's keys
+
+// The menu bar and the frame's accelerators are away during a preview: its bar is the only way
+// on or out, and it answers the keyboard. Page Down and Page Up turn the pages, Esc closes, and
+// the bar's mnemonics act as its buttons, in the bar's language; whether the page or the bar
+// has the keys, and while a page is drawn (then in their turn, once it is) as after it.
+class PreviewKeys : public Preview {
+ protected:
+  void TearDown() override {
+    plat::config::Set("LCID", std::nullopt);
+    Preview::TearDown();
+  }
+  // A key pressed, and what it queued handled as the program's loop does: each window on the
+  // way up from the message's own sees it first.
+  static void Press(UINT vk, unsigned modifiers) {
+    drv::PressKey(vk, modifiers);
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (AfxGetThread()->PreTranslateMessage(&m)) continue;
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+  }
+};
+
+// While a page is drawn (true) or once it is (false).
+class PreviewKeysAt : public PreviewKeys, public testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewKeysAt, TurnThePagesAndCloseWhereverTheKeysAre) {
+  const bool duringAPage = GetParam();
+  struct Key {
+    const char* name;
+    UINT vk;
+    unsigned modifiers;
+    bool bar;          // a button of the bar has the keys (else the page)
+    UINT from;         // the page shown when it is pressed
+    UINT page;         // the page shown after it; 0: the preview has ended
+    int prints = 0;    // print commands given to the main window
+    bool waits = true;  // a command waits for the page being drawn (a grey button's mnemonic gives none)
+  };
+  const Key keys[] = {
+      {"Page Down", VK_NEXT, drv::kNone, false, 1, 2},
+      {"Page Up", VK_PRIOR, drv::kNone, true, 2, 1},
+      {"Alt+N", 'N', drv::kAlt, false, 1, 2},
+      {"Alt+N", 'N', drv::kAlt, true, 1, 2},
+      {"Alt+V", 'V', drv::kAlt, true, 2, 1},
+      {"Esc", VK_ESCAPE, drv::kNone, false, 2, 0},
+      {"Esc", VK_ESCAPE, drv::kNone, true, 2, 0},
+      {"Alt+C", 'C', drv::kAlt, false, 2, 0},
+      {"Alt+P", 'P', drv::kAlt, true, 1, 0, 1},
+      {"Page Down on the last page", VK_NEXT, drv::kNone, false, 3, 3},
+      {"Alt+V on the first page", 'V', drv::kAlt, false, 1, 1, 0, false},
+  };
+  for (const char* lcid : {"0x0411", "0x0409"})
+    for (const Key& key : keys) {
+      SCOPED_TRACE(std::string(lcid) + (key.bar ? ", the bar" : ", the page") + " has the keys: " + key.name);
+      plat::config::Set("LCID", lcid);
+      CPreviewView* preview = Start();
+      ASSERT_NE(preview, nullptr);
+      // The page it is pressed on is drawn with the key (during) or before it (after).
+      for (UINT page = 1; page < key.from; ++page) preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+      ASSERT_EQ(preview->GetCurrentPage(), key.from);
+      const HWND hwnd = preview->GetSafeHwnd();
+      ::SetFocus(key.bar ? ::GetDlgItem(preview->GetButtonBar(), AFX_ID_PREVIEW_PRINT) : hwnd);
+      frame->printCommands = 0;
+      const std::string shown = "preview " + std::to_string(key.from);
+      if (duringAPage) {
+        view->calls.clear();
+        bool waiting = false;
+        Calls meanwhile;
+        view->whileDrawingAPreviewPage = [&] {
+          Press(key.vk, key.modifiers);
+          waiting = preview->IsCommandWaiting() != FALSE;
+          meanwhile = view->calls;
+        };
+        Paint(preview);
+        EXPECT_EQ(waiting, key.waits) << "the page is told of the key";
+        EXPECT_EQ(meanwhile, Calls{shown}) << "nothing acts inside the page";
+        drv::WaitIdle();
+      } else {
+        ::UpdateWindow(hwnd);
+        Press(key.vk, key.modifiers);
+      }
+      if (::IsWindow(hwnd)) ::UpdateWindow(hwnd);
+      EXPECT_EQ(view->deepest, 1);
+      EXPECT_EQ(frame->printCommands, key.prints);
+      if (key.page == 0) {
+        EXPECT_FALSE(::IsWindow(hwnd)) << "the preview has ended";
+        EXPECT_EQ(view->calls.back(), "end preview");
+        EXPECT_EQ(frame->GetActiveView(), view);
+        continue;
+      }
+      ASSERT_TRUE(::IsWindow(hwnd));
+      EXPECT_EQ(preview->GetCurrentPage(), key.page);
+      EXPECT_TRUE(SquareOnScreen(preview, key.page));
+      Command(preview, AFX_ID_PREVIEW_CLOSE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreviewKeysAt, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "DuringAPage" : "AfterThePage");
+});
+
+// The mnemonics are those the bar shows, in the language of the locale.
+TEST_F(PreviewKeys, TheBarShowsItsMnemonicsInTheLocalesLanguage) {
+  struct Texts {
+    const char* lcid;
+    const char *print, *next, *prev, *close;
+  } locales[] = {{"0x0411", "印刷(&P)...", "次ページ(&N)", "前ページ(&V)", "閉じる(&C)"},
+                 {"0x0409", "&Print...", "&Next Page", "Pre&v Page", "&Close"}};
+  for (const Texts& t : locales) {
+    SCOPED_TRACE(t.lcid);
+    plat::config::Set("LCID", t.lcid);
+    CPreviewView* preview = Start();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(BarText(preview, AFX_ID_PREVIEW_PRINT), t.print);
+    EXPECT_EQ(BarText(preview, AFX_ID_PREVIEW_NEXT), t.next);
+    EXPECT_EQ(BarText(preview, AFX_ID_PREVIEW_PREV), t.prev);
+    EXPECT_EQ(BarText(preview, AFX_ID_PREVIEW_CLOSE), t.close);
+    Command(preview, AFX_ID_PREVIEW_CLOSE);
+  }
+}
+
+// A bar button clicked keeps the keys; when it goes grey (Next clicked onto the last page) they
+// go back to the page, and the preview still answers them.
+TEST_F(PreviewKeys, ABarButtonThatGoesGreyWithTheKeysGivesThemBackToThePage) {
+  CPreviewView* preview = Start();
+  ASSERT_NE(preview, nullptr);
+  const HWND next = ::GetDlgItem(preview->GetButtonBar(), AFX_ID_PREVIEW_NEXT);
+  RECT r;
+  ::GetWindowRect(next, &r);
+  for (int click = 0; click < 2; ++click) {
+    drv::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    drv::WaitIdle();
+  }
+  ASSERT_EQ(preview->GetCurrentPage(), 3u);
+  EXPECT_FALSE(::IsWindowEnabled(next));
+  EXPECT_EQ(::GetFocus(), preview->GetSafeHwnd());
+  Press(VK_PRIOR, drv::kNone);
+  EXPECT_EQ(preview->GetCurrentPage(), 2u);
+  Command(preview, AFX_ID_PREVIEW_CLOSE);
 }
 
 TEST_F(Preview, ShowsThePagesOneByOneAndClosesBackToTheView) {

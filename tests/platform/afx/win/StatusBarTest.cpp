@@ -23,11 +23,37 @@ class StatusFrame : public CFrameWnd {
 
  protected:
   afx_msg void OnUpdateClock(CCmdUI* ui) { ui->SetText(clock.c_str()); }
+  // As the program's clock: a quarter past three in the afternoon, in the user's words.
+  afx_msg void OnUpdateTime(CCmdUI* ui) {
+    SYSTEMTIME at{};
+    at.wYear = 2024, at.wMonth = 5, at.wDay = 6, at.wHour = 15, at.wMinute = 15;
+    char text[64] = {};
+    ::GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &at, "hh':'mm tt", text, sizeof text);
+    ui->SetText(text);
+  }
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(StatusFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(kClock, OnUpdateClock)
+  ON_UPDATE_COMMAND_UI(IDS_CLOCK, OnUpdateTime)
 END_MESSAGE_MAP()
+
+// The indicators' texts are strings of the program: the test's resources stand in for them
+// while it lives.
+class ProgramStrings {
+ public:
+  ProgramStrings() {
+    char program[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, program, sizeof program);
+    name_ = program;
+    name_ = name_.substr(name_.find_last_of("\\/") + 1);
+    plat::SetProgramName("FrameRes.exe");
+  }
+  ~ProgramStrings() { plat::SetProgramName(name_); }
+
+ private:
+  std::string name_;
+};
 
 class StatusBarTest : public ::testing::Test {
  protected:
@@ -134,19 +160,10 @@ TEST_F(StatusBarTest, TheBarIsAsHighAsItsCharactersWhichShowWhole) {
 // An indicator's pane is as wide as its text in the font the bar draws it with: its own,
 // or without one the default user-interface font, not the bold system font of a new DC.
 TEST_F(StatusBarTest, IndicatorPanesAreMeasuredInTheFontTheyAreDrawnIn) {
-  // The indicator's text is a string of the program: the test's resources stand in for it.
-  char program[MAX_PATH] = {};
-  ASSERT_GT(::GetModuleFileNameA(nullptr, program, sizeof program), 0u);
-  std::string name(program);
-  name = name.substr(name.find_last_of("\\/") + 1);
+  const ProgramStrings strings;
   struct Restore {
-    std::string name;
-    ~Restore() {
-      plat::SetProgramName(name);
-      plat::config::Set("FONT", std::nullopt);
-    }
-  } restore{name};
-  plat::SetProgramName("FrameRes.exe");
+    ~Restore() { plat::config::Set("FONT", std::nullopt); }
+  } restore;
   plat::config::Set("FONT", "system");  // installed fonts, where the two fonts differ
   CFont own;
   ASSERT_TRUE(own.CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
@@ -204,6 +221,33 @@ TEST_F(StatusBarTest, IdleTimeUpdatesPanesThroughTheirHandlers) {
   frame->clock = "12:01";
   frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);  // as the idle loop does
   EXPECT_EQ(ControlText(2), "12:01");
+}
+
+// An indicator's string sizes its pane; the pane shows nothing until a text is written to it or
+// its update handler has run. A box raised as the program starts comes before the first idle
+// moment: it shows neither the clock's "00:00 午前" nor the read-out's sizing string. The clock
+// then reads the time in the locale's words.
+TEST_F(StatusBarTest, AnIndicatorPaneShowsNothingUntilItIsWrittenOrUpdated) {
+  const ProgramStrings strings;
+  struct Case {
+    const char* lcid;
+    const char* time;
+  } cases[] = {{"0x0409", "03:15 PM"}, {"0x0411", "03:15 午後"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lcid);
+    plat::config::Set("LCID", c.lcid);
+    const UINT ids[] = {0, IDS_INDICATOR, IDS_CLOCK};
+    ASSERT_TRUE(frame->bar.SetIndicators(ids, 3));
+    EXPECT_EQ(ControlText(1), "");
+    EXPECT_EQ(ControlText(2), "");
+    EXPECT_EQ(std::string(frame->bar.GetPaneText(2)), "00:00 午前") << "the pane keeps its string";
+    frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);  // as the idle loop does
+    EXPECT_EQ(ControlText(2), c.time);
+    EXPECT_EQ(ControlText(1), "") << "a pane without a handler waits for its text";
+    frame->bar.SendMessage(SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("X : 0000"));
+    EXPECT_EQ(ControlText(1), "X : 0000");
+  }
+  plat::config::Set("LCID", std::nullopt);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Config.h"
 #include "ModuleRegistry.h"
 #include "afx.h"
 #include "menu_ids.h"
@@ -631,6 +632,38 @@ TEST(MenuBar, TheSystemMenuOffersWhatTheWindowCanDoNow) {
     for (UINT id : c.grayed) EXPECT_TRUE(GetMenuState(sys, id, MF_BYCOMMAND) & MF_GRAYED) << c.show << " " << id;
     for (UINT id : c.enabled) EXPECT_FALSE(GetMenuState(sys, id, MF_BYCOMMAND) & MF_GRAYED) << c.show << " " << id;
   }
+}
+
+// Alt+Space opens the system menu in the user's language, as the system's other texts are.
+TEST(MenuBar, TheSystemMenuSpeaksTheLocalesLanguage) {
+  struct Case {
+    const char* lcid;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"0x0411", {"元のサイズに戻す(&R)", "移動(&M)", "サイズ変更(&S)", "最小化(&N)", "最大化(&X)", "", "閉じる(&C)\tAlt+F4"}},
+      {"0x0409", {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "", "&Close\tAlt+F4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lcid);
+    plat::config::Set("LCID", c.lcid);
+    MenuWindow w;
+    SetFocus(w.hwnd);
+    drv::PressKey(VK_SPACE, drv::kAlt);
+    drv::PressKey(VK_ESCAPE);
+    drv::WaitIdle();
+    EXPECT_NE(std::find(MenuWindow::log.begin(), MenuWindow::log.end(), "SYSCOMMAND " + std::to_string(SC_KEYMENU)),
+              MenuWindow::log.end())
+        << "the system menu opened";
+    HMENU sys = GetSystemMenu(w.hwnd, FALSE);
+    std::vector<std::string> items;
+    for (int i = 0; i < GetMenuItemCount(sys); ++i) {
+      char text[64] = {};
+      GetMenuStringA(sys, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      items.push_back(text);
+    }
+    EXPECT_EQ(items, c.items);
+  }
+  plat::config::Set("LCID", std::nullopt);
 }
 
 }  // namespace

@@ -35,13 +35,17 @@ class OneThingAtATime : public ProgramOnX {
     }
     return CatchHeld("imaging.SaveFile", 1);
   }
-  // A command of the File menu by its mnemonic, and the menu gone again.
+  // A command of the File menu by a click on its title and its mnemonic: the menu seen dropped
+  // and then gone again (looked at well below its title: the saving window, which has the
+  // keys, lies just under it).
   void FileCommand(const std::string& mnemonic) {
     const POINT at = MenuTitle(0);
-    const RECT under{at.x - 16, at.y + 11, at.x + 100, at.y + 31};
+    const RECT items{at.x - 10, at.y + 100, at.x + 90, at.y + 140};
     const Picture before = Shot();
-    Menu(0, mnemonic);
-    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, under) < 20; }, "the File menu gone"));
+    ASSERT_TRUE(ActUntil([&] { Click(at); }, [&](const Picture& p) { return Changed(before, p, items) > 200; },
+                         "the File menu"));
+    Type(mnemonic);
+    ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(before, p, items) < 20; }, "the File menu gone"));
   }
   bool TwelveKept() const {
     for (int i = 0; i < 12; ++i)
@@ -57,19 +61,17 @@ TEST_F(OneThingAtATime, TwoCommandsGivenWhileWorkEndsComeOneAfterTheOther) {
   ASSERT_NO_FATAL_FAILURE(FileCommand("y"));
   ASSERT_NO_FATAL_FAILURE(FileCommand("d"));
   LetGo(save);
-  // Layout Print comes first: its print type dialog, with nothing over it and nothing deleted.
+  // Layout Print comes first: its print type dialog, and nothing deleted meanwhile.
   const auto print = WaitForDialog("the print type dialog");
   ASSERT_TRUE(print);
   ExpectTheFineSaveWhole("big");
   EXPECT_TRUE(TwelveKept()) << "nothing was deleted while the print dialog was up";
-  const auto stillPrint = acceptance::ActiveCaption(Shot());
-  ASSERT_TRUE(stillPrint);
-  EXPECT_EQ(stillPrint->left, print->left) << "no question came over the print dialog";
-  EXPECT_EQ(stillPrint->right, print->right);
   Press("Escape");
-  // Then Delete: its question once the print dialog is closed; Esc stops it.
+  // Then Delete: its question once the print dialog is closed (a question that had come over
+  // the print dialog would have taken the Esc, and the print dialog would be what is left).
   const auto question = WaitForDialog("the delete question", print);
   ASSERT_TRUE(question);
+  ExpectShows(DialogWindow(*question, 229, 61), "delete-question-twelve.png");
   Press("Escape");
   ASSERT_TRUE(WaitForMainWindowActive("the question answered"));
   EXPECT_TRUE(TwelveKept());

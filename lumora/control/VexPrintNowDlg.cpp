@@ -9,6 +9,7 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_CAPTURECHANGED()
+ON_MESSAGE(WM_DISABLEMODAL, OnDisableModal)
 END_MESSAGE_MAP()
 
 CVexPrintNowDlg::CVexPrintNowDlg(CWnd* pParent, CWnd* pOwner) : CDialog(IDD, pParent), m_pOwner(pOwner) {
@@ -91,3 +92,5 @@ void CVexPrintNowDlg::OnCaptureChanged(CWnd*) {
   m_bCancelHeld = false;
   if (m_cancelButton.m_hWnd) m_cancelButton.SetState(FALSE);
 }
+
+LRESULT CVexPrintNowDlg::OnDisableModal(WPARAM, LPARAM) { return TRUE; }

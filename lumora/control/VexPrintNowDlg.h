@@ -29,6 +29,8 @@ class CVexPrintNowDlg : public CDialog {
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnCaptureChanged(CWnd* pWnd);
+  // The window stays live while the work shuts the others: its Cancel ends the job.
+  afx_msg LRESULT OnDisableModal(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "CPreviewView.h"
+#include "ModalLoops.h"
 #include "controls/SECCustomToolBar.h"
 #include "controls/SECSplashWnd.h"
 #include "controls/SECUserTools.h"
@@ -70,6 +71,7 @@ ON_WM_INITMENUPOPUP()
 ON_WM_MENUSELECT()
 ON_WM_CLOSE()
 ON_WM_ENABLE()
+ON_WM_SETFOCUS()
 ON_WM_DESTROY()
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, OnUpdateClock)
 ON_COMMAND(ID_ANNOTATION_TOOL, OnAnnotationTool)
@@ -80,6 +82,8 @@ ON_COMMAND(ID_SCALE_BUTTON, OnScaleTool)
 ON_MESSAGE(CMainFrame::kArmEnableGuard, OnArmEnableGuard)
 ON_MESSAGE(CMainFrame::kWorkerError, OnWorkerError)
 ON_MESSAGE(CMainFrame::kTriggerFocus, OnTriggerFocus)
+ON_MESSAGE(CMainFrame::kRunHeldCommand, OnRunHeldCommand)
+ON_WM_TIMER()
 // Commands of lumora/ui/MainFrameCommands.cpp.
 ON_COMMAND(ID_PRINT_PICTURE_PREVIEW, OnPrintPreviewCommand)
 ON_COMMAND(ID_PRINT_PICTURE, OnPrintCommand)
@@ -727,25 +731,50 @@ BOOL CMainFrame::PreviewCommandWaiting() const {
   return preview && preview->IsCommandWaiting();
 }
 
+namespace {
+// While a modal loop holds the commands, whether they may come is looked at again this often.
+constexpr UINT_PTR kHeldCommandTimer = 0x4C55;
+constexpr UINT kHeldCommandLook = 100;
+}  // namespace
+
+BOOL CMainFrame::CommandMustWait() const {
+  return WorkRuns() || m_nCommandDepth > 0 || plat::afx::ModalLoopRuns();
+}
+
+void CMainFrame::Hold(HWND target, UINT id) {
+  const std::pair<HWND, UINT> command{target, id};
+  if (std::find(m_heldCommands.begin(), m_heldCommands.end(), command) == m_heldCommands.end())
+    m_heldCommands.push_back(command);
+}
+
 BOOL CMainFrame::HoldCommand(HWND target, UINT id) {
-  if (DeferWhileBusy(target, id)) return TRUE;
+  if (CommandMustWait()) {
+    Hold(target, id);
+    return TRUE;
+  }
   return PreviewShown();
 }
 
-BOOL CMainFrame::HoldCommandMessage(HWND target, WPARAM wParam, LPARAM lParam) {
-  return (lParam == 0 || HIWORD(wParam) == BN_CLICKED) && HoldCommand(target, LOWORD(wParam));
+BOOL CMainFrame::RunCommandMessage(HWND target, WPARAM wParam, LPARAM lParam, const std::function<BOOL()>& run) {
+  if (lParam != 0 && HIWORD(wParam) != BN_CLICKED) return run();
+  if (HoldCommand(target, LOWORD(wParam))) return TRUE;
+  struct Running {
+    explicit Running(CMainFrame& f) : frame(f) { ++frame.m_nCommandDepth; }
+    ~Running() {
+      if (--frame.m_nCommandDepth == 0) frame.PostWhatWaited();
+    }
+    CMainFrame& frame;
+  } running(*this);
+  return run();
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (HoldCommandMessage(m_hWnd, wParam, lParam)) return TRUE;
-  return CFrameWnd::OnCommand(wParam, lParam);
+  return RunCommandMessage(m_hWnd, wParam, lParam, [&] { return CFrameWnd::OnCommand(wParam, lParam); });
 }
 
 BOOL CMainFrame::DeferWhileBusy(HWND target, UINT id) {
   if (!WorkRuns()) return FALSE;
-  const std::pair<HWND, UINT> command{target, id};
-  if (std::find(m_deferredCommands.begin(), m_deferredCommands.end(), command) == m_deferredCommands.end())
-    m_deferredCommands.push_back(command);
+  Hold(target, id);
   return TRUE;
 }
 
@@ -756,10 +785,39 @@ void CMainFrame::PostWhatWaited() {
     PostMessage(WM_CLOSE);
   }
   PostPendingClose();
-  const auto commands = std::exchange(m_deferredCommands, {});
-  if (IsClosing()) return;
-  for (const auto& [target, id] : commands)
-    if (::IsWindow(target)) ::PostMessageA(target, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  if (IsClosing()) {
+    m_heldCommands.clear();
+    return;
+  }
+  // One at a time: the next is posted once the one before has ended.
+  if (m_heldCommands.empty() || m_bHeldPosted || m_nCommandDepth > 0 || !GetSafeHwnd()) return;
+  m_bHeldPosted = 1;
+  PostMessage(kRunHeldCommand);
+}
+
+LRESULT CMainFrame::OnRunHeldCommand(WPARAM, LPARAM) {
+  m_bHeldPosted = 0;
+  if (m_heldCommands.empty() || IsClosing()) return 0;
+  if (CommandMustWait()) {
+    // Work and commands post the next as they end; a modal loop (a dialog that is no
+    // command's, a menu open, a drag) tells nobody, so the frame looks again a while later.
+    if (!WorkRuns() && m_nCommandDepth == 0) SetTimer(kHeldCommandTimer, kHeldCommandLook, nullptr);
+    return 0;
+  }
+  const auto [target, id] = m_heldCommands.front();
+  m_heldCommands.pop_front();
+  if (::IsWindow(target)) ::SendMessageA(target, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  PostWhatWaited();
+  return 0;
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kHeldCommandTimer) {
+    CFrameWnd::OnTimer(nIDEvent);
+    return;
+  }
+  KillTimer(kHeldCommandTimer);
+  PostWhatWaited();
 }
 
 void CMainFrame::SetImageStatus(int status) {

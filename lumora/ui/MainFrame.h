@@ -18,6 +18,8 @@
 #include <afxwin.h>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -66,6 +68,7 @@ class CMainFrame : public CFrameWnd {
     kArmEnableGuard = WM_APP + 0x40,
     kWorkerError = WM_APP + 0x41,
     kTriggerFocus = WM_APP + 0x42,
+    kRunHeldCommand = WM_APP + 0x43,
   };
 
   // The frame of the running program, or null before it exists.
@@ -123,8 +126,7 @@ class CMainFrame : public CFrameWnd {
   BOOL IsInOperation() const { return m_nOperationDepth > 0; }
   // A command given meanwhile, or while the frame is busy (a capture while live view
   // restarts, Save As while a save ends), would run inside the work in progress: TRUE, and
-  // it comes again to `target` once the outermost operation has ended and the frame is no
-  // longer busy (none once a close is asked for); FALSE when nothing runs and it may go on.
+  // it is held (HoldCommand); FALSE when nothing runs and it may go on.
   BOOL DeferWhileBusy(HWND target, UINT id);
   // Work in progress that commands wait for: an operation that pumps messages (long work, a
   // live start or stop), a capture road or save holding the frame busy, a print job.
@@ -138,14 +140,17 @@ class CMainFrame : public CFrameWnd {
   BOOL PreviewSettingUp() const { return m_bPreviewSettingUp; }
   // Every command, by whatever road it comes (a key, a menu, the toolbar, a button of the
   // strip or the panel, the trigger, a posted one), asks here before it runs. TRUE when it
-  // must not run now: met while work runs, it comes again to `target` once the work has
-  // ended (as DeferWhileBusy); met while a preview shows, it is refused, as the preview's
-  // bar is the only way on or out of it.
+  // must not run now: met while work runs, while another command runs (its dialog, its box)
+  // or while any modal loop runs, it is held; met while a preview shows, it is refused, as
+  // the preview's bar is the only way on or out of it. Held commands come back to their
+  // targets one at a time, in the order given, each once the one before has ended and
+  // nothing holds them (none once a close is asked for).
   BOOL HoldCommand(HWND target, UINT id);
-  // The same for a WM_COMMAND as it reaches `target` (the frame, the strip, the panel): a
-  // menu item, an accelerator, a posted command or a click asks; a control's other
-  // notifications (a field written while the work runs) are the control's own business.
-  BOOL HoldCommandMessage(HWND target, WPARAM wParam, LPARAM lParam);
+  // A WM_COMMAND as it reaches `target` (the frame, the strip, the panel): a menu item, an
+  // accelerator, a posted command or a click asks HoldCommand and, let through, runs `run`
+  // as the command that runs now; a control's other notifications (a field written) are the
+  // control's own business and run at once.
+  BOOL RunCommandMessage(HWND target, WPARAM wParam, LPARAM lParam, const std::function<BOOL()>& run);
   // 1 while the printer output prints (it sets 1 when printing begins and 0 at the end).
   void SetDirectClose(int printing) { m_bPrinting = printing; }
   int IsDirectClose() const { return m_bPrinting; }
@@ -301,6 +306,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnUpdateClock(CCmdUI* pCmdUI);
   afx_msg void OnClose();
   afx_msg void OnEnable(BOOL bEnable);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnFreeClosedTools(WPARAM, LPARAM);
   afx_msg LRESULT OnArmEnableGuard(WPARAM, LPARAM);
@@ -322,7 +328,9 @@ class CMainFrame : public CFrameWnd {
     std::atomic<int> running{0};
     std::atomic<int> stop{1};
     std::atomic<int> started{0};
-    std::unique_ptr<CWinThread> thread;
+    // Shared, so that a wait for this run keeps its thread's handle when a later start of the
+    // worker replaces it.
+    std::shared_ptr<CWinThread> thread;
     // A flow worker's frame and the flow it runs, set before its thread starts, and the
     // flow's result, set before `running` clears.
     CMainFrame* owner = nullptr;
@@ -334,9 +342,25 @@ class CMainFrame : public CFrameWnd {
   class Operation;
   friend class Operation;
   friend class CLongWork;
-  void BeginOperation() { ++m_nOperationDepth; }
+  void BeginOperation();
   // The outermost operation hands on the close, quit and commands that waited for it.
   void EndOperation();
+  // While the outermost operation pumps, the windows whose input is no command are shut: the
+  // panes (the pictures, the strip, the panel and its pages) and the dialogs the frame owns
+  // (the scale window, the palette, a dialog or box over the frame), but for those that stay
+  // live through it (a progress window). So nothing the pump dispatches starts work of its
+  // own: a double-click, a slider let go or a field typed in meets a shut window, as a
+  // command meets HoldCommand. Long work shuts the frame itself (CLongWork).
+  void ShutWindows();
+  void OpenWindows();
+  // Whether the window and its parents are enabled; a message of the keyboard or the mouse.
+  static BOOL TakesInput(HWND hwnd);
+  static BOOL IsInput(UINT message);
+  // Work, another command or a modal loop runs: a command met now waits for it.
+  BOOL CommandMustWait() const;
+  void Hold(HWND target, UINT id);
+  afx_msg LRESULT OnRunHeldCommand(WPARAM, LPARAM);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
 
   // The hidden pipeline objects, one row each in creation order: window id, default
   // class, the member that keeps it, its flow step (-1 none), and whether it is made late
@@ -466,10 +490,18 @@ class CMainFrame : public CFrameWnd {
   // as the outermost ends: nothing nested opens the window in the middle of the work.
   int m_nLongWorkDepth = 0;
   int m_bEnableHeld = 0;
+  // What the outermost operation shut, and the window that had the keys before.
+  std::vector<HWND> m_shut;
+  int m_bPanesShut = 0;
+  HWND m_hShutFocus = nullptr;
   int m_bClosePending = 0;
   int m_bClosePosted = 0;  // the pending close's WM_CLOSE is in the queue
   int m_bPreviewClosePending = 0;  // a close of the preview waits for an operation in it to end
-  std::vector<std::pair<HWND, UINT>> m_deferredCommands;
+  // Commands held for the work, the command or the modal loop that ran when they came, in the
+  // order given; one of them is on its way back (kRunHeldCommand posted); commands running.
+  std::deque<std::pair<HWND, UINT>> m_heldCommands;
+  int m_bHeldPosted = 0;
+  int m_nCommandDepth = 0;
   int m_bQuitTaken = 0;
   int m_nQuitCode = 0;
   LiveStages m_live;

@@ -2,6 +2,7 @@
 // and the update broadcast.
 #include <afxmt.h>
 
+#include <cstring>
 #include <utility>
 
 #include "MainFrame.h"
@@ -46,13 +47,73 @@ class CMainFrame::Operation {
   CMainFrame& frame_;
 };
 
+void CMainFrame::BeginOperation() {
+  if (m_nOperationDepth++ == 0) ShutWindows();
+}
+
 void CMainFrame::EndOperation() {
   if (--m_nOperationDepth > 0) return;
+  OpenWindows();
   PostWhatWaited();
   if (m_bQuitTaken) {
     m_bQuitTaken = 0;
     ::PostQuitMessage(m_nQuitCode);
   }
+}
+
+// ---- the windows shut while work pumps
+
+void CMainFrame::ShutWindows() {
+  if (!GetSafeHwnd()) return;
+  m_hShutFocus = ::GetFocus();
+  // The panes: the frame itself stays enabled, so that its menus and accelerators give
+  // commands, which wait (HoldCommand); the keys go to the frame meanwhile.
+  if (IsWindowEnabled() && m_wndOuter.GetSafeHwnd() && m_wndOuter.IsWindowEnabled()) {
+    m_wndOuter.EnableWindow(FALSE);
+    m_shut.push_back(m_wndOuter.m_hWnd);
+    m_bPanesShut = 1;
+    if (!::GetFocus()) SetFocus();
+  }
+  // The dialogs the frame owns (the scale window, the palette, a dialog or box over the
+  // frame), as a modal state shuts them, but for those that stay live (a progress window).
+  for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowEnabled(h) || !CWnd::FromHandlePermanent(h)) continue;
+    char cls[16] = {};
+    if (!::GetClassNameA(h, cls, sizeof cls) || std::strcmp(cls, "#32770") != 0) continue;
+    HWND owner = ::GetWindow(h, GW_OWNER);
+    while (owner && owner != m_hWnd) owner = ::GetWindow(owner, GW_OWNER);
+    if (!owner || ::SendMessageA(h, WM_DISABLEMODAL, 0, 0) != 0) continue;
+    ::EnableWindow(h, FALSE);
+    m_shut.push_back(h);
+  }
+}
+
+void CMainFrame::OpenWindows() {
+  const auto shut = std::exchange(m_shut, {});
+  m_bPanesShut = 0;
+  for (auto it = shut.rbegin(); it != shut.rend(); ++it)
+    if (::IsWindow(*it)) ::EnableWindow(*it, TRUE);
+  // The keys go back where they were, unless the work gave them to another window.
+  const HWND focus = std::exchange(m_hShutFocus, nullptr);
+  const HWND now = ::GetFocus();
+  if ((!now || now == m_hWnd) && focus && focus != now && ::IsWindow(focus) && TakesInput(focus)) ::SetFocus(focus);
+}
+
+void CMainFrame::OnSetFocus(CWnd* pOldWnd) {
+  // With the panes shut the frame keeps the keys (its menus and accelerators), instead of
+  // handing them to a view that takes none.
+  if (m_bPanesShut)
+    CWnd::OnSetFocus(pOldWnd);
+  else
+    CFrameWnd::OnSetFocus(pOldWnd);
+}
+
+BOOL CMainFrame::TakesInput(HWND hwnd) {
+  for (HWND h = hwnd; h; h = ::GetParent(h)) {
+    if (!::IsWindowEnabled(h)) return FALSE;
+    if (!(::GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return TRUE;
 }
 
 // ---- pumping and workers
@@ -65,12 +126,20 @@ BOOL CMainFrame::PreTranslated(MSG* msg) {
   return CWnd::WalkPreTranslateTree(nullptr, msg);
 }
 
+BOOL CMainFrame::IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
 BOOL CMainFrame::PumpOnce() {
   MSG msg;
   if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return FALSE;
   if (msg.message == WM_QUIT) {
     m_bQuitTaken = 1;
     m_nQuitCode = static_cast<int>(msg.wParam);
+  } else if (IsInput(msg.message) && msg.hwnd && !TakesInput(msg.hwnd)) {
+    // Input that came for a window before work shut it is not taken, as input that comes
+    // after is not.
   } else if (!PreTranslated(&msg)) {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
@@ -92,13 +161,15 @@ void CMainFrame::PumpUntil(const std::atomic<int>& flag, int value, DWORD sleepM
 }
 
 void CMainFrame::PumpUntilEnded(Worker& worker) {
-  HANDLE ending = worker.thread ? worker.thread->m_hThread : nullptr;
+  // The run under way when the wait began: its thread stays ours until it has ended, even if
+  // the worker is started again meanwhile.
+  const std::shared_ptr<CWinThread> run = worker.thread;
+  HANDLE ending = run ? run->m_hThread : nullptr;
   if (!ending) return PumpUntil(worker.running, 0);
-  while (worker.running.load() != 0) {
+  while (::WaitForSingleObject(ending, 0) == WAIT_TIMEOUT) {
     PumpOnce();
-    if (worker.running.load() == 0) break;
-    // The flag falls as the worker's thread returns: sleep until it has ended or a message
-    // (a sent one too) comes for this thread, not round and round.
+    // Sleep until the thread has ended or a message (a sent one too) comes for this thread,
+    // not round and round.
     ::MsgWaitForMultipleObjects(1, &ending, FALSE, INFINITE, QS_ALLINPUT);
   }
 }

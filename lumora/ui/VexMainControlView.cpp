@@ -28,8 +28,8 @@ END_MESSAGE_MAP()
 
 BOOL CVexMainControlView::OnCommand(WPARAM wParam, LPARAM lParam) {
   CMainFrame* frame = CMainFrame::Get();
-  if (frame && frame->HoldCommandMessage(m_hWnd, wParam, lParam)) return TRUE;
-  return CFormView::OnCommand(wParam, lParam);
+  const auto run = [&] { return CFormView::OnCommand(wParam, lParam); };
+  return frame ? frame->RunCommandMessage(m_hWnd, wParam, lParam, run) : run();
 }
 
 // Denominators x of 1/x second by slider position; position 32 is the long exposure.

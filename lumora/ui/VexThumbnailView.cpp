@@ -65,8 +65,8 @@ END_MESSAGE_MAP()
 
 BOOL CVexThumbnailView::OnCommand(WPARAM wParam, LPARAM lParam) {
   CMainFrame* frame = CMainFrame::Get();
-  if (frame && frame->HoldCommandMessage(m_hWnd, wParam, lParam)) return TRUE;
-  return CFormView::OnCommand(wParam, lParam);
+  const auto run = [&] { return CFormView::OnCommand(wParam, lParam); };
+  return frame ? frame->RunCommandMessage(m_hWnd, wParam, lParam, run) : run();
 }
 
 BEGIN_EVENTSINK_MAP(CVexThumbnailView, CFormView)

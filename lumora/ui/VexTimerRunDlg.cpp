@@ -9,6 +9,7 @@
 BEGIN_MESSAGE_MAP(CVexTimerRunDlg, CDialog)
 ON_WM_TIMER()
 ON_BN_CLICKED(CVexTimerRunDlg::kAbort, OnAbort)
+ON_MESSAGE(WM_DISABLEMODAL, OnDisableModal)
 END_MESSAGE_MAP()
 
 CVexTimerRunDlg::CVexTimerRunDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -137,6 +138,8 @@ void CVexTimerRunDlg::FailShot() {
   ::Sleep(100);
   EndDialog(0);
 }
+
+LRESULT CVexTimerRunDlg::OnDisableModal(WPARAM, LPARAM) { return TRUE; }
 
 void CVexTimerRunDlg::OnAbort() {
   SetStatus(62521);

@@ -8,6 +8,8 @@
 #include "CWinApp.h"
 #include "CFrameWnd.h"
 #include "CWnd.h"
+#include "ModalLoops.h"
+#include "user/EndSignals.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -105,6 +107,8 @@ LRESULT plat::afx::DefaultWndProcException(CException* e, const MSG* pMsg) {
   if (e && !e->IsKindOf(RUNTIME_CLASS(CUserException))) e->ReportError(MB_ICONSTOP);
   return 0;
 }
+
+BOOL plat::afx::ModalLoopRuns() { return plat::user::ModalLoopRuns() ? TRUE : FALSE; }
 
 LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* pMsg) {
   return plat::afx::DefaultWndProcException(e, pMsg);

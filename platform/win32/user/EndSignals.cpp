@@ -158,6 +158,7 @@ bool CloseWaiting() { return LoopsEndForClose() || (OnUiThread() && ScreenCloseW
 
 CloseWaits::CloseWaits() { ++t_modalLoops; }
 CloseWaits::~CloseWaits() { --t_modalLoops; }
+bool ModalLoopRuns() { return t_modalLoops > 0; }
 
 bool EndingOnSignal() { return g_ending.load(); }
 

@@ -51,6 +51,9 @@ class CloseWaits {
   CloseWaits(const CloseWaits&) = delete;
   CloseWaits& operator=(const CloseWaits&) = delete;
 };
+// True while a modal loop (a dialog's, a box's, a menu's, a drag's, a print's) runs on this
+// thread: what the program would start now would run inside it.
+bool ModalLoopRuns();
 
 // True once a signal's close has reached the main window: the program is ending, and
 // nobody is there to answer what it shows on the way out (a logout's SIGKILL follows).

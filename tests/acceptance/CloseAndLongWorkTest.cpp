@@ -524,5 +524,33 @@ INSTANTIATE_TEST_SUITE_P(, PreviewKeys, testing::Values("0x0411", "0x0409"),
                            return std::string(info.index == 0 ? "Japanese" : "English");
                          });
 
+// ---- The windows the frame owns wait with it
+
+// The Scale window, left open over the preview, takes no click while a page is drawn: its Line
+// colour button clicked then (the first page held at its first picture) opens no colour chooser,
+// during the page or after it.
+TEST_F(PreviewBar, TheScaleWindowTakesNoClickWhileAPageIsDrawn) {
+  Set("FAULTS", "imaging.SetImageSlot=hold:0:1");
+  ASSERT_NO_FATAL_FAILURE(Ticked(6, 2));
+  const Picture menuClosed = Shot();
+  Click(MenuTitle(1));
+  const RECT items = InMain(RECT{50, 40, 180, 100});
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(menuClosed, p, items) > 200; }, "the Image menu"));
+  Click(InMain(80, 77));  // Scale
+  const auto scale = WaitForDialog("the Scale window");
+  ASSERT_TRUE(scale);
+  ASSERT_NO_FATAL_FAILURE(LayoutPreview());
+  const int caught = CatchHeld("imaging.SetImageSlot", 1);
+  ASSERT_GE(caught, 0) << "the first page drawn";
+  Click(DialogPoint(*scale, 277, 72));  // Line colour
+  LetGo(caught);
+  ASSERT_TRUE(WorkOver());
+  const auto active = acceptance::ActiveCaption(Shot());
+  EXPECT_TRUE(active && std::abs(active->left - MainWindow().left) < 8 && std::abs(active->top - MainWindow().top) < 8)
+      << "no colour chooser came up";
+  Press("Escape");
+  ASSERT_NO_FATAL_FAILURE(AfterThePreviewTheProgramEndsWhole());
+}
+
 }  // namespace
 }  // namespace acceptance

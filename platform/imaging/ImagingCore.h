@@ -48,7 +48,9 @@ class ImagingCore {
   LONG GetImageDC(bool onShow = false);
   // Ends the use of that DC; 20005 when none is open.
   Status ReleaseImageDC();
-  // Draws the held picture stretched onto `dc` in the given rectangle (printing).
+  // Draws the held picture stretched onto `dc` in the given rectangle (printing). Onto a
+  // printer's page it gives way to a close asked of the program, between bands of rows
+  // (status::kCancelled, see LoadCut.h).
   Status RenderToDC(HDC dc, float left, float top, float width, float height);
   // 0x00BBGGRR at (x, y) counted from the top left; -1 outside the picture.
   LONG GetPixel(float x, float y) const;

@@ -230,8 +230,11 @@ HRESULT ImagingControl::Method(DISPID id, VARIANT* a, UINT n, VARIANT* result, i
     }
     case 316: {
       Args x(a, n, 0);
-      // A shown picture may be being painted: what is drawn shows once the DC is released.
-      Answer(result, core_.GetImageDC(IsWindowVisible(Window()) != FALSE));
+      // A shown picture may be painted while another thread draws on it: that thread draws
+      // on a copy, shown once the DC is released. The window's own thread paints nothing
+      // while it draws, so it draws on the picture itself (an annotation's drag on a large
+      // still would copy the whole picture at every step).
+      Answer(result, core_.GetImageDC(IsWindowVisible(Window()) != FALSE && !OnWindowThread()));
       return S_OK;
     }
     case 317: { Args x(a, n, 0); return edit(core_.ReleaseImageDC()); }
@@ -268,8 +271,9 @@ HRESULT ImagingControl::Method(DISPID id, VARIANT* a, UINT n, VARIANT* result, i
       drawDc_ = GetDC(Window());
       // Lent on the window's thread while it raises the painted event, the context draws only
       // where that paint put the picture back: elsewhere the overlays are on the screen still,
-      // and drawing them again over themselves would thicken their blended edges.
-      if (drawDc_ && painted_ && GetWindowThreadProcessId(Window(), nullptr) == GetCurrentThreadId())
+      // and drawing them again over themselves would thicken their blended edges. The paint's
+      // place is the window thread's own: no other thread looks at it.
+      if (drawDc_ && OnWindowThread() && painted_)
         IntersectClipRect(drawDc_, painted_->left, painted_->top, painted_->right, painted_->bottom);
       Answer(result, LONG(plat::HandleId(drawDc_)));
       return S_OK;
@@ -462,6 +466,10 @@ HRESULT ImagingControl::Property(DISPID id, bool put, VARIANT* a, UINT n, VARIAN
   return DISP_E_MEMBERNOTFOUND;
 }
 
+bool ImagingControl::OnWindowThread() const {
+  return GetWindowThreadProcessId(Window(), nullptr) == GetCurrentThreadId();
+}
+
 void ImagingControl::Repaint(bool now) {
   HWND hwnd = Window();
   if (!hwnd) return;
@@ -474,7 +482,7 @@ void ImagingControl::Repaint(bool now) {
   // Hidden controls (the pipeline's working controls) have nothing to show, so their
   // worker threads never wait for the window's thread.
   if (!IsWindowVisible(hwnd)) return;
-  if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) {
+  if (!OnWindowThread()) {
     // Another thread never waits for the window's thread: it asks, and the window paints
     // when its thread comes to it. Asks made meanwhile come to one paint, so a busy
     // window shows fewer pictures instead of holding up the thread that makes them.

@@ -40,6 +40,7 @@ class ImagingControl : public plat::ole::Control {
   HRESULT Method(DISPID id, VARIANT* args, UINT count, VARIANT* result, int* after);
   HRESULT Property(DISPID id, bool put, VARIANT* args, UINT count, VARIANT* result, int* after);
   void PictureChanged(bool newPicture);
+  bool OnWindowThread() const;
   void Repaint(bool now);
   void Paint(HDC dc);
   void Mouse(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,8 @@
 #include "imaging/ImagingCore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Faults.h"
@@ -112,7 +114,22 @@ Status ImagingCore::RenderToDC(HDC dc, float left, float top, float width, float
     return status::kInvalidArgument;
   // Drawn as the control paints, not in the DC's own stretch mode: a printer's DC starts in
   // one that ANDs the rows a shrink drops, and so draws dark lines across smooth pictures.
-  return p->Draw(dc, l, t, w, h, 0, 0, p->Width(), p->Height()) > 0 ? status::kOk : status::kFileError;
+  const auto draw = [&] { return p->Draw(dc, l, t, w, h, 0, 0, p->Width(), p->Height()) > 0; };
+  if (GetDeviceCaps(dc, TECHNOLOGY) != DT_RASPRINTER) return draw() ? status::kOk : status::kFileError;
+  // A page is drawn in bands of rows, each the whole stretch clipped to it (so the same pixels
+  // as at once), and a close asked of the program stops it between two: a large picture
+  // stretched onto the page would hold the close for seconds.
+  loadcut::Scope cuttable("imaging.RenderBand");
+  const int band = int(std::clamp<int64_t>(int64_t(loadcut::kBandRows) * h / p->Height(), 1, loadcut::kBandRows));
+  for (int top = 0; top < h; top += band) {
+    if (loadcut::Cut()) return status::kCancelled;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, l, t + top, l + w, t + std::min(h, top + band));
+    const bool drawn = draw();
+    RestoreDC(dc, saved);
+    if (!drawn) return status::kFileError;
+  }
+  return status::kOk;
 }
 
 LONG ImagingCore::GetPixel(float x, float y) const {

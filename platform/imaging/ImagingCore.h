@@ -41,13 +41,16 @@ class ImagingCore {
   std::shared_ptr<Dib> PictureForWrite() { return held_.ForWrite(); }
   // A DC whose selected bitmap is the held picture's own memory, made private to this
   // control first so that drawing never shows in another holder; 0 when no picture is
-  // held. Use it up before handing the picture on. A picture `onShow` (being painted) or
-  // read by anyone is drawn on as a copy, which takes its place when the DC is released:
-  // until then readers see the whole picture as it was.
+  // held. Use it up before handing the picture on. A picture `onShow` (one its window may
+  // paint while the DC is open: asked for from another thread) or read by anyone is drawn on
+  // as a copy, which takes its place when the DC is released: until then readers see the
+  // whole picture as it was.
   LONG GetImageDC(bool onShow = false);
   // Ends the use of that DC; 20005 when none is open.
   Status ReleaseImageDC();
-  // Draws the held picture stretched onto `dc` in the given rectangle (printing).
+  // Draws the held picture stretched onto `dc` in the given rectangle (printing). Onto a
+  // printer's page it gives way to a close asked of the program, between bands of rows
+  // (status::kCancelled, see LoadCut.h).
   Status RenderToDC(HDC dc, float left, float top, float width, float height);
   // 0x00BBGGRR at (x, y) counted from the top left; -1 outside the picture.
   LONG GetPixel(float x, float y) const;

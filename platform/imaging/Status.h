@@ -17,7 +17,7 @@ inline constexpr Status kFileError = 20009;       // read or write failed, or th
 inline constexpr Status kFileExists = 20012;      // a save asked to keep an existing file found one
 inline constexpr Status kUnknownFormat = 20014;   // not a picture file the control knows
 inline constexpr Status kUnsupported = 20015;     // a known format using what the control cannot read
-inline constexpr Status kCancelled = 20016;       // a load given up for a close of the program
+inline constexpr Status kCancelled = 20016;       // a load or a print given up for a close of the program
 }  // namespace status
 
 }  // namespace plat::imaging

@@ -1,6 +1,8 @@
 // Closing the program while it prints, or shows a picture in Print Preview, by the desktop's
-// close and by Alt+F4: judged by the exit status, the INI the program writes as it ends, the
-// printed PDF and the screen.
+// close and by Alt+F4 (and a layout print by a signal too): judged by the exit status, the INI
+// the program writes as it ends, the printed PDF and the screen.
+#include <signal.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class CloseBy { kDesktop, kAltF4 };
+enum class CloseBy { kDesktop, kAltF4, kSignal };
 
 class CloseAndPrint : public ProgramOnX, public testing::WithParamInterface<CloseBy> {
  protected:
@@ -39,10 +41,19 @@ class CloseAndPrint : public ProgramOnX, public testing::WithParamInterface<Clos
     for (int slot = 0; slot < kPictures; ++slot) ASSERT_TRUE(TickInStrip(slot));
   }
   void CloseNow() {
-    if (GetParam() == CloseBy::kDesktop)
-      CloseByWindowManager();
-    else
-      Press("alt+F4");
+    switch (GetParam()) {
+      case CloseBy::kDesktop: CloseByWindowManager(); break;
+      case CloseBy::kAltF4: Press("alt+F4"); break;
+      case CloseBy::kSignal: {
+        Signal(SIGTERM);
+        // Held where the program has counted it (LUMORA_FAULTS "user.EndSignal=hold"): from
+        // here the close is asked.
+        const int counted = CatchHeld("user.EndSignal", 1);
+        EXPECT_GE(counted, 0);
+        LetGo(counted);
+        break;
+      }
+    }
   }
   std::vector<std::string> Pdfs() const { return printing::PdfsIn(Native(kPrinted)); }
   // The program ends by itself with status 0 and has written its INI as it ended.
@@ -73,10 +84,18 @@ TEST_P(CloseAndPrint, APrintOfTheStillEndsAndThenTheProgram) {
   for (const std::string& pdf : Pdfs()) EXPECT_EQ(printing::PdfPageCount(pdf), 1) << pdf;
 }
 
+class CloseInALayoutPrint : public CloseAndPrint {};
+
 // File > Layout Print of five pictures, one a page; the close while the job is on its pages
 // (the printing window shows from the first page on) cancels the job, as the window's Cancel
-// does, and the program ends then, with no PDF (or a whole one).
-TEST_P(CloseAndPrint, ALayoutPrintStopsAndThenTheProgramEnds) {
+// does, and the program ends then, with no PDF (or a whole one). By a signal, the close comes
+// while the first picture is rendered onto its page, held at its second band of rows; the
+// rendering looks again at every band, each held from then on: the rendering stops at the
+// next, or it would stay held there and the program would not end. So a close in a print
+// waits neither for the picture being rendered nor for its page's end.
+TEST_P(CloseInALayoutPrint, StopsTheJobAndThenTheProgramEnds) {
+  const bool rendering = GetParam() == CloseBy::kSignal;
+  if (rendering) Set("FAULTS", "imaging.RenderBand=hold:1:-1;user.EndSignal=hold:0:1");
   ASSERT_NO_FATAL_FAILURE(StartWithPicturesTicked());
   ASSERT_NO_FATAL_FAILURE(Menu(0, "y"));
   const auto printType = WaitForDialog("the print type dialog", main_);
@@ -86,9 +105,15 @@ TEST_P(CloseAndPrint, ALayoutPrintStopsAndThenTheProgramEnds) {
   ASSERT_TRUE(printDialog);
   fs::remove(Native(kIni));
   Press("Return");
-  ASSERT_TRUE(WaitForDialog("the printing window", printDialog));
+  const int band = rendering ? CatchHeld("imaging.RenderBand", 1) : -1;
+  if (rendering) {
+    ASSERT_GE(band, 0) << "the first picture rendered";
+  } else {
+    ASSERT_TRUE(WaitForDialog("the printing window", printDialog));
+  }
   const bool printing = Pdfs().empty();
   CloseNow();
+  LetGo(band);
   ExpectCleanEnd();
   EXPECT_TRUE(printing) << "the job had ended before the close";
   for (const std::string& pdf : Pdfs()) EXPECT_EQ(printing::PdfPageCount(pdf), kPictures) << pdf;
@@ -121,10 +146,16 @@ TEST_P(CloseAndPrint, ACloseInThePreviewEndsThePreview) {
   ExpectCleanEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(CloseAndPrint, CloseAndPrint, testing::Values(CloseBy::kDesktop, CloseBy::kAltF4),
-                         [](const testing::TestParamInfo<CloseBy>& info) {
-                           return std::string(info.param == CloseBy::kDesktop ? "Desktop" : "AltF4");
-                         });
+std::string CloseName(const testing::TestParamInfo<CloseBy>& info) {
+  switch (info.param) {
+    case CloseBy::kDesktop: return "Desktop";
+    case CloseBy::kAltF4: return "AltF4";
+    default: return "Signal";
+  }
+}
+INSTANTIATE_TEST_SUITE_P(CloseAndPrint, CloseAndPrint, testing::Values(CloseBy::kDesktop, CloseBy::kAltF4), CloseName);
+INSTANTIATE_TEST_SUITE_P(CloseAndPrint, CloseInALayoutPrint,
+                         testing::Values(CloseBy::kDesktop, CloseBy::kAltF4, CloseBy::kSignal), CloseName);
 
 }  // namespace
 }  // namespace acceptance

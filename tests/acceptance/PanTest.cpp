@@ -116,11 +116,7 @@ TEST_F(Pan, AHandDragPullsTheRestOfAZoomedStillIntoViewAndAnAnnotationLandsWhere
   // The palette's rectangle, the pointer, and a rectangle dragged from the pane's (300, 250)
   // to (500, 400): the picture's (430, 359) to (530, 434) as it is shown now. (A drag the
   // main window swallowed while it handed the pointer to the panes is made again.)
-  const Picture withoutPalette = Shot();
-  ASSERT_NO_FATAL_FAILURE(Menu(1, "a"));
-  ASSERT_TRUE(WaitForScreen(
-      [&](const Picture& p) { return Changed(withoutPalette, p, InMain(RECT{10, 50, 75, 200})) > 2000; },
-      "the annotation palette"));
+  ASSERT_NO_FATAL_FAILURE(OpenAnnotationPalette());
   Click(InMain(kRectangleTool.x, kRectangleTool.y));
   Click(InMain(kPointerTool.x, kPointerTool.y));
   const RECT pane = LargePane();

@@ -493,6 +493,14 @@ void ProgramOnX::Capture() {
   ASSERT_TRUE(WaitForMainWindowActive("the end of the capture"));
 }
 
+void ProgramOnX::OpenAnnotationPalette() {
+  const Picture withoutPalette = Shot();
+  ASSERT_NO_FATAL_FAILURE(Menu(1, "a"));
+  ASSERT_TRUE(WaitForScreen(
+      [&](const Picture& p) { return Changed(withoutPalette, p, InMain(RECT{10, 50, 75, 200})) > 2000; },
+      "the annotation palette"));
+}
+
 void ProgramOnX::Menu(int title, const std::string& mnemonic) {
   // The top of the drop-down, below the title.
   const POINT at = MenuTitle(title);

@@ -188,6 +188,8 @@ class ProgramOnX : public testing::Test {
   void ExpectTheFineSaveWhole(const std::string& name);
   // A menu command by its title and then its item's mnemonic key.
   void Menu(int title, const std::string& mnemonic);
+  // Image > Annotation: the palette opens over the large pane's top-left corner.
+  void OpenAnnotationPalette();
   // File > Exit ends the program with status 0, its INI written anew as it ends.
   void ExitWithTheSettingsWritten();
   // Pictures `names` (with ".jpg") in C:\Image, each with its thumbnail in C:\Image\s, made by

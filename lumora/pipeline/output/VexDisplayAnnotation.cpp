@@ -44,6 +44,18 @@ void CVexDisplayOutput::Prepare(CAnnObj& object) const {
   object.GetInfo().SetScrollOffset(offset.x, offset.y);
 }
 
+bool CVexDisplayOutput::PressObject(CAnnObj& object, int handle, CPoint point) {
+  ImageDC dc(Lead());
+  if (!dc) {
+    Report(kErrorType, 1);
+    m_bButtonHeld = 0;
+    ReleaseMouse();
+    return false;
+  }
+  object.OnButtonDown(dc, handle, point, 1.0);
+  return true;
+}
+
 void CVexDisplayOutput::ReleaseMouse() {
   CLead* lead = Lead();
   if (lead && ::GetCapture() == lead->m_hWnd) ::ReleaseCapture();
@@ -352,7 +364,15 @@ void CVexDisplayOutput::OnAnnButtonDown(UINT flags, int x, int y, int controlX, 
   // An object being drawn takes the press.
   if (CAnnObj* current = Current(); current && m_nDrawingTool != 0 && current->IsCreating()) {
     Prepare(*current);
-    current->OnButtonDown(ImageDC(lead), 0, point, 1.0);
+    if (!PressObject(*current, 0, point)) {
+      // An object this press began goes with it; a figure built press by press stays as it
+      // was, for the next press to add to.
+      if (!m_bFigureInProgress) {
+        DeleteObjectAt(m_nCurrentIndex);
+        m_nCurrentIndex = -1;
+      }
+      return;
+    }
     m_bButtonHeld = 1;
     if (m_nDrawingTool == 7 && !current->IsCreating()) {
       // A text box is placed by one press; the tool stays for the next one.
@@ -370,8 +390,7 @@ void CVexDisplayOutput::OnAnnButtonDown(UINT flags, int x, int y, int controlX, 
     Prepare(*m_pScale);
     const int hit = m_pScale->Select(x, y, 1.0);
     if (hit >= 1 && hit <= 4) {
-      m_pScale->OnButtonDown(ImageDC(lead), 0, point, 1.0);
-      m_bButtonHeld = 1;
+      if (PressObject(*m_pScale, 0, point)) m_bButtonHeld = 1;
       return;
     }
   }
@@ -382,8 +401,7 @@ void CVexDisplayOutput::OnAnnButtonDown(UINT flags, int x, int y, int controlX, 
       Prepare(*current);
       const int handle = current->HitTestHandleScreen(controlX, controlY);
       if (handle >= 1 && handle <= 4) {
-        current->OnButtonDown(ImageDC(lead), handle, point, 1.0);
-        m_bButtonHeld = 1;
+        if (PressObject(*current, handle, point)) m_bButtonHeld = 1;
         return;
       }
     }
@@ -395,7 +413,10 @@ void CVexDisplayOutput::OnAnnButtonDown(UINT flags, int x, int y, int controlX, 
   if (m_bScalePresent && m_pScale) {
     Prepare(*m_pScale);
     if (m_pScale->Select(x, y, 1.0) != 0) {
-      m_pScale->OnButtonDown(ImageDC(lead), 0, point, 1.0);
+      if (!PressObject(*m_pScale, 0, point)) {
+        m_nCurrentIndex = remembered;
+        return;
+      }
       m_nScaleHit = 1;
     }
   }
@@ -411,7 +432,7 @@ void CVexDisplayOutput::OnAnnButtonDown(UINT flags, int x, int y, int controlX, 
     hit = true;
     if (m_nEditMode == 1 || m_nEditMode == 2) {
       m_nCurrentIndex = remembered;
-      if (CAnnObj* current = Current()) current->OnButtonDown(ImageDC(lead), 0, point, 1.0);
+      if (CAnnObj* current = Current(); current && !PressObject(*current, 0, point)) return;
     } else {
       m_nCurrentIndex = i;
       if (!(flags & MK_CONTROL)) {
@@ -423,8 +444,7 @@ void CVexDisplayOutput::OnAnnButtonDown(UINT flags, int x, int y, int controlX, 
           if (handle >= 1 && handle <= 4) {
             ClearSelection();
             SelectObject(i);
-            object->OnButtonDown(ImageDC(lead), handle, point, 1.0);
-            m_bButtonHeld = 1;
+            if (PressObject(*object, handle, point)) m_bButtonHeld = 1;
             return;
           }
         }
@@ -442,7 +462,7 @@ void CVexDisplayOutput::OnAnnButtonDown(UINT flags, int x, int y, int controlX, 
       }
       m_nEditMode = 0;
       for (int k = 0; k < count; ++k) m_objects[k]->SetMode(0);
-      object->OnButtonDown(ImageDC(lead), 0, point, 1.0);
+      if (!PressObject(*object, 0, point)) return;
     }
     for (int s = 0; s < m_nSelectionCount && s < m_selection.GetSize(); ++s)
       if (CAnnObj* selected = GetAnnotation(m_selection[s])) selected->SetAnchor(point);
@@ -484,8 +504,10 @@ void CVexDisplayOutput::OnAnnOtherButtonDown(UINT, int x, int y) {
   const CPoint point(std::clamp(x, 0, static_cast<int>(lead->GetImageWidth())),
                      std::clamp(y, 0, static_cast<int>(lead->GetImageHeight())));
   if (CAnnObj* current = Current(); current && current->IsCreating()) {
+    ImageDC dc(lead);
+    if (!dc) return;  // left out, as a step of a drag is (below)
     Prepare(*current);
-    current->DrawRubberSegment(ImageDC(lead), 0, point);
+    current->DrawRubberSegment(dc, 0, point);
   }
   lead->ForceRepaint();
 }
@@ -496,19 +518,24 @@ void CVexDisplayOutput::OnAnnMouseMove(UINT flags, int x, int y) {
   if (!lead || !m_bButtonHeld) return;
   const CPoint point(std::clamp(x, 0, static_cast<int>(lead->GetImageWidth())),
                      std::clamp(y, 0, static_cast<int>(lead->GetImageHeight())));
-  if (m_nScaleHit >= 0 && m_pScale) {
-    Prepare(*m_pScale);
-    m_pScale->OnMouseMove(ImageDC(lead), flags, point, 1.0);
-    // The overlay's centre, wherever on it the press took it.
-    m_ptScale = m_pScale->GetOrigin();
-  } else if (CAnnObj* current = Current()) {
-    if (m_nDrawingTool != 0 || m_nEditMode == 1 || m_nEditMode == 2) {
+  const bool scale = m_nScaleHit >= 0 && m_pScale;
+  if (CAnnObj* current = Current(); scale || current) {
+    // Each step draws the objects' rubber bands over themselves, inverted: a step the picture's
+    // DC cannot be had for (the control has no memory for it) is left out whole, so the objects
+    // stay as the picture shows them, and the next step takes them on from there.
+    ImageDC dc(lead);
+    if (!dc) return;
+    if (scale) {
+      Prepare(*m_pScale);
+      m_pScale->OnMouseMove(dc, flags, point, 1.0);
+      // The overlay's centre, wherever on it the press took it.
+      m_ptScale = m_pScale->GetOrigin();
+    } else if (m_nDrawingTool != 0 || m_nEditMode == 1 || m_nEditMode == 2) {
       Prepare(*current);
-      current->OnMouseMove(ImageDC(lead), flags, point, 1.0);
+      current->OnMouseMove(dc, flags, point, 1.0);
     } else {
       // The selection moves as one, steered by the object pressed.
       const int handle = current->GetHitHandle();
-      ImageDC dc(lead);
       for (int s = 0; s < m_nSelectionCount && s < m_selection.GetSize(); ++s) {
         CAnnObj* selected = GetAnnotation(m_selection[s]);
         if (!selected) continue;

@@ -329,6 +329,10 @@ class CVexDisplayOutput : public CVexImageOutput {
   void DeleteCalibrationLines() REQUIRES(m_annotationLock);
   void SelectObject(int index) REQUIRES(m_annotationLock);
   void Prepare(CAnnObj& object) const REQUIRES(m_annotationLock);
+  // Hands `object` a press on the picture's DC (`handle` as its OnButtonDown takes it). Without
+  // the DC (the control has no memory for it) the press is not taken: false, the memory error
+  // said, the mouse let go and no drag to follow.
+  bool PressObject(CAnnObj& object, int handle, CPoint point) REQUIRES(m_annotationLock);
   // Objects 0 to `last` onto `dc`; `last` only once it is finished.
   void DrawObjectsOn(HDC dc, int last, double zoom, CPoint offset) REQUIRES(m_annotationLock);
   CAnnObj* Current() const REQUIRES(m_annotationLock);

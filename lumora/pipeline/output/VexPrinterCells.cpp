@@ -29,6 +29,8 @@ constexpr int kSecondLineGap = 20;
 constexpr char kLeftOut[] = "...";
 // The control's numbered slot that keeps the full picture while a preview resamples it.
 constexpr short kKeepSlot = 15;
+// The control's status for a rendering it gave up for a close of the program.
+constexpr short kCutForClose = 20016;
 
 CString Text(UINT id) {
   CString s;
@@ -245,11 +247,16 @@ void CVexPrinterOutput::DrawPrinterCell(CDC* pDC, int column, int row, const CSt
   CLead* lead = m_control.Lead();
   tCell cell;
   if (!lead || !GetCellRect(pDC, column, row, &cell)) return;
-  if (lead->RenderToDC(DcValue(pDC->m_hDC), static_cast<float>(cell.origin.x), static_cast<float>(cell.origin.y),
-                       static_cast<float>(cell.drawn.cx), static_cast<float>(cell.drawn.cy)) != 0) {
-    ::MessageBoxA(BoxOwner(), Text(kRenderFailed), Text(kCaption), MB_OK | MB_ICONERROR);
+  const short rendered =
+      lead->RenderToDC(DcValue(pDC->m_hDC), static_cast<float>(cell.origin.x), static_cast<float>(cell.origin.y),
+                       static_cast<float>(cell.drawn.cx), static_cast<float>(cell.drawn.cy));
+  if (rendered != 0) {
+    // A rendering the control gave up for a close of the program ends the job as the close's
+    // cancel does, without a word; any other failure is said.
+    if (rendered != kCutForClose) ::MessageBoxA(BoxOwner(), Text(kRenderFailed), Text(kCaption), MB_OK | MB_ICONERROR);
     ::AbortDoc(pDC->m_hDC);
     m_bJobAborted = true;
+    return;
   }
   if (m_bCaptions) DrawCaptions(pDC, captionSource, cell);
 }

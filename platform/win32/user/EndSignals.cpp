@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../Faults.h"
 #include "../KernelObject.h"
 #include "../WinSync.h"
 #include "display/DisplayLoss.h"
@@ -69,6 +70,8 @@ void Watch() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     g_signals.fetch_add(static_cast<unsigned>(n));
+    // Counted: from here the close is asked (a scenario may hold this pass to know it).
+    plat::faults::Pass("user.EndSignal");
     NotifyWaiters();  // the user-interface thread's loop, asleep, looks again
   }
 }

@@ -732,6 +732,48 @@ TEST_F(ImagingControlTest, FramesDrawnIntoAShownPictureAreReadAndPaintedWhole) {
   EXPECT_EQ(tornOnScreen, 0) << "paints of half of one frame and half of another";
 }
 
+// An annotation's drag on the shown picture, from the window's own thread: each step's image
+// DC is over the picture's own memory, and no whole picture is copied for it. A picture held
+// elsewhere too is copied once, at the first step, and the other holder keeps its own.
+TEST_F(ImagingControlTest, OnTheWindowsThreadTheImageDcOfAShownPictureIsThePictureItself) {
+  for (const bool sharedAtFirst : {false, true}) {
+    SCOPED_TRACE(sharedAtFirst ? "held elsewhere too" : "held by the control alone");
+    plat::imaging::ImageHolder other;
+    if (sharedAtFirst) {
+      ASSERT_TRUE(other.Adopt(imagingtest::Flat(640, 480, 24, 9, 9, 9)));
+      control_.SetProperty(1, VT_I4, LONG(other.Handle()));
+    } else {
+      ASSERT_EQ(CreateImage(640, 480), 0);
+    }
+    Pump();
+    auto& store = plat::imaging::ImageStore::Instance();
+    const uint64_t before = store.Copies();
+    for (int step = 0; step < 5; ++step) {
+      LONG value = 0;
+      control_.InvokeHelper(316, DISPATCH_METHOD, VT_I4, &value, reinterpret_cast<const BYTE*>(VTS_NONE));
+      HDC dc = plat::ToHandle<HDC>(uint32_t(value));
+      ASSERT_NE(dc, nullptr);
+      LONG handle = 0;
+      control_.GetProperty(1, VT_I4, &handle);
+      BITMAP bm{};
+      ASSERT_EQ(::GetObject(::GetCurrentObject(dc, OBJ_BITMAP), sizeof bm, &bm), int(sizeof bm));
+      const bool ownMemory = bm.bmBits == store.Find(DWORD(handle))->Bits0();
+      EXPECT_EQ(ownMemory, !sharedAtFirst || step > 0) << "step " << step;
+      ::SetPixel(dc, step, 0, RGB(255, 0, 0));
+      EXPECT_EQ(Method(317), 0);
+      Pump();  // the step's paint
+    }
+    EXPECT_EQ(store.Copies(), before + (sharedAtFirst ? 1 : 0));
+    LONG handle = 0;
+    control_.GetProperty(1, VT_I4, &handle);
+    for (int step = 0; step < 5; ++step)
+      EXPECT_EQ(store.Find(DWORD(handle))->GetPixel(step, 0), LONG(RGB(255, 0, 0)));
+    if (sharedAtFirst) {
+      EXPECT_EQ(other.Picture()->GetPixel(0, 0), LONG(RGB(9, 9, 9)));
+    }
+  }
+}
+
 TEST_F(ImagingControlTest, AWorkerThreadUsesAHiddenControlWithoutWaitingForTheWindowsThread) {
   control_.ShowWindow(SW_HIDE);
   Pump();

@@ -1,8 +1,9 @@
 // A load on the window's thread gives way to a close asked of the program: the desktop's,
 // a signal's or the lost display's. The control keeps the picture it held and answers
 // cancelled, whether the close came before the load or between two of its bands; reading a
-// file's header is not cut, and neither is a load on another thread. Each case runs in a
-// process of its own: the close it asks is never delivered, and would stay asked.
+// file's header is not cut, and neither is a load on another thread. So does a picture
+// rendered onto a printer's page, between two bands of rows. Each case that asks a close runs
+// in a process of its own: the close it asks is never delivered, and would stay asked.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,16 +12,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "Config.h"
 #include "Faults.h"
+#include "HandleTable.h"
 #include "Pictures.h"
 #include "TestEnv.h"
 #include "display/InputEvent.h"
 #include "display/Screen.h"
 #include "imaging/ImagingCore.h"
+#include "print/PrinterTarget.h"
 #include "user/Driver.h"
 #include "user/EndSignals.h"
 #include "windows.h"
@@ -114,29 +118,89 @@ INSTANTIATE_TEST_SUITE_P(, LoadCutAsked,
                            }
                          });
 
+// In a case's own process, on the window's thread: `work`, held at the second pass of `point`
+// (its second band), where another hand asks the desktop's close and lets it go on. What `work`
+// answers.
+Status CloseAtTheSecondBand(const std::string& point, const std::function<Status()>& work) {
+  const std::string holds = testenv::ScratchDir() + "/holds-" + point;
+  std::filesystem::create_directories(holds);
+  plat::user::CloseOnEndSignals();
+  plat::config::Set("FAULT_HOLDS", holds);
+  plat::faults::ArmAll(point + "=hold:1:1");
+  std::thread hand([&] {
+    const std::string pipe = holds + "/" + point + ".1";
+    int caught = -1;
+    while ((caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) usleep(1000);
+    plat::user::CloseFromDesktop();
+    close(caught);
+  });
+  const Status st = work();
+  hand.join();
+  return st;
+}
+
 // Asked while the load is held between its first and second band: the load stops there.
 TEST_F(LoadCut, ACloseAskedBetweenTwoBandsStopsTheLoadThere) {
-  const std::string holds = testenv::ScratchDir() + "/cut-holds";
-  std::filesystem::create_directories(holds);
   EXPECT_EXIT(
       {
-        plat::user::CloseOnEndSignals();
-        plat::config::Set("FAULT_HOLDS", holds);
-        plat::faults::ArmAll("imaging.DecodeBand=hold:1:1");
         ImagingCore c;
         const Dib held = Noise(8, 6);
         Give(c, held);
-        // Another hand: once the load waits at its second band, the desktop's close.
-        std::thread hand([&] {
-          const std::string pipe = holds + "/imaging.DecodeBand.1";
-          int caught = -1;
-          while ((caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) usleep(1000);
-          plat::user::CloseFromDesktop();
-          close(caught);
-        });
-        const Status st = c.LoadFile(kWritten[2].path, 0, 0, -1);
-        hand.join();
+        const Status st =
+            CloseAtTheSecondBand("imaging.DecodeBand", [&] { return c.LoadFile(kWritten[2].path, 0, 0, -1); });
         std::exit(st == status::kCancelled && c.Picture()->SamePixels(held) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// ---- a print's rendering
+
+// Onto a printer's page a picture is drawn band by band, each band the whole stretch clipped to
+// it: the page gets the pixels a drawing at once (onto a memory picture) gives, shrunk or
+// enlarged.
+TEST_F(LoadCut, APageIsRenderedInBandsAsItIsDrawnAtOnce) {
+  ImagingCore source;
+  Give(source, Noise(300, 200));
+  for (const SIZE size : {SIZE{150, 100}, SIZE{700, 500}}) {
+    SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+    const HDC page = plat::print::CreatePrinterDc(nullptr);
+    ASSERT_NE(page, nullptr);
+    ImagingCore memory;
+    Give(memory, Flat(size.cx + 8, size.cy + 8, 24, 255, 255, 255));
+    const HDC drawn = plat::ToHandle<HDC>(uint32_t(memory.GetImageDC()));
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(source.RenderToDC(page, 4, 4, float(size.cx), float(size.cy)), status::kOk);
+    ASSERT_EQ(source.RenderToDC(drawn, 4, 4, float(size.cx), float(size.cy)), status::kOk);
+    ASSERT_EQ(memory.ReleaseImageDC(), status::kOk);
+    int differing = 0;
+    for (int y = 0; y < size.cy + 8; ++y)
+      for (int x = 0; x < size.cx + 8; ++x)
+        differing += LONG(GetPixel(page, x, y)) != memory.GetPixel(float(x), float(y));
+    EXPECT_EQ(differing, 0);
+    DeleteDC(page);
+  }
+}
+
+// A close asked while a page is rendered (held between its first and second band) stops the
+// rendering there: cancelled, the rows below the first band left white. The same close cuts
+// nothing drawn onto another DC (a memory picture, as the save's check of grey pictures draws).
+TEST_F(LoadCut, ACloseAskedWhileAPageIsRenderedStopsItBetweenTwoBands) {
+  EXPECT_EXIT(
+      {
+        ImagingCore c;
+        Give(c, Flat(200, 300, 24, 0, 0, 0));
+        const HDC page = plat::print::CreatePrinterDc(nullptr);
+        // 1:1, in bands of 64 rows.
+        const Status st =
+            CloseAtTheSecondBand("imaging.RenderBand", [&] { return c.RenderToDC(page, 0, 0, 200, 300); });
+        bool ok = st == status::kCancelled && GetPixel(page, 100, 10) == RGB(0, 0, 0) &&
+                  GetPixel(page, 100, 200) == RGB(255, 255, 255);
+        ImagingCore memory;
+        Give(memory, Flat(200, 300, 24, 255, 255, 255));
+        const HDC drawn = plat::ToHandle<HDC>(uint32_t(memory.GetImageDC()));
+        ok = ok && plat::user::CloseWaiting() && c.RenderToDC(drawn, 0, 0, 200, 300) == status::kOk;
+        ok = ok && memory.ReleaseImageDC() == status::kOk && memory.GetPixel(100, 200) == LONG(RGB(0, 0, 0));
+        std::exit(ok ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "AnnotationRig.h"
+#include "Faults.h"
 #include "annotation/objects/AnnBox.h"
 #include "annotation/objects/AnnVertexFigure.h"
 #include "display/Png.h"
@@ -424,6 +425,58 @@ TEST_F(DisplayAnnotation, AnObjectThatCannotBeMadeIsReportedAndNothingIsAdded) {
   EXPECT_EQ(::GetCapture(), nullptr);
   Drag({400, 300}, {500, 400});
   EXPECT_EQ(pane->GetAnnotationCount(), 3) << "the next press draws again";
+}
+
+// Where the control cannot lend the picture's DC (no memory for its copy), no object is handed
+// a null one. A press without it is not taken: said once, the line it began gone, the mouse let
+// go. A step of a drag without it is left out whole: the rubber band, drawn inverted over
+// itself, stays where the picture shows it, and the next step takes it on from there, leaving no
+// stray band behind.
+TEST_F(DisplayAnnotation, WithoutThePicturesDcAPressIsNotTakenAndADragStepIsLeftOut) {
+  ShowPicture(640, 512);
+  Tool(2);  // the line
+  auto* shown = WatchErrors();
+  {
+    plat::faults::Scope noDc("imaging.GetImageDC", 1);
+    ButtonDown({100, 100});
+  }
+  EXPECT_EQ(*shown, std::vector<std::string>{"410:001"});
+  EXPECT_EQ(::GetCapture(), nullptr);
+  MoveTo({300, 100});
+  ButtonUp();
+  EXPECT_EQ(pane->GetAnnotationCount(), 0);
+  EXPECT_TRUE(Shown().bgr == clean.bgr);
+
+  // Whether every point of the picture shown from `from` to `to` is grey (or none is).
+  const auto along = [&](CPoint from, CPoint to, bool grey) {
+    const Picture p = Shown();
+    for (int i = 0; i <= 20; ++i)
+      if (IsGrey(p, from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20) != grey) return false;
+    return true;
+  };
+  const auto greyAlong = [&](CPoint from, CPoint to) { return along(from, to, true); };
+  const auto bandAlong = [&](CPoint from, CPoint to) { return along(from, to, false); };
+  ButtonDown({100, 100});
+  MoveTo({300, 100});
+  ASSERT_TRUE(bandAlong({150, 100}, {290, 100})) << "the band of the step taken";
+  {
+    plat::faults::Scope noDc("imaging.GetImageDC", 1);
+    MoveTo({100, 300});
+    MoveTo({300, 300});
+  }
+  EXPECT_TRUE(bandAlong({150, 100}, {290, 100})) << "the band stays where it was drawn";
+  EXPECT_TRUE(greyAlong({100, 150}, {100, 290}));
+  EXPECT_TRUE(greyAlong({150, 150}, {290, 290}));
+  MoveTo({250, 350});
+  EXPECT_TRUE(greyAlong({150, 100}, {290, 100})) << "no stray band of the steps left out";
+  EXPECT_TRUE(greyAlong({150, 150}, {290, 290}));
+  EXPECT_TRUE(bandAlong({130, 150}, {220, 300})) << "the band of the last step";
+  ButtonUp();
+  ASSERT_EQ(pane->GetAnnotationCount(), 1);
+  EXPECT_EQ(Corner(*Object(0), 0), CPoint(100, 100));
+  EXPECT_EQ(Corner(*Object(0), 1), CPoint(250, 350));
+  ExpectCleanPlusObjects();
+  EXPECT_EQ(shown->size(), 1u) << "a step left out is not said";
 }
 
 TEST_F(DisplayAnnotation, AbandoningOrDeletingTheObjectBeingDrawnReleasesTheMouse) {

@@ -664,17 +664,25 @@ TEST_F(PrinterOutput, CancelEndsTheJobAtThePictureBeingDrawn) {
   for (const auto& shown : responder::History()) EXPECT_FALSE(shown.messageBox) << shown.text;
 }
 
+// A rendering that fails abandons the job and says so once; one the control gave up for a close
+// of the program (20016) abandons it as the close's cancel does, without a word.
 TEST_F(PrinterOutput, AFailedRenderingAbandonsTheJobWithOneMessage) {
   PutFlat(2, 64, 48, 9, 9, 9);
   printer->SetPrintType(CVexPrinterOutput::kPrintCurrent);
-  responder::Push([](const responder::Shown&) { return IDOK; });
-  plat::faults::Scope broken("imaging.RenderToDC", 20009);
-  const std::string before = PrintedPdf();
-  EXPECT_EQ(printer->Output(2), 1);
-  ASSERT_EQ(responder::History().size(), 1u);
-  EXPECT_EQ(responder::History()[0].text, "印刷に失敗しました。\n印刷を中止します。");
-  EXPECT_EQ(responder::History()[0].caption, "Printer Output");
-  EXPECT_EQ(PrintedPdf(), before) << "nothing printed";
+  for (const uint32_t status : {20009u, 20016u}) {
+    SCOPED_TRACE(status);
+    responder::Reset();
+    if (status == 20009) responder::Push([](const responder::Shown&) { return IDOK; });
+    plat::faults::Scope broken("imaging.RenderToDC", status);
+    const std::string before = PrintedPdf();
+    EXPECT_EQ(printer->Output(2), 1);
+    ASSERT_EQ(responder::History().size(), status == 20009 ? 1u : 0u);
+    if (status == 20009) {
+      EXPECT_EQ(responder::History()[0].text, "印刷に失敗しました。\n印刷を中止します。");
+      EXPECT_EQ(responder::History()[0].caption, "Printer Output");
+    }
+    EXPECT_EQ(PrintedPdf(), before) << "nothing printed";
+  }
 }
 
 // Pictures of 4:3 four a page with captions, previewed on A4 upright and on its side (where

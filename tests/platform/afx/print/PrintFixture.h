@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "afxwin.h"
+#include "user/EndSignals.h"
 #include "user/Responder.h"
 
 namespace printing {
@@ -26,6 +27,7 @@ class CPageView : public CView {
   UINT cancelAtPage = 0;    // presses Cancel in the status window while this page prints
   UINT abandonAtPage = 0;   // abandons the job itself (AbortDoc) while this page prints
   UINT closeAtPage = 0;     // the frame is asked to close (WM_CLOSE) while this page prints
+  UINT quitAtPage = 0;      // the desktop asks the program to close while this page prints
   std::vector<std::string> calls;
   // Done while a preview page is drawn, once: what a view that takes long over its page does.
   std::function<void()> whileDrawingAPreviewPage;
@@ -71,6 +73,12 @@ class CPageView : public CView {
     if (pInfo->m_nCurPage == cancelAtPage) ::PostMessageA(status, WM_COMMAND, IDCANCEL, 0);
     if (pInfo->m_nCurPage == abandonAtPage) ::AbortDoc(pDC->m_hDC);
     if (pInfo->m_nCurPage == closeAtPage) GetParentFrame()->PostMessage(WM_CLOSE);
+    if (pInfo->m_nCurPage == quitAtPage) {
+      // Asked with nothing waiting to be dispatched at the page's end.
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+      plat::user::CloseFromDesktop();
+    }
   }
   void OnEndPrinting(CDC*, CPrintInfo* pInfo) override {
     calls.push_back(pInfo->m_bPreview ? "end preview" : "end");

@@ -99,6 +99,28 @@ TEST_F(PrintLoop, AJobTheViewAbandonsEndsWithoutASecondMessage) {
   }
 }
 
+// A close asked of the program (the desktop's, a signal's) while a page prints, with nothing
+// else waiting, ends the job there, as the status window's Cancel does: the page is not ended,
+// nothing is printed and nothing is said. In a process of its own: the close it asks is never
+// delivered, and would stay asked.
+TEST_F(PrintLoop, ACloseOfTheProgramWhileAPagePrintsEndsTheJobAtThatPage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        plat::user::CloseOnEndSignals();  // this thread is the window's
+        const int before = PdfsPrinted();
+        view->pages = 3;
+        view->quitAtPage = 1;
+        ChoosePages(0, 0);
+        view->OnFilePrint();
+        bool quiet = true;
+        for (const auto& shown : responder::History()) quiet = quiet && !shown.messageBox;
+        std::exit(view->calls == Calls{"prepare", "begin", "print 1", "end"} && PdfsPrinted() == before && quiet ? 0
+                                                                                                             : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PrintLoop, CancelInThePrintDialogPrintsNothing) {
   int before = PdfsPrinted();
   responder::Push([](const responder::Shown& shown) {

@@ -151,8 +151,6 @@ void CMainFrame::OnScaleTool() {
       if (doc) SetStillScaleCache(*doc);
     }
     if (m_pScaleDialog->Create(CVexScaleDialog::IDD)) {
-      m_pScaleDialog->ShowWindow(SW_SHOW);
-      m_pScaleDialog->UpdateWindow();
       // The resize size in force, so the dialog shows what a resized picture measures.
       const DWORD size = doc ? doc->GetResizeSaveSize() : 0;
       BroadcastUpdate(kScaleDialogFlag, size <= 2 ? static_cast<LPARAM>(size) : -1);
@@ -164,6 +162,12 @@ void CMainFrame::OnScaleTool() {
     }
   }
   if (live) StartLive();
+  // Shown once live view runs again: a window shown while work pumps takes no input, and the
+  // user's first click on it would be lost.
+  if (m_pScaleDialog && m_pScaleDialog->GetSafeHwnd()) {
+    m_pScaleDialog->ShowWindow(SW_SHOW);
+    m_pScaleDialog->UpdateWindow();
+  }
 }
 
 void CMainFrame::CloseScaleTool() {

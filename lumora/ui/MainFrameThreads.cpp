@@ -77,7 +77,7 @@ void CMainFrame::ShutWindows() {
   // The dialogs the frame owns (the scale window, the palette, a dialog or box over the
   // frame), as a modal state shuts them, but for those that stay live (a progress window).
   for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-    if (!::IsWindowEnabled(h) || !CWnd::FromHandlePermanent(h)) continue;
+    if (!::IsWindowVisible(h) || !::IsWindowEnabled(h) || !CWnd::FromHandlePermanent(h)) continue;
     char cls[16] = {};
     if (!::GetClassNameA(h, cls, sizeof cls) || std::strcmp(cls, "#32770") != 0) continue;
     HWND owner = ::GetWindow(h, GW_OWNER);

@@ -26,10 +26,12 @@ void PassCloseToOwner(CDialog& dialog) {
 
 BEGIN_MESSAGE_MAP(CVexSaveNowDialog, CDialog)
 ON_WM_CLOSE()
+ON_MESSAGE(WM_DISABLEMODAL, OnDisableModal)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CVexShadingNowDialog, CDialog)
 ON_WM_CLOSE()
+ON_MESSAGE(WM_DISABLEMODAL, OnDisableModal)
 END_MESSAGE_MAP()
 
 void CVexSaveNowDialog::DoDataExchange(CDataExchange* pDX) {
@@ -48,5 +50,10 @@ void CVexSaveNowDialog::SetSpinnerFrame(SHORT frame) { busyspinner::Show(*this, 
 void CVexSaveNowDialog::OnClose() { busyspinner::PassCloseToOwner(*this); }
 
 void CVexShadingNowDialog::OnClose() { busyspinner::PassCloseToOwner(*this); }
+
+// The busy windows have the keys while their work runs, and stay live through it: a close
+// given there (Alt+F4) is the program's.
+LRESULT CVexSaveNowDialog::OnDisableModal(WPARAM, LPARAM) { return TRUE; }
+LRESULT CVexShadingNowDialog::OnDisableModal(WPARAM, LPARAM) { return TRUE; }
 
 void CVexShadingNowDialog::SetSpinnerFrame(SHORT frame) { busyspinner::Show(*this, kText, kShadingFrames, frame); }

@@ -14,6 +14,7 @@ class CVexSaveNowDialog : public CDialog {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   afx_msg void OnClose();
+  afx_msg LRESULT OnDisableModal(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
   CStatic m_text;
 };
@@ -26,6 +27,7 @@ class CVexShadingNowDialog : public CDialog {
 
  protected:
   afx_msg void OnClose();
+  afx_msg LRESULT OnDisableModal(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -471,8 +471,17 @@ void ProgramOnX::ExpectSaveFolderDialogs() {
 }
 
 std::optional<RECT> ProgramOnX::OpenSaveFolderBrowser() {
-  Click(InMain(757, 532));  // the Save page's tab
-  Click(InMain(941, 573));  // its "..." button beside the image folder
+  // Each clicked again while the panel is shut for a moment (live view starting after the last
+  // step takes no clicks on the panes).
+  const Picture before = Shot();
+  const RECT page = InMain(RECT{770, 550, 970, 640});
+  if (!ClickUntil(InMain(757, 532), [&](const Picture& p) { return Changed(before, p, page) > 200; }, "the Save page"))
+    return std::nullopt;
+  const auto opened = [&](const Picture& p) {
+    const auto caption = acceptance::ActiveCaption(p);
+    return caption && (std::abs(caption->left - main_.left) > 8 || std::abs(caption->top - main_.top) > 8);
+  };
+  if (!ClickUntil(InMain(941, 573), opened, "the folder browser")) return std::nullopt;  // the "..." button
   return WaitForDialog("the folder browser");
 }
 

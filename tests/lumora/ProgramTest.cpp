@@ -34,6 +34,13 @@ TEST_F(Program, LiveFramesReachTheScreenAndACloseEndsCleanly) {
                            second = Shown(Frame()->LeftDisplay());
                            return second != first;
                          },
+                         // The start-up splash gone from over the window, for its picture.
+                         [&] {
+                           RECT r;
+                           Frame()->GetWindowRect(&r);
+                           const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                           return GetAncestor(WindowFromPoint(centre), GA_ROOT) == Frame()->m_hWnd;
+                         },
                          [&] {
                            running = Frame()->IsLiveRunning() != 0;
                            RECT r;

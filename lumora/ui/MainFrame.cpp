@@ -737,6 +737,10 @@ constexpr UINT_PTR kHeldCommandTimer = 0x4C55;
 constexpr UINT kHeldCommandLook = 100;
 }  // namespace
 
+BOOL CMainFrame::StillThere(const CMainFrame* frame, HWND window) {
+  return window && ::IsWindow(window) && CWnd::FromHandlePermanent(window) == frame;
+}
+
 BOOL CMainFrame::CommandMustWait() const {
   return WorkRuns() || m_nCommandDepth > 0 || plat::afx::ModalLoopRuns();
 }
@@ -758,12 +762,15 @@ BOOL CMainFrame::HoldCommand(HWND target, UINT id) {
 BOOL CMainFrame::RunCommandMessage(HWND target, WPARAM wParam, LPARAM lParam, const std::function<BOOL()>& run) {
   if (lParam != 0 && HIWORD(wParam) != BN_CLICKED) return run();
   if (HoldCommand(target, LOWORD(wParam))) return TRUE;
+  // The command may end the program (File > Exit): the frame is then gone with its window.
   struct Running {
-    explicit Running(CMainFrame& f) : frame(f) { ++frame.m_nCommandDepth; }
+    explicit Running(CMainFrame& f) : frame(f), window(f.m_hWnd) { ++frame.m_nCommandDepth; }
     ~Running() {
+      if (!StillThere(&frame, window)) return;
       if (--frame.m_nCommandDepth == 0) frame.PostWhatWaited();
     }
     CMainFrame& frame;
+    HWND window;
   } running(*this);
   return run();
 }
@@ -806,8 +813,9 @@ LRESULT CMainFrame::OnRunHeldCommand(WPARAM, LPARAM) {
   }
   const auto [target, id] = m_heldCommands.front();
   m_heldCommands.pop_front();
+  const HWND window = m_hWnd;
   if (::IsWindow(target)) ::SendMessageA(target, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  PostWhatWaited();
+  if (StillThere(this, window)) PostWhatWaited();
   return 0;
 }
 

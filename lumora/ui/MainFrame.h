@@ -358,6 +358,9 @@ class CMainFrame : public CFrameWnd {
   static BOOL IsInput(UINT message);
   // Work, another command or a modal loop runs: a command met now waits for it.
   BOOL CommandMustWait() const;
+  // `frame` still has `window` (a command may have ended the program and destroyed it); the
+  // frame is not touched.
+  static BOOL StillThere(const CMainFrame* frame, HWND window);
   void Hold(HWND target, UINT id);
   afx_msg LRESULT OnRunHeldCommand(WPARAM, LPARAM);
   afx_msg void OnTimer(UINT_PTR nIDEvent);

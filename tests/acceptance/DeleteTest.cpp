@@ -69,9 +69,14 @@ TEST_F(Delete, EveryAnswerGivesOneBoxInAReadOnlyFolderAndAPictureGoneLeavesNoSlo
     Menu(0, "d");
     const auto question = WaitForDialog("the question of the first picture");
     ASSERT_TRUE(question);
-    if (round.all) Click(DeleteAllButton(*question));
-    else Press("Return");
-    if (!round.deleted) ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(++boxes, "700:0001"));
+    if (round.all) {
+      Click(DeleteAllButton(*question));
+    } else {
+      Press("Return");
+    }
+    if (!round.deleted) {
+      ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(++boxes, "700:0001"));
+    }
     // The walk has ended once the strip shows its pictures unticked, or no picture at all:
     // no slot stays for the one that had gone.
     ASSERT_TRUE(WaitForScreen(

@@ -626,6 +626,11 @@ void CMainFrame::OnClose() {
       }
     if (abort)
       if (CVexDoc* doc = Doc()) doc->SetAbort(1);
+    // The close came to the frame inside a dialog's loop: the dialog opened from input given
+    // ahead of the close (the close reached the windows shown at the time). It is that
+    // dialog's cancel too, as it would have been had the dialog shown first.
+    if (m_nOperationDepth == 0 && !m_bBusy && !printJob && plat::afx::ModalLoopRuns())
+      plat::afx::CloseAfterModalLoops();
     return;
   }
   m_bClosing = 1;
@@ -662,6 +667,8 @@ BOOL CMainFrame::HasModalWindowOver() const {
   // The frame disabled under a dialog of its family that was active last (the splash at
   // start-up and the full-screen window are no dialogs).
   if (IsWindowEnabled()) return FALSE;
+  // A dialog still hidden (it shows once its loop is idle) has not been active yet.
+  if (plat::afx::ModalLoopRuns()) return TRUE;
   HWND popup = ::GetLastActivePopup(m_hWnd);
   char cls[16] = {};
   return popup != m_hWnd && ::GetClassNameA(popup, cls, sizeof cls) && std::strcmp(cls, "#32770") == 0;

@@ -109,6 +109,7 @@ LRESULT plat::afx::DefaultWndProcException(CException* e, const MSG* pMsg) {
 }
 
 BOOL plat::afx::ModalLoopRuns() { return plat::user::ModalLoopRuns() ? TRUE : FALSE; }
+BOOL plat::afx::CloseAfterModalLoops() { return plat::user::CloseAgainAfterLoops() ? TRUE : FALSE; }
 
 LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* pMsg) {
   return plat::afx::DefaultWndProcException(e, pMsg);

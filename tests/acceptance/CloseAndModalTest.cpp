@@ -124,7 +124,8 @@ TEST_F(CloseAndModal, AMessageBoxIsActiveAndTakesTheKeysUntilItCloses) {
   Press("Return");
   ASSERT_TRUE(WaitForDialog("the Scale window active again", box));
   EXPECT_EQ(ActiveCaption()->top, scale->top);
-  EXPECT_EQ(Changed(withBox, Shot(), below), 0) << "the click on the Scale window under the box did nothing";
+  // Shortened, the window would leave the pane there; the focus back in a field may blink.
+  EXPECT_LT(Changed(withBox, Shot(), below), 100) << "the click on the Scale window under the box did nothing";
   // Enabled again: Details shortens it now.
   const Picture longWindow = Shot();
   ASSERT_TRUE(ClickUntil(DialogPoint(*scale, 384, 70), [&](const Picture& p) { return Changed(longWindow, p, below) > 100; },

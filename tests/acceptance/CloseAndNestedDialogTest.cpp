@@ -80,12 +80,9 @@ class CloseAndNestedDialog : public ProgramOnX, public testing::WithParamInterfa
   }
   std::optional<RECT> Settings(POINT tool, const char* what) {
     if (!PaletteOverAStill()) return std::nullopt;
-    return ActUntilDialog(
-        [&] {
-          Click(InMain(tool.x, tool.y));
-          Click(InMain(44, 208));  // Set
-        },
-        what, main_);
+    Click(InMain(tool.x, tool.y));
+    Click(InMain(44, 208));  // Set
+    return WaitForDialog(what, main_);
   }
   std::optional<RECT> RectangleSetting() { return Settings(kRectangleTool, "Rectangle Setting"); }
   std::optional<RECT> Chooser(const std::optional<RECT>& dialog, int dluX, int dluY, const char* what) {
@@ -108,12 +105,9 @@ class CloseAndNestedDialog : public ProgramOnX, public testing::WithParamInterfa
   // The text tool and a click on the still: the dialog that asks for the words.
   std::optional<RECT> TextOnTheStill() {
     if (!PaletteOverAStill()) return std::nullopt;
-    return ActUntilDialog(
-        [&] {
-          Click(InMain(kTextTool.x, kTextTool.y));
-          Click(InPane(300, 400));
-        },
-        "the text dialog", main_);
+    Click(InMain(kTextTool.x, kTextTool.y));
+    Click(InPane(300, 400));
+    return WaitForDialog("the text dialog", main_);
   }
 
   // ---- Image > Retouch, and Grayscale from its own Image menu (its last item but one):

@@ -699,30 +699,14 @@ bool ProgramOnX::WaitForScreen(const std::function<bool(const Picture&)>& test, 
   return WaitUntil([&] { return test(Shot()); }, what, seconds);
 }
 
-namespace {
-// The active caption of `p` when it is a dialog's: not the main window's, nor `other`.
-std::optional<RECT> DialogCaption(const Picture& p, const RECT& main, const std::optional<RECT>& other) {
-  const auto found = acceptance::ActiveCaption(p);
-  if (!found) return std::nullopt;
-  const bool mainWindow = std::abs(found->left - main.left) < 8 && std::abs(found->top - main.top) < 8;
-  const bool isOther = other && found->left == other->left && found->top == other->top && found->right == other->right;
-  if (mainWindow || isOther) return std::nullopt;
-  return found;
-}
-}  // namespace
-
 std::optional<RECT> ProgramOnX::WaitForDialog(const std::string& what, std::optional<RECT> other, int seconds) {
   std::optional<RECT> found;
-  if (!WaitForScreen([&](const Picture& p) { return (found = DialogCaption(p, main_, other)).has_value(); }, what,
+  auto differs = [&](const RECT& r) {
+    const bool mainWindow = std::abs(r.left - main_.left) < 8 && std::abs(r.top - main_.top) < 8;
+    return !mainWindow && (!other || r.left != other->left || r.top != other->top || r.right != other->right);
+  };
+  if (!WaitForScreen([&](const Picture& p) { return (found = acceptance::ActiveCaption(p)) && differs(*found); }, what,
                      seconds))
-    return std::nullopt;
-  return found;
-}
-
-std::optional<RECT> ProgramOnX::ActUntilDialog(const std::function<void()>& act, const std::string& what,
-                                               std::optional<RECT> other) {
-  std::optional<RECT> found;
-  if (!ActUntil(act, [&](const Picture& p) { return (found = DialogCaption(p, main_, other)).has_value(); }, what))
     return std::nullopt;
   return found;
 }

@@ -241,10 +241,6 @@ class ProgramOnX : public testing::Test {
   // Until a window other than the main window is active, and its caption is not `other`
   // (a dialog opened); its caption.
   std::optional<RECT> WaitForDialog(const std::string& what, std::optional<RECT> other = std::nullopt, int seconds = 60);
-  // The same, doing `act` again while no dialog opens: input given while the window was shut
-  // for a moment (live view restarting) is not taken, and the user gives it again.
-  std::optional<RECT> ActUntilDialog(const std::function<void()>& act, const std::string& what,
-                                     std::optional<RECT> other = std::nullopt);
   // Until the main window is active again (a dialog or a progress window gone).
   bool WaitForMainWindowActive(const std::string& what, int seconds = 60);
   // Until `pane` shows the live picture and a frame after it (the sensor's noise differs

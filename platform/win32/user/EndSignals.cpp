@@ -163,6 +163,13 @@ CloseWaits::CloseWaits() { ++t_modalLoops; }
 CloseWaits::~CloseWaits() { --t_modalLoops; }
 bool ModalLoopRuns() { return t_modalLoops > 0; }
 
+bool CloseAgainAfterLoops() {
+  if (!OnUiThread()) return false;
+  g_desktopAsked = true;
+  NotifyWaiters();
+  return true;
+}
+
 bool EndingOnSignal() { return g_ending.load(); }
 
 void CloseIfEndingOnSignal(HWND window) {

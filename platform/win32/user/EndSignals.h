@@ -54,6 +54,12 @@ class CloseWaits {
 // True while a modal loop (a dialog's, a box's, a menu's, a drag's, a print's) runs on this
 // thread: what the program would start now would run inside it.
 bool ModalLoopRuns();
+// A close that met a window inside a modal loop begun after the close was asked (a dialog
+// opened by input queued ahead of the close, still hidden): the close is asked again as the
+// desktop's, so the loops end with their cancel and it reaches the windows after them. False
+// where the close cannot wait for the loops (off the user-interface thread, or before the
+// program takes the signals): the caller waits for the user instead.
+bool CloseAgainAfterLoops();
 
 // True once a signal's close has reached the main window: the program is ending, and
 // nobody is there to answer what it shows on the way out (a logout's SIGKILL follows).

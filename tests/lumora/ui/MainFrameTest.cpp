@@ -125,6 +125,26 @@ TEST_F(MainFrameComposition, TheTemplateMakesTheFixedWindowWithEveryObjectWired)
   for (const auto& [id, hwnd] : objects) EXPECT_FALSE(IsWindow(hwnd)) << id;
 }
 
+// A close that reaches the frame inside a dialog's loop before the dialog has shown (input
+// given ahead of the close opened it) is no close under it: the handler that opened the
+// dialog goes on with the frame whole, and the close comes once the dialog has ended.
+TEST_F(MainFrameComposition, ACloseMetInsideADialogNotYetShownWaitsForIt) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsLiveRunning() == 1; }));
+  const HWND main = frame->m_hWnd;
+  int opened = 0;
+  plat::user::responder::OnUnscriptedDialog([&](const plat::user::responder::Shown& shown) {
+    ++opened;
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    ::PostMessageA(shown.hwnd, WM_COMMAND, IDCANCEL, 0);
+    return 0;
+  });
+  frame->OpenAnnotationSetDialog(3);  // the rectangle's settings
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(IsWindow(main)) << "the frame went under the handler that opened the dialog";
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(main); })) << "the close came after the dialog";
+}
+
 // Pane 0 takes the whole bar while a menu is open, for long prompts, and comes back
 // exactly as it was when the menu closes; the pixel read-out pane fills its column.
 TEST_F(MainFrameComposition, TheMessagePaneWidensWhileAMenuIsOpenAndComesBackExactly) {

@@ -302,6 +302,48 @@ TEST(EndSignalsNested, AHandlersOwnPumpTakesTheCloseAndCutsItsOperation) {
                {"the close during the operation", "the operation cut", "the main window's close"});
 }
 
+// The desktop's close reaches the windows shown at the time; input given ahead of it opens a
+// dialog, in whose loop the main window meets the close. Asked again from there, the close
+// ends that dialog with its cancel and then reaches the main window.
+LRESULT CALLBACK OpensADialogAheadOfTheClose(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP) {
+    g_ask();                             // the close, delivered at the loop's next pass
+    PostMessageA(h, WM_APP + 1, 0, 0);  // ahead of it
+    return 0;
+  }
+  if (m == WM_APP + 1) {
+    const INT_PTR r =
+        DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(CancelTemplate()), h, NestedDialog, 1);
+    g_ends.push_back("dialog " + Answer(r));
+    return 0;
+  }
+  if (m == WM_CLOSE) {
+    if (plat::user::ModalLoopRuns()) {
+      g_ends.push_back(plat::user::CloseAgainAfterLoops() ? "the close met in the dialog, asked again"
+                                                          : "the close met in the dialog, not asked again");
+      return 0;
+    }
+    g_ends.push_back("the main window's close");
+    DestroyWindow(h);
+    return 0;
+  }
+  if (m == WM_DESTROY) PostQuitMessage(7);
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST(EndSignalsNested, ACloseMetInADialogOpenedAheadOfItIsAskedAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(60);
+        std::exit(EndsAs(OpensADialogAheadOfTheClose, "OpensADialogAheadOfTheClose", &AskByTheDesktop,
+                         {"the close met in the dialog, asked again", "dialog cancel", "the main window's close"})
+                      ? 0
+                      : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 // Started under nohup: SIGHUP stays ignored, the others are taken.
 TEST(EndSignalsInherited, AnIgnoredSignalStaysIgnored) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

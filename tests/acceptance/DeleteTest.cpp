@@ -75,7 +75,7 @@ TEST_F(Delete, EveryAnswerGivesOneBoxInAReadOnlyFolderAndAPictureGoneLeavesNoSlo
       Press("Return");
     }
     if (!round.deleted) {
-      ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(++boxes, "700:0001"));
+      ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(++boxes, "700:0001", question));
     }
     // The walk has ended once the strip shows its pictures unticked, or no picture at all:
     // no slot stays for the one that had gone.

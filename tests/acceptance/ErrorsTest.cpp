@@ -146,8 +146,10 @@ TEST_F(Errors, ASaveOnAFullDiskLeavesThePictureMarkedUnsaved) {
   ASSERT_NO_FATAL_FAILURE(StartLive());
   ASSERT_NO_FATAL_FAILURE(Capture());
   ASSERT_NO_FATAL_FAILURE(ExpectTitle("save-unsaved-title.png"));
-  ASSERT_TRUE(TypeSaveName("C:\\Image\\full_disk.tif"));
-  ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "420:0004"));
+  // The Save As dialog may still show as the error is logged: the box is the dialog after it.
+  const auto saveAs = TypeSaveName("C:\\Image\\full_disk.tif");
+  ASSERT_TRUE(saveAs);
+  ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "420:0004", saveAs));
   ASSERT_NO_FATAL_FAILURE(ExpectTitle("save-unsaved-title.png"));
   EXPECT_FALSE(fs::exists(Native("C:\\Image\\full_disk.tif")));
   CloseByWindowManager();

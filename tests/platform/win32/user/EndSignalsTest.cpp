@@ -196,6 +196,17 @@ INT_PTR CALLBACK NestedDialog(HWND dialog, UINT m, WPARAM w, LPARAM l) {
   return FALSE;
 }
 
+// The main window's own close: it is noted, the window goes and the loop ends.
+LRESULT ClosesAndQuits(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CLOSE) {
+    g_ends.push_back("the main window's close");
+    DestroyWindow(h);
+    return 0;
+  }
+  if (m == WM_DESTROY) PostQuitMessage(7);
+  return DefWindowProcA(h, m, w, l);
+}
+
 // The main window opens the outer dialog from its own handler.
 LRESULT CALLBACK OpensDialogs(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_APP) {
@@ -204,13 +215,7 @@ LRESULT CALLBACK OpensDialogs(HWND h, UINT m, WPARAM w, LPARAM l) {
     g_ends.push_back("outer " + Answer(r));
     return 0;
   }
-  if (m == WM_CLOSE) {
-    g_ends.push_back("the main window's close");
-    DestroyWindow(h);
-    return 0;
-  }
-  if (m == WM_DESTROY) PostQuitMessage(7);
-  return DefWindowProcA(h, m, w, l);
+  return ClosesAndQuits(h, m, w, l);
 }
 
 void AskBySignal() { raise(SIGTERM); }
@@ -283,18 +288,12 @@ LRESULT CALLBACK PumpsByItself(HWND h, UINT m, WPARAM w, LPARAM l) {
     PostMessageA(h, WM_CLOSE, 0, 0);
     return 0;
   }
-  if (m == WM_CLOSE) {
-    if (g_operating) {
-      g_ends.push_back("the close during the operation");
-      g_cut = true;
-      return 0;
-    }
-    g_ends.push_back("the main window's close");
-    DestroyWindow(h);
+  if (m == WM_CLOSE && g_operating) {
+    g_ends.push_back("the close during the operation");
+    g_cut = true;
     return 0;
   }
-  if (m == WM_DESTROY) PostQuitMessage(7);
-  return DefWindowProcA(h, m, w, l);
+  return ClosesAndQuits(h, m, w, l);
 }
 
 TEST(EndSignalsNested, AHandlersOwnPumpTakesTheCloseAndCutsItsOperation) {
@@ -305,6 +304,15 @@ TEST(EndSignalsNested, AHandlersOwnPumpTakesTheCloseAndCutsItsOperation) {
 // The desktop's close reaches the windows shown at the time; input given ahead of it opens a
 // dialog, in whose loop the main window meets the close. Asked again from there, the close
 // ends that dialog with its cancel and then reaches the main window.
+INT_PTR CALLBACK CancelOnly(HWND dialog, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_INITDIALOG) return TRUE;
+  if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+    EndDialog(dialog, IDCANCEL);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 LRESULT CALLBACK OpensADialogAheadOfTheClose(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_APP) {
     g_ask();                             // the close, delivered at the loop's next pass
@@ -313,22 +321,16 @@ LRESULT CALLBACK OpensADialogAheadOfTheClose(HWND h, UINT m, WPARAM w, LPARAM l)
   }
   if (m == WM_APP + 1) {
     const INT_PTR r =
-        DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(CancelTemplate()), h, NestedDialog, 1);
+        DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(CancelTemplate()), h, CancelOnly, 0);
     g_ends.push_back("dialog " + Answer(r));
     return 0;
   }
-  if (m == WM_CLOSE) {
-    if (plat::user::ModalLoopRuns()) {
-      g_ends.push_back(plat::user::CloseAgainAfterLoops() ? "the close met in the dialog, asked again"
-                                                          : "the close met in the dialog, not asked again");
-      return 0;
-    }
-    g_ends.push_back("the main window's close");
-    DestroyWindow(h);
+  if (m == WM_CLOSE && plat::user::ModalLoopRuns()) {
+    g_ends.push_back(plat::user::CloseAgainAfterLoops() ? "the close met in the dialog, asked again"
+                                                        : "the close met in the dialog, not asked again");
     return 0;
   }
-  if (m == WM_DESTROY) PostQuitMessage(7);
-  return DefWindowProcA(h, m, w, l);
+  return ClosesAndQuits(h, m, w, l);
 }
 
 TEST(EndSignalsNested, ACloseMetInADialogOpenedAheadOfItIsAskedAgain) {

@@ -85,9 +85,9 @@ TEST_F(ThumbnailRefresh, PicturesChangedOutsideFollowTheFolder) {
 
   // Q6, rightmost, opens in the large pane.
   const RECT q6 = StripThumbnail(4);
-  DoubleClick(POINT{(q6.left + q6.right) / 2, (q6.top + q6.bottom) / 2});
-  EXPECT_TRUE(
-      WaitForScreen([&](const Picture& p) { return Shows(p, LargePane(), kCyan.rgb); }, "Q6 in the large pane"));
+  // Given again when live view's restart after the refresh shut the strip just then.
+  EXPECT_TRUE(ActUntil([&] { DoubleClick(POINT{(q6.left + q6.right) / 2, (q6.top + q6.bottom) / 2}); },
+                       [&](const Picture& p) { return Shows(p, LargePane(), kCyan.rgb); }, "Q6 in the large pane"));
 
   ASSERT_NO_FATAL_FAILURE(MakePicture("R7", kMagenta, 0));
   std::ofstream(shortMoment) << "EMFILE\n";

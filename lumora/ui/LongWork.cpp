@@ -6,8 +6,8 @@ CLongWork::CLongWork(CMainFrame* frame) : frame_(frame) {
   if (!frame_) return;
   frame_->BeginOperation();
   ++frame_->m_nLongWorkDepth;
-  // A preview's bar is a child of the frame: the frame stays enabled for it, and the preview
-  // has taken the frame's menu bar and accelerators away meanwhile.
+  // A preview's bar is a child of the preview's view, inside the frame: the frame stays enabled
+  // for it, and the preview has taken the frame's menu bar and accelerators away meanwhile.
   if (frame_->GetSafeHwnd() && frame_->IsWindowEnabled() && !frame_->PreviewShown()) {
     focus_ = ::GetFocus();
     frame_->EnableWindow(FALSE);

@@ -79,7 +79,11 @@ class SaveBesideAnotherProgram : public ProgramOnX {
   }
 
   // The acts, on the picture of that name.
-  const Act movesAway = [this](const std::string& p) { fs::rename(p, imported_ + "/" + fs::path(p).filename().string()); };
+  // The watcher imports each picture under a name of its own (the next capture may take the
+  // same name in the save folder again).
+  const Act movesAway = [this](const std::string& p) {
+    fs::rename(p, imported_ + "/" + std::to_string(++imports_) + "-" + fs::path(p).filename().string());
+  };
   const Act setsTimes = [](const std::string& p) {
     fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(26));
   };
@@ -131,6 +135,7 @@ class SaveBesideAnotherProgram : public ProgramOnX {
   }
 
   std::string imported_;
+  int imports_ = 0;
   std::map<std::string, int> passes_;
 };
 

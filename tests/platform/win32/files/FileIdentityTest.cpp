@@ -18,10 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string OnDisk(const std::string& rel) { return testenv::DriveC() + "/FI/" + rel; }
-
-void Put(const std::string& rel, const std::string& text) { std::ofstream(OnDisk(rel), std::ios::binary) << text; }
-
 struct Answer {
   BOOL ok = FALSE;
   DWORD error = 0;
@@ -51,6 +47,10 @@ Answer InfoAt(const std::string& windowsPath) {
 
 class FileIdentity : public testing::Test {
  protected:
+  static std::string OnDisk(const std::string& rel) { return testenv::DriveC() + "/FI/" + rel; }
+  static void Put(const std::string& rel, const std::string& text) {
+    std::ofstream(OnDisk(rel), std::ios::binary) << text;
+  }
   void SetUp() override {
     fs::remove_all(OnDisk(""));
     fs::create_directories(OnDisk(""));

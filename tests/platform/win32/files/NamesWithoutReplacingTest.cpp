@@ -23,17 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string OnDisk(const std::string& rel) { return testenv::DriveC() + "/NR/" + rel; }
-
-void Put(const std::string& rel, const std::string& text) { std::ofstream(OnDisk(rel), std::ios::binary) << text; }
-
-std::string Get(const std::string& rel) {
-  std::ifstream in(OnDisk(rel), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The file systems a name can be taken on, as the fault points make them.
 struct FileSystem {
   const char* name;
@@ -47,6 +36,16 @@ constexpr FileSystem kFileSystems[] = {
 
 class NamesWithoutReplacing : public testing::Test {
  protected:
+  static std::string OnDisk(const std::string& rel) { return testenv::DriveC() + "/NR/" + rel; }
+  static void Put(const std::string& rel, const std::string& text) {
+    std::ofstream(OnDisk(rel), std::ios::binary) << text;
+  }
+  static std::string Get(const std::string& rel) {
+    std::ifstream in(OnDisk(rel), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
   void SetUp() override {
     fs::remove_all(OnDisk(""));
     fs::create_directories(OnDisk(""));

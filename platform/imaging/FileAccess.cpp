@@ -285,7 +285,10 @@ Status ReplacingFile::Commit(bool keepExisting) {
 Status ReplacingFile::CopyIntoNewName(std::optional<FileIdentity>* written) {
   HANDLE out = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
-  if (!Valid(out)) return GetLastError() == ERROR_FILE_EXISTS ? status::kFileExists : status::kFileError;
+  if (!Valid(out)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? status::kFileExists : status::kFileError;
+  }
   InputFile in;
   bool ok = in.Open(temp_) == status::kOk;
   std::vector<uint8_t> piece(size_t(1) << 20);

@@ -550,6 +550,12 @@ short CLead::SaveToMemory(LONG* memory, short format, short bits, short quality,
   return result;
 }
 
+short CLead::GetSavedFileId(LONG* volume, LONG* indexHigh, LONG* indexLow, LONG* sizeHigh, LONG* sizeLow) {
+  short result = 0;
+  InvokeHelper(900, DISPATCH_METHOD, VT_I2, &result, reinterpret_cast<const BYTE*>(VTS_PI4 VTS_PI4 VTS_PI4 VTS_PI4 VTS_PI4), volume, indexHigh, indexLow, sizeHigh, sizeLow);
+  return result;
+}
+
 VARIANT CLead::ReadFileField(LPCTSTR path, short page, short field) {
   VARIANT result;
   VariantInit(&result);

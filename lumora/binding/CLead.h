@@ -123,6 +123,9 @@ class CLead : public CWnd {
   short LoadFile(LPCTSTR path, short bits, short page, short count);
   short SaveFile(LPCTSTR path, short format, short bits, short quality, short options);
   short SaveToMemory(LONG* memory, short format, short bits, short quality, LONG* size);
+  // The file the last SaveFile put in place, as its handle told it before it took the name:
+  // volume serial, file index and size (0), or 2 when that save put none.
+  short GetSavedFileId(LONG* volume, LONG* indexHigh, LONG* indexLow, LONG* sizeHigh, LONG* sizeLow);
   VARIANT ReadFileField(LPCTSTR path, short page, short field);
   void SetFileField(short field, const VARIANT& value);
   short RenderToDC(LONG dc, float left, float top, float width, float height) { return Method315(dc, left, top, width, height); }

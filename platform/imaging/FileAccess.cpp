@@ -100,7 +100,24 @@ bool LockTemp(HANDLE h) {
   return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
 }
 
+std::optional<FileIdentity> IdentityOf(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
+                      (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow};
+}
+
 }  // namespace
+
+std::optional<FileIdentity> IdentityAt(const std::string& path) {
+  // No access asked: only what the file is, which needs no right to read it.
+  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!Valid(h)) return std::nullopt;
+  auto identity = IdentityOf(h);
+  CloseHandle(h);
+  return identity;
+}
 
 // ---- memory
 
@@ -236,19 +253,59 @@ bool ReplacingFile::WriteAt(uint64_t at, const void* in, size_t n) {
 }
 
 Status ReplacingFile::Commit(bool keepExisting) {
+  committed_.reset();
   if (!Valid(h_)) return status::kFileError;
   // The data must be on the disk before the new file takes the old one's name.
   bool ok = !failed_ && FlushFileBuffers(h_);
+  // Taken before the file has the name: whatever another program puts there afterwards, a
+  // file at the name is this one only when it is this one.
+  std::optional<FileIdentity> written = ok ? IdentityOf(h_) : std::nullopt;
   ok = CloseHandle(std::exchange(h_, nullptr)) && ok;
   const DWORD replace = keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING;
   ok = ok && MoveFileExA(temp_.c_str(), path_.c_str(), replace | MOVEFILE_WRITE_THROUGH);
   if (!ok) {
     const DWORD error = GetLastError();
-    const bool taken = keepExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+    Status st = status::kFileError;
+    if (keepExisting && error == ERROR_NOT_SUPPORTED)
+      st = CopyIntoNewName(&written);
+    else if (keepExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+      st = status::kFileExists;
     DeleteFileA(temp_.c_str());
-    return taken ? status::kFileExists : status::kFileError;
+    if (st != status::kOk) return st;
   }
+  committed_ = written;
+  // A scenario can hold a save here, its file just named, and act on it as another program.
+  plat::faults::Pass("imaging.FileCommitted");
   return status::kOk;
+}
+
+// A file system that has neither a no-replace rename nor links (FAT, some shares): the name is
+// created exclusively, so that a file put there meanwhile is never written over, and the new
+// file's bytes are copied into it.
+Status ReplacingFile::CopyIntoNewName(std::optional<FileIdentity>* written) {
+  HANDLE out = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+  if (!Valid(out)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? status::kFileExists : status::kFileError;
+  }
+  InputFile in;
+  bool ok = in.Open(temp_) == status::kOk;
+  std::vector<uint8_t> piece(size_t(1) << 20);
+  for (uint64_t at = 0; ok && at < in.Size();) {
+    const size_t n = in.ReadAt(at, piece.data(), piece.size());
+    DWORD put = 0;
+    ok = n > 0 && WriteFile(out, piece.data(), DWORD(n), &put, nullptr) && put == n;
+    at += n;
+  }
+  ok = ok && FlushFileBuffers(out);
+  *written = IdentityOf(out);
+  CloseHandle(out);
+  if (ok) return status::kOk;
+  // Only the file made here goes again, never one put at the name since.
+  if (*written && IdentityAt(path_) == *written) DeleteFileA(path_.c_str());
+  written->reset();
+  return status::kFileError;
 }
 
 void ReplacingFile::Drop() {
@@ -284,7 +341,8 @@ int RemoveStaleTemps(const std::string& folder) {
   return removed;
 }
 
-Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces, bool keepExisting) {
+Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces, bool keepExisting,
+                      std::optional<FileIdentity>* written) {
   ReplacingFile f;
   if (Status st = f.Create(path)) return st;
   uint64_t at = 0;
@@ -292,11 +350,14 @@ Status WriteReplacing(const std::string& path, std::initializer_list<Piece> piec
     if (!f.WriteAt(at, piece.data, piece.size)) break;
     at += piece.size;
   }
-  return f.Commit(keepExisting);
+  const Status st = f.Commit(keepExisting);
+  if (written) *written = f.Committed();
+  return st;
 }
 
-Status WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes, bool keepExisting) {
-  return WriteReplacing(path, {Piece{bytes.data(), bytes.size()}}, keepExisting);
+Status WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes, bool keepExisting,
+                      std::optional<FileIdentity>* written) {
+  return WriteReplacing(path, {Piece{bytes.data(), bytes.size()}}, keepExisting, written);
 }
 
 }  // namespace plat::imaging::files

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,17 @@ class InputFile : public RandomAccess {
   uint64_t pos_ = 0;  // where the handle stands
 };
 
+// What tells one file from every other: its volume and its index there, as a handle of it
+// gives them (GetFileInformationByHandle), and its size then. A file written over in place
+// keeps its identity but seldom its size; a touch changes neither.
+struct FileIdentity {
+  DWORD volume = 0, indexHigh = 0, indexLow = 0;
+  uint64_t size = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file `path` names now; none when it cannot be opened (gone, unreadable).
+std::optional<FileIdentity> IdentityAt(const std::string& path);
+
 // A new file written beside `path` that takes its name only on Commit, after it was
 // flushed; dropped (and the old file left as it was) otherwise. Until then it is
 // "~lum<process id>-<n>.tmp" in the same folder, locked by its handle, so that a start
@@ -101,16 +113,22 @@ class ReplacingFile : public RandomAccess {
   bool WriteFailed() const override { return failed_; }
   // 20009 when a write failed (a full disk) or the file could not be put in place.
   // `keepExisting`: a file of the name, there already or made meanwhile, is never
-  // replaced; 20012 then, and the new file is dropped.
+  // replaced; 20012 then, and the new file is dropped. Where the file system cannot move a
+  // file without replacing, the name is created exclusively and the bytes copied into it.
   Status Commit(bool keepExisting = false);
+  // The file that took the name at the last Commit, as its handle gave it before it was named
+  // (the copy's, where the bytes were copied); none before a Commit or after a failed one.
+  const std::optional<FileIdentity>& Committed() const { return committed_; }
 
  private:
   void Drop();
+  Status CopyIntoNewName(std::optional<FileIdentity>* written);
   HANDLE h_ = nullptr;
   std::string path_, temp_;
   uint64_t size_ = 0;
   uint64_t pos_ = 0;  // where the handle stands
   bool failed_ = false;
+  std::optional<FileIdentity> committed_;
 };
 
 // Removes the temp files of saves cut short from `folder` (with or without its trailing
@@ -131,12 +149,14 @@ Status ReadAll(InputFile& file, FileBytes* bytes);
 Status ReadAll(const std::string& path, FileBytes* bytes);
 
 // Writes the pieces, one after another, as a ReplacingFile: 20008 when the file cannot
-// be created, 20009 when writing fails (a full disk).
+// be created, 20009 when writing fails (a full disk). `written` gets the file's identity.
 struct Piece {
   const uint8_t* data;
   size_t size;
 };
-Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces, bool keepExisting = false);
-Status WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes, bool keepExisting = false);
+Status WriteReplacing(const std::string& path, std::initializer_list<Piece> pieces, bool keepExisting = false,
+                      std::optional<FileIdentity>* written = nullptr);
+Status WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes, bool keepExisting = false,
+                      std::optional<FileIdentity>* written = nullptr);
 
 }  // namespace plat::imaging::files

@@ -123,7 +123,8 @@ Status EncodeInto(const Dib& in, int format, int bits, int quality, const FileFi
 }
 
 Status Save(const std::string& path, const Dib& in, int format, int bits, int quality, const FileFields& fields,
-            bool keepExisting) {
+            bool keepExisting, std::optional<files::FileIdentity>* written) {
+  if (written) written->reset();
   Dib converted;
   const Dib* src = nullptr;
   if (Status st = Prepare(in, format, bits, quality, &converted, &src)) return st;
@@ -133,18 +134,20 @@ Status Save(const std::string& path, const Dib& in, int format, int bits, int qu
     uint64_t total = 0;
     if (Status st = bmp::Header(*src, &head, &total)) return st;
     return files::WriteReplacing(path, {files::Piece{head.data(), head.size()}, files::Piece{src->Bits0(), src->ByteSize()}},
-                                 keepExisting);
+                                 keepExisting, written);
   }
   if (format == kFormatTiff) {
     // Written straight into the new file.
     files::ReplacingFile file;
     if (Status st = file.Create(path)) return st;
     if (Status st = tiff::Encode(*src, fields, file)) return st;
-    return file.Commit(keepExisting);
+    const Status st = file.Commit(keepExisting);
+    if (written) *written = file.Committed();
+    return st;
   }
   std::vector<uint8_t> bytes;
   if (Status st = Encode(*src, format, 0, quality, fields, &bytes)) return st;
-  return files::WriteReplacing(path, bytes, keepExisting);
+  return files::WriteReplacing(path, bytes, keepExisting, written);
 }
 
 }  // namespace plat::imaging::imagefile

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/Dib.h"
+#include "imaging/FileAccess.h"
 #include "imaging/FileFields.h"
 #include "imaging/FileInfo.h"
 #include "imaging/Status.h"
@@ -29,8 +30,9 @@ Status EncodeInto(const Dib& in, int format, int bits, int quality, const FileFi
                   size_t capacity, uint64_t* size);
 // Encodes and writes; the previous file of that name stays intact unless the new
 // one was written completely. `keepExisting`: never replaces a file of the name, there
-// already or made meanwhile by another program (20012).
+// already or made meanwhile by another program (20012). `written` gets the identity of the
+// file that took the name (none when the save failed).
 Status Save(const std::string& path, const Dib& in, int format, int bits, int quality,
-            const FileFields& fields, bool keepExisting = false);
+            const FileFields& fields, bool keepExisting = false, std::optional<files::FileIdentity>* written = nullptr);
 
 }  // namespace plat::imaging::imagefile

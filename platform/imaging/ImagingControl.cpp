@@ -294,6 +294,19 @@ HRESULT ImagingControl::Method(DISPID id, VARIANT* a, UINT n, VARIANT* result, i
       Answer(result, core_.SaveToMemory(x.LongRef(0), x.Short(1), x.Short(2), x.Short(3), x.LongRef(4)));
       return S_OK;
     }
+    case 900: {
+      // The stand-in's own member: the identity of the file the last SaveFile put in place
+      // (volume, index high and low, size high and low), 0; 2 when that save put none.
+      Args x(a, n, 5);
+      const auto& saved = core_.SavedFile();
+      if (saved) {
+        const DWORD values[5] = {saved->volume, saved->indexHigh, saved->indexLow, DWORD(saved->size >> 32),
+                                 DWORD(saved->size)};
+        for (UINT i = 0; i < 5; ++i) *x.LongRef(i) = LONG(values[i]);
+      }
+      Answer(result, saved ? status::kOk : status::kFileNotFound);
+      return S_OK;
+    }
     case 425: {
       Args x(a, n, 3);
       FieldValue value;

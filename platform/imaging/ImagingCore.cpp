@@ -326,10 +326,11 @@ Status ImagingCore::LoadFile(const std::string& path, short bits, short page, sh
 }
 
 Status ImagingCore::SaveFile(const std::string& path, short format, short bits, short quality, short options) {
+  savedFile_.reset();
   if (Status st = Fault("imaging.SaveFile")) return st;
   std::shared_ptr<const Dib> in = held_.Picture();
   if (!in) return status::kNoImage;
-  return imagefile::Save(path, *in, format, bits, quality, fields_, (options & kSaveKeepExisting) != 0);
+  return imagefile::Save(path, *in, format, bits, quality, fields_, (options & kSaveKeepExisting) != 0, &savedFile_);
 }
 
 Status ImagingCore::SaveToMemory(void* block, size_t capacity, short format, short bits, short quality, LONG* size) {

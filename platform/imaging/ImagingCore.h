@@ -13,6 +13,7 @@
 
 #include "imaging/ColorAdjust.h"
 #include "imaging/Dib.h"
+#include "imaging/FileAccess.h"
 #include "imaging/FileFields.h"
 #include "imaging/FileInfo.h"
 #include "imaging/ImageDc.h"
@@ -88,6 +89,9 @@ class ImagingCore {
   // another program, is never replaced (20012); other bits are ignored.
   static constexpr short kSaveKeepExisting = 0x0001;
   Status SaveFile(const std::string& path, short format, short bits, short quality, short options);
+  // The file the last SaveFile put in place, as its handle gave it before it was named: a file
+  // at that name later is this one only when it answers the same. None after a failed save.
+  const std::optional<files::FileIdentity>& SavedFile() const { return savedFile_; }
   // Encodes into the caller's block of `capacity` bytes; `*size` gets the encoded
   // size. Nothing is written when it does not fit (20001).
   Status SaveToMemory(void* block, size_t capacity, short format, short bits, short quality, LONG* size);
@@ -120,6 +124,7 @@ class ImagingCore {
   Lut lut_;
   FileFields fields_;
   FileInfo info_;
+  std::optional<files::FileIdentity> savedFile_;
 };
 
 }  // namespace plat::imaging

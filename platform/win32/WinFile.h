@@ -97,6 +97,23 @@ BOOL FlushFileBuffers(HANDLE h);
 BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite);
 BOOL SetFileTime(HANDLE h, const FILETIME* creation, const FILETIME* lastAccess, const FILETIME* lastWrite);
 
+// What a handle's file is: the volume serial number and the file index together tell one file
+// from every other on the machine, whatever its name is now or was; two handles of the same
+// file (or of two hard links to it) answer the same pair.
+typedef struct _BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+} BY_HANDLE_FILE_INFORMATION, *PBY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
+BOOL GetFileInformationByHandle(HANDLE h, LPBY_HANDLE_FILE_INFORMATION info);
+
 // A byte-range lock of a handle, at the offset in `overlapped`: shared or exclusive
 // (LOCKFILE_EXCLUSIVE_LOCK), waiting or not (LOCKFILE_FAIL_IMMEDIATELY: ERROR_LOCK_VIOLATION
 // when another handle holds a clashing lock). Handles of any process clash, other handles of

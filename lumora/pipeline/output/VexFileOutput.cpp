@@ -29,32 +29,35 @@ constexpr ULONGLONG kEncodingSlack = 50000;
 
 HDC ToDc(LONG value) { return reinterpret_cast<HDC>(static_cast<INT_PTR>(value)); }
 
-// What tells the file a save wrote from one written over it since: its size and last-write
-// time, read from the file itself (a folder listing may be older). None when it cannot be
-// opened (gone).
-struct WrittenStamp {
+// What tells the file a save wrote from any other: its volume and index, as a handle of it
+// gives them, and its size. A file written over in place keeps its index but seldom its size;
+// one moved away, touched or no longer readable is still the file the save wrote.
+struct FileId {
+  DWORD volume = 0, indexHigh = 0, indexLow = 0;
   ULONGLONG size = 0;
-  FILETIME written{};
-  bool operator==(const WrittenStamp& o) const {
-    return size == o.size && written.dwLowDateTime == o.written.dwLowDateTime &&
-           written.dwHighDateTime == o.written.dwHighDateTime;
-  }
+  bool operator==(const FileId&) const = default;
 };
 
-std::optional<WrittenStamp> StampOf(const CString& path) {
-  HANDLE h = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// The file the control's last save put in place, as it was before it took its name; none
+// when that save put none.
+std::optional<FileId> SavedFileOf(CLead* lead) {
+  LONG volume = 0, indexHigh = 0, indexLow = 0, sizeHigh = 0, sizeLow = 0;
+  if (lead->GetSavedFileId(&volume, &indexHigh, &indexLow, &sizeHigh, &sizeLow) != 0) return std::nullopt;
+  return FileId{DWORD(volume), DWORD(indexHigh), DWORD(indexLow),
+                (static_cast<ULONGLONG>(DWORD(sizeHigh)) << 32) | DWORD(sizeLow)};
+}
+
+// The file `path` names now; none when it cannot be opened (gone, or not ours to read).
+std::optional<FileId> FileAt(const CString& path) {
+  HANDLE h = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-  WrittenStamp stamp;
-  DWORD high = 0;
-  ::SetLastError(NO_ERROR);
-  const DWORD low = ::GetFileSize(h, &high);
-  const bool ok = (low != INVALID_FILE_SIZE || ::GetLastError() == NO_ERROR) &&
-                  ::GetFileTime(h, nullptr, nullptr, &stamp.written);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL ok = ::GetFileInformationByHandle(h, &info);
   ::CloseHandle(h);
   if (!ok) return std::nullopt;
-  stamp.size = (static_cast<ULONGLONG>(high) << 32) | low;
-  return stamp;
+  return FileId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
+                (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow};
 }
 
 }  // namespace
@@ -83,14 +86,16 @@ int CVexFileOutput::Output(SHORT) {
       BurnOverlays();
     }
     if (!SavePicture()) return 0;
-    const auto saved = StampOf(m_strSavePath);
-    const int thumbnail = MakeThumbnail();
-    if (saved && StampOf(m_strSavePath) == saved) return 1;
-    // Another program wrote its own file under the picture's name after the picture took it,
-    // while the thumbnail was made: the thumbnail is of a picture no longer there, and the
-    // picture goes under the next free name, or stays unsaved, said so.
-    const CString lost = m_strSavePath;
-    if (thumbnail) ::DeleteFileA(ThumbnailPath(lost));
+    const auto written = SavedFileOf(lead);
+    const std::optional<FileId> thumbnail = MakeThumbnail() ? SavedFileOf(lead) : std::nullopt;
+    // Only another file at the name is another program's written over the picture; a picture
+    // moved away, touched or made unreadable since it took the name is saved.
+    const auto now = FileAt(m_strSavePath);
+    if (!written || !now || *now == *written) return 1;
+    // The thumbnail is of a picture no longer there: it goes, if it is still the one this
+    // save wrote; the picture goes under the next free name, or stays unsaved, said so.
+    const CString lostThumbnail = ThumbnailPath(m_strSavePath);
+    if (thumbnail && FileAt(lostThumbnail) == thumbnail) ::DeleteFileA(lostThumbnail);
     // Making the thumbnail shrank the control's picture: only the still's buffer gives it again.
     const CString next = bitmap != 0 && tries + 1 < kMostNames ? doc->TakeNextFreeSaveName() : CString();
     if (next.IsEmpty() || next.GetLength() > kLongestPath) return Fail(6);

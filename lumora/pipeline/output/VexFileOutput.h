@@ -4,7 +4,8 @@
 // the same comments and times) into the sub-folder "s" beside it. It also rebuilds the
 // thumbnails of the save folder. A picture whose name another program takes while it is
 // saved (before it is written, or over it before its thumbnail is done) goes under the next
-// free name of its kind, or fails: it is never reported saved when it is not on disk.
+// free name of its kind, or fails: it is never reported saved when another file holds its
+// name. One another program only moves away, touches or makes unreadable meanwhile is saved.
 //
 // Output runs on the capture or the save thread, the rebuild on the user-interface
 // thread; both use the one hidden control, so each holds m_controlLock while it does.

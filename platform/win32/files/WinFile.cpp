@@ -324,6 +324,31 @@ BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIM
   return TRUE;
 }
 
+BOOL GetFileInformationByHandle(HANDLE h, LPBY_HANDLE_FILE_INFORMATION info) {
+  if (!info) return Fail(ERROR_INVALID_PARAMETER);
+  auto file = FindFile(h);
+  if (!file) return FALSE;
+  if (DWORD e = plat::faults::Check("GetFileInformationByHandle")) return Fail(e);
+  struct stat st;
+  if (fstat(file->Fd(), &st) != 0) return Fail(plat::file::ErrorFromErrno(errno));
+  DWORD error = 0;
+  auto queried = plat::file::QueryOpen(file->Fd(), &error);
+  if (!queried) return Fail(error);
+  info->dwFileAttributes = queried->attributes;
+  info->ftCreationTime = plat::file::Split(queried->creation);
+  info->ftLastAccessTime = plat::file::Split(queried->lastAccess);
+  info->ftLastWriteTime = plat::file::Split(queried->lastWrite);
+  // The device folded into the serial's 32 bits; the inode is the file's index.
+  const uint64_t device = uint64_t(st.st_dev), inode = uint64_t(st.st_ino);
+  info->dwVolumeSerialNumber = DWORD(device ^ (device >> 32));
+  info->nFileSizeHigh = DWORD(queried->size >> 32);
+  info->nFileSizeLow = DWORD(queried->size);
+  info->nNumberOfLinks = DWORD(st.st_nlink);
+  info->nFileIndexHigh = DWORD(inode >> 32);
+  info->nFileIndexLow = DWORD(inode);
+  return TRUE;
+}
+
 BOOL SetFileTime(HANDLE h, const FILETIME* creation, const FILETIME* lastAccess, const FILETIME* lastWrite) {
   auto file = FindFile(h);
   if (!file) return FALSE;

@@ -107,14 +107,23 @@ BOOL Move(LPCSTR from, LPCSTR to, DWORD flags) {
     if (!replace) return Fail(ERROR_ALREADY_EXISTS);
     if (S_ISDIR(target.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   }
-  int rc = replace ? rename(src->c_str(), dst->c_str())
-                   : renameat2(AT_FDCWD, src->c_str(), AT_FDCWD, dst->c_str(), RENAME_NOREPLACE);
-  if (rc != 0 && !replace && errno == EINVAL) {
-    // A file system without the no-replace rename: a link fails on a name taken meanwhile.
-    // Without links (or for a folder), the check above is all it allows.
-    rc = S_ISDIR(st.st_mode) ? -1 : link(src->c_str(), dst->c_str());
-    if (rc == 0) unlink(src->c_str());
-    else if (S_ISDIR(st.st_mode) || errno == EPERM || errno == EOPNOTSUPP) rc = rename(src->c_str(), dst->c_str());
+  // A test can put another program's file at the name here, after the check.
+  if (!replace) plat::faults::Pass("Move::NameChecked");
+  int rc = 0;
+  if (replace) {
+    rc = rename(src->c_str(), dst->c_str());
+  } else if (!S_ISDIR(st.st_mode)) {
+    // A file never replaces one made meanwhile; where only a copy could take the name without
+    // replacing, the move is a copy only when the caller allows one.
+    if (int e = plat::file::NameWithoutReplacing(*src, *dst, flags & MOVEFILE_COPY_ALLOWED)) {
+      if (e == EOPNOTSUPP) return Fail(ERROR_NOT_SUPPORTED);
+      rc = -1;
+      errno = e;
+    }
+  } else {
+    rc = renameat2(AT_FDCWD, src->c_str(), AT_FDCWD, dst->c_str(), RENAME_NOREPLACE);
+    // Without the no-replace rename a folder can replace only an empty folder.
+    if (rc != 0 && errno == EINVAL) rc = rename(src->c_str(), dst->c_str());
   }
   if (rc == 0) return TRUE;
   if (errno == EXDEV && !S_ISDIR(st.st_mode) && (flags & MOVEFILE_COPY_ALLOWED)) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <unistd.h>
@@ -737,6 +738,67 @@ TEST(ImageFileSave, OfTwoSavesKeepingExistingFilesOneTakesTheName) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(Native("race"))) ++entries;
   EXPECT_EQ(entries, 20) << "no temp file is left";
+}
+
+// A save knows the file it put at the name, as its handle told it before the file was named:
+// the file at the name answers that identity, on a file system with the no-replace rename,
+// without it, and without links too (where the keep-existing save takes the name exclusively
+// and copies its bytes into it). There, a file another program puts at the name after the
+// check is never replaced: 20012, its bytes as it wrote them, no temp file left.
+TEST(ImageFileSave, TheSaveKnowsTheFileItPutAtTheName) {
+  const char* systems[][2] = {{"with the no-replace rename", ""},
+                              {"without it", "FileSystem::NoReplaceRename=1:0:-1"},
+                              {"without links either", "FileSystem::NoReplaceRename=1:0:-1;FileSystem::HardLinks=1:0:-1"}};
+  auto entries = [] {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(Native("ident"))) ++n;
+    return n;
+  };
+  for (const auto& system : systems) {
+    for (const short format : {kFormatJpeg, kFormatTiff}) {
+      for (const bool keepExisting : {false, true}) {
+        SCOPED_TRACE(std::string(system[0]) + ", format " + std::to_string(format) + (keepExisting ? ", keeping" : ""));
+        fs::remove_all(Native("ident"));
+        fs::create_directories(Native("ident"));
+        plat::faults::DisarmAll();
+        plat::faults::ArmAll(system[1]);
+        const std::string name = "C:\\ident\\p.pic";
+        std::optional<files::FileIdentity> written;
+        ASSERT_EQ(imagefile::Save(name, Noise(40, 30, 24, 1), format, 24, 2, FileFields(), keepExisting, &written),
+                  status::kOk);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(files::IdentityAt(name), written);
+        EXPECT_EQ(written->size, fs::file_size(Native("ident/p.pic")));
+        Dib out;
+        EXPECT_EQ(imagefile::Load(name, &out, nullptr), status::kOk);
+        EXPECT_EQ(entries(), 1);
+        // Another file put at the name since answers another identity.
+        WriteNative(Native("ident/other"), {1, 2, 3});
+        fs::rename(Native("ident/other"), Native("ident/p.pic"));
+        EXPECT_NE(files::IdentityAt(name), written);
+
+        if (!keepExisting) continue;
+        // Another program's file put at a free name between the check and the commit.
+        plat::faults::Hold("Move::NameChecked");
+        Status st = status::kOk;
+        std::thread save([&] {
+          st = imagefile::Save("C:\\ident\\q.pic", Noise(40, 30, 24, 1), format, 24, 2, FileFields(), true, &written);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (plat::faults::Hits("Move::NameChecked") == 0 && std::chrono::steady_clock::now() < deadline)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(plat::faults::Hits("Move::NameChecked"), 1) << "the save held after its check";
+        WriteNative(Native("ident/q.pic"), {4, 5, 6});
+        plat::faults::Release("Move::NameChecked");
+        save.join();
+        EXPECT_EQ(st, status::kFileExists);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadNative(Native("ident/q.pic")), (std::vector<uint8_t>{4, 5, 6}));
+        EXPECT_EQ(entries(), 2) << "no temp file is left";
+      }
+    }
+  }
+  plat::faults::DisarmAll();
 }
 
 // Each format, the disk filling at the first write and part-way (TIFF files are written

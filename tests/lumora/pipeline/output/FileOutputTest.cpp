@@ -491,6 +491,126 @@ TEST_F(FileOutput, ANameTakenWhileThePictureIsSavedIsLeftToTheOtherProgram) {
   plat::clock::PinWall(std::nullopt);
 }
 
+// Another program acts on the picture as its file takes the name, or while its thumbnail is
+// made: a watcher that moves it away, a sync tool that sets its times, a share that takes it
+// but does not give it back, one that writes its own file over it or into it. Only another
+// file at the name (or the picture's file written into) means the picture is not there: then
+// it goes under the next free name (a name the operator chose fails, 420:006), the other's
+// file stays, and the thumbnail this save wrote goes, never one another station wrote over it.
+// Otherwise the picture is saved, once, under its name.
+TEST_F(FileOutput, APictureIsSavedAgainOnlyWhenAnotherFileHoldsItsName) {
+  const std::string moved = testenv::ScratchDir() + "/moved";
+  auto pictureOf = [](const CString& name) { return Native(std::string(name)); };
+  const std::function<void(const std::string&)> movesAway = [&](const std::string& picture) {
+    fs::rename(picture, moved + "/" + fs::path(picture).filename().string());
+  };
+  const std::function<void(const std::string&)> setsTimes = [](const std::string& picture) {
+    fs::last_write_time(picture, fs::file_time_type::clock::now() - std::chrono::hours(26));
+  };
+  const std::function<void(const std::string&)> keepsIt = [](const std::string&) {
+    plat::faults::Arm("CreateFileA", ERROR_ACCESS_DENIED, 0, -1);
+  };
+  const std::function<void(const std::string&)> writesOver = [](const std::string& file) {
+    std::ofstream(file + ".new", std::ios::binary) << "the other program's file";
+    fs::rename(file + ".new", file);
+  };
+  const std::function<void(const std::string&)> writesInto = [](const std::string& file) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "the other program's file";
+  };
+  struct Act {
+    int pass;  // 1: as the picture's file took the name; 2: as its thumbnail's did
+    const std::function<void(const std::string&)>* act;
+    bool onThumbnail = false;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Act> acts;
+    bool chosen;
+    const char* landed;  // "": not saved (420:006)
+  } cases[] = {
+      {"moved away as it takes the name", {{1, &movesAway}}, false, "C:\\fo\\Img_001.jpg"},
+      {"moved away during its thumbnail", {{2, &movesAway}}, false, "C:\\fo\\Img_001.jpg"},
+      {"its times set as it takes the name", {{1, &setsTimes}}, false, "C:\\fo\\Img_001.jpg"},
+      {"its times set during its thumbnail", {{2, &setsTimes}}, false, "C:\\fo\\Img_001.jpg"},
+      {"not given back as it takes the name", {{1, &keepsIt}}, false, "C:\\fo\\Img_001.jpg"},
+      {"not given back during its thumbnail", {{2, &keepsIt}}, true, "C:\\fo\\mine.jpg"},
+      {"written over as it takes the name", {{1, &writesOver}}, false, "C:\\fo\\Img_002.jpg"},
+      {"written into during its thumbnail", {{2, &writesInto}}, false, "C:\\fo\\Img_002.jpg"},
+      {"chosen, written over as it takes the name", {{1, &writesOver}}, true, ""},
+      {"written over, and another station's thumbnail put at its thumbnail's name",
+       {{1, &writesOver}, {2, &writesOver, true}}, false, "C:\\fo\\Img_002.jpg"},
+  };
+  doc->SetSaveFolder("C:\\fo").SetSavePrefix("Img_").SetSaveBody("$###").SetFileFormat(0);
+  doc->UpdateImageStatus(1, 0);
+  const std::string holds = testenv::ScratchDir() + "/holds";
+  fs::create_directories(holds);
+  plat::config::Set("FAULT_HOLDS", holds);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Native("C:\\fo"));
+    fs::remove_all(moved);
+    fs::create_directories(Native("C:\\fo\\s"));
+    fs::create_directories(moved);
+    const CString taken = c.chosen ? CString("C:\\fo\\mine.jpg") : doc->MakeAutoSaveName();
+    if (c.chosen) doc->SetSavePath(taken, 98, 24, 2);
+    const std::string picture = pictureOf(taken), thumbnail = pictureOf(output->ThumbnailPath(taken));
+    PutPicture(0, 160, 120, [](int x, int y, BYTE* p) { p[0] = BYTE(x), p[1] = BYTE(y), p[2] = BYTE(x + y); });
+    buffers->SetSecondBitmap(buffers->GetBuffer(0));
+
+    // Only the commits the other program acts at are held.
+    const int first = c.acts.front().pass, last = c.acts.back().pass;
+    plat::faults::ArmAll("imaging.FileCommitted=hold:" + std::to_string(first - 1) + ":" + std::to_string(last - first + 1));
+    std::thread otherProgram([&] {
+      for (int pass = first; pass <= last; ++pass) {
+        const std::string pipe = holds + "/imaging.FileCommitted." + std::to_string(pass - first + 1);
+        int caught = -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (caught < 0 && std::chrono::steady_clock::now() < deadline) {
+          caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (caught < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_GE(caught, 0) << "the save held at its commit " << pass;
+        for (const Act& a : c.acts)
+          if (a.pass == pass) (*a.act)(a.onThumbnail ? thumbnail : picture);
+        close(caught);
+      }
+    });
+    const int result = RunOnWorker([&] { return output->Output(0); });
+    otherProgram.join();
+    plat::faults::DisarmAll();
+
+    int pictures = 0;
+    for (const auto& e : fs::directory_iterator(Native("C:\\fo"))) pictures += e.is_regular_file();
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(moved)) ++pictures;
+    const bool writtenOver = std::string(c.landed) != std::string(taken);
+    EXPECT_EQ(pictures, writtenOver && *c.landed ? 2 : 1) << "one picture a save, and the other program's";
+    if (writtenOver) {
+      EXPECT_EQ(Bytes(std::string(taken)), "the other program's file");
+      const bool stationsThumbnail = c.acts.back().onThumbnail;
+      EXPECT_EQ(fs::exists(thumbnail), stationsThumbnail) << "the capture's thumbnail went, the station's stayed";
+      if (stationsThumbnail) {
+        std::ifstream in(thumbnail, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the other program's file");
+      }
+    }
+    if (!*c.landed) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(Latched(), Pair(420, 6));
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Latched(), Pair(0, 0));
+    EXPECT_EQ(std::string(doc->GetSavePath()), c.landed);
+    if (c.acts[0].act != &movesAway) {
+      const auto decoded = fileoutputrig::DecodeJpeg(c.landed);
+      EXPECT_TRUE(decoded.ok && decoded.width == 160 && decoded.height == 120) << c.landed;
+    }
+    if (c.acts[0].act != &keepsIt)
+      EXPECT_EQ(fileoutputrig::DecodeJpeg(std::string(output->ThumbnailPath(c.landed))).width, 100) << "its thumbnail";
+  }
+  plat::config::Set("FAULT_HOLDS", std::nullopt);
+}
+
 // A write that fails at any point leaves the old picture and the old thumbnail byte for
 // byte, and nothing of the failed write beside them. A thumbnail whose save failed keeps
 // its old times, so the next rebuild remakes it.

@@ -99,7 +99,8 @@ std::optional<std::string> MatchInFolder(const std::string& dir, const std::stri
   if (lstat((folder + "/" + name).c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return name;
   auto names = file::FolderNames::ToFind(dir, name);
   size_t found = names->Find(name);
-  if (found != std::string::npos && lstat((folder + "/" + names->Names()[found]).c_str(), &st) != 0 && errno == ENOENT) {
+  const auto gone = [&] { return lstat((folder + "/" + names->Names()[found]).c_str(), &st) != 0 && errno == ENOENT; };
+  if (found != std::string::npos && gone()) {
     names = file::FolderNames::ReadNow(dir);
     found = names->Find(name);
   }

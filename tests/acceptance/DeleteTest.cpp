@@ -203,7 +203,9 @@ TEST_P(DeleteAnUnansweredPicture, KeepsItWithOneBoxAtMost) {
   const auto question = WaitForDialog("the question of U");
   ASSERT_TRUE(question);
   Click(DialogPoint(*question, answer.dluX, 47));
-  if (answer.reported) ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "700:0001", question));
+  if (answer.reported) {
+    ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "700:0001", question));
+  }
   // The walk has ended once the strip shows U and K unticked, and G's slot gone.
   ASSERT_TRUE(WaitForScreen(
       [&](const Picture& p) {
@@ -227,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Delete, DeleteAnUnansweredPicture,
                          [](const testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
 // A share whose folder times lag: the folder's names were read before Save As wrote a capture as
-// P5.JPG, and the strip asks for its picture as P5.jpg. The slot names the picture; ticked, File > Delete
-// asks about it, and "削除" deletes P5.JPG with its thumbnail: the strip is empty.
+// P5.JPG, and the strip asks for its picture as P5.jpg. The slot names the picture; ticked, File
+// > Delete asks about it, and "削除" deletes P5.JPG with its thumbnail: the strip is empty.
 TEST_F(DeleteBesideTheFileSystem, APictureSavedInCapitalsOnALaggingFolderIsNamedAndDeleted) {
   Set("FAULTS", "FolderNames::StampLags=1:0:-1");
   const std::string folder = DriveC() + "/Image";

@@ -17,3 +17,9 @@ int PathExists(const CString& path) {
   FindClose(h);
   return 1;
 }
+
+bool PathGone(const CString& path) {
+  if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}

@@ -11,3 +11,6 @@ struct PathParts {
 PathParts SplitPath(const CString& path);
 // 1 when the file finder finds the path (names match without regard to case), else 0.
 int PathExists(const CString& path);
+// True when the file system says the path is not there (neither it nor its folder); a path that
+// cannot be looked at (an I/O error, a share that does not answer for it) is not gone.
+bool PathGone(const CString& path);

@@ -49,24 +49,17 @@ CString CVexFileDelete::ThumbnailPathOf(const CString& picturePath) {
   if (picturePath.GetLength() >= MAX_PATH) return CString();
   const PathParts parts = SplitPath(picturePath);
   if (parts.extension.GetLength() < 2) return CString();
-  // The letter keeps the case the picture's extension was written in.
+  // The letter keeps the case the picture's extension was written in. A thumbnail that cannot
+  // be looked at may be there: it is one that cannot be deleted, not one that has gone.
   CString thumbnail;
   thumbnail.Format("%ss\\%s%c.jpg", (LPCSTR)parts.folder, (LPCSTR)parts.base, parts.extension[1]);
-  return CVexDoc::FileExists(thumbnail) ? thumbnail : CString();
+  return PathGone(thumbnail) ? CString() : thumbnail;
 }
-
-namespace {
-// Gone, not merely unreadable: a share that does not answer keeps its pictures.
-bool IsGone(const CString& path) {
-  if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD error = ::GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-}  // namespace
 
 bool CVexFileDelete::DeletePicture(const CString& path) {
-  // A picture another program removed since the list was read counts as deleted.
-  if (!IsGone(path) && (!SetDeletePath(path) || !DeleteFile())) return false;
+  // A picture another program removed since the list was read counts as deleted; one that
+  // cannot be looked at (a share that does not answer) is one that cannot be deleted.
+  if (!PathGone(path) && (!SetDeletePath(path) || !DeleteFile())) return false;
   // A picture whose thumbnail has already gone leaves the list all the same.
   const CString thumbnail = ThumbnailPathOf(path);
   const bool whole = thumbnail.IsEmpty() || (SetDeletePath(thumbnail) && DeleteFile());
@@ -81,7 +74,7 @@ bool CVexFileDelete::DeleteEntry(const CString& path) {
   // nor deleted (a folder that does not answer) says so and stays.
   const CString thumbnail = m_pDoc->GetSelectedThumbnailPath();
   if (thumbnail.IsEmpty()) return true;
-  if (!IsGone(thumbnail) && (!SetDeletePath(thumbnail) || !DeleteFile())) return false;
+  if (!PathGone(thumbnail) && (!SetDeletePath(thumbnail) || !DeleteFile())) return false;
   m_pDoc->MarkListCursorForDrop();
   return true;
 }

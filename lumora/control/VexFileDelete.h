@@ -22,7 +22,7 @@ class CVexFileDelete : public CView, public CVexStageLinks {
   int SetDeletePath(const CString& path);
   // 1 when the file could be read and was removed; otherwise error 700:1 and 0.
   int DeleteFile();
-  // The thumbnail of a picture when it exists, else empty.
+  // The thumbnail of a picture unless it has gone (not found), else empty.
   static CString ThumbnailPathOf(const CString& picturePath);
   void DeleteSelectedFiles();
   virtual void OnSettingsChanged(DWORD) {}

@@ -13,9 +13,13 @@ namespace {
 constexpr int kStartCapacity = 100;
 constexpr int kGrowth = 50;
 
-bool IsFile(const CString& path) {
+// A file, or what may be one: a name the file system cannot look at (an I/O error, a share that
+// does not answer for it) is not taken for gone. Only "not found", or a folder, is no file.
+bool MayBeFile(const CString& path) {
   const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
 }  // namespace
@@ -99,10 +103,10 @@ int CVexPathlistControl::Refresh() {
   });
   // An entry goes with its thumbnail or with its picture (deleted or renamed meanwhile): the
   // list holds what the scan would find. One the folder did not list with its picture is
-  // looked at itself.
+  // looked at itself; one that cannot be looked at stays.
   for (int i = m_nCount - 1; i >= 0; --i) {
     const CString& name = m_entries[i].name;
-    if (!listed.count(name) && (!IsFile(m_strFolder + "\\" + name) || HasPicture(name) != 1)) Remove(i);
+    if (!listed.count(name) && (!MayBeFile(m_strFolder + "\\" + name) || HasPicture(name) != 1)) Remove(i);
   }
   return Settle();
 }
@@ -344,10 +348,11 @@ CString CVexPathlistControl::PictureOfThumbnail(const CString& thumbnailPath) {
   if (letter == 'j') candidates[0] = ".jpg", candidates[1] = ".jpeg";
   if (letter == 'b') candidates[0] = ".bmp";
   if (letter == 't') candidates[0] = ".tif", candidates[1] = ".tiff";
-  // The picture lies one level up, beside the "s" folder.
+  // The picture lies one level up, beside the "s" folder. A candidate that cannot be looked at
+  // may be the picture: it is the answer, and what is done with it says why it cannot.
   const CString stem = parts.folder.Left(folderLength - 2) + parts.base.Left(baseLength - 1);
   for (const char* ext : candidates) {
-    if (ext && IsFile(stem + ext)) return stem + ext;
+    if (ext && MayBeFile(stem + ext)) return stem + ext;
   }
   return CString();
 }

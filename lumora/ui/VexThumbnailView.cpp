@@ -47,7 +47,9 @@ void EnableMain(BOOL on) {
   if (CMainFrame* frame = Frame()) frame->EnableFrame(on);
 }
 
-int FileExists(const CString& path) { return !path.IsEmpty() && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+// A thumbnail that cannot be looked at (a share that does not answer for it) may be there: its
+// slot shows no picture, as a damaged one's, and the strip goes on.
+int FileExists(const CString& path) { return !path.IsEmpty() && !PathGone(path); }
 
 }  // namespace
 

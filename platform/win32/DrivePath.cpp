@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -88,13 +89,21 @@ std::vector<std::string> Components(std::string_view rest) {
 
 // Finds the entry of `dir` that matches `name` without regard to case; an exact
 // match wins, then the smallest name in byte order, so the answer is stable. The
-// folder's names are kept while it does not change, so a miss does not read it whole.
+// folder's names are kept while it does not change, so a miss does not read it whole; kept
+// names that lack the name, or list a spelling gone since, are read again (a share's folder
+// times may lag behind a name saved there in another case). A name the file system cannot
+// look at (an I/O error) is taken as given: a path of that name then says why it cannot.
 std::optional<std::string> MatchInFolder(const std::string& dir, const std::string& name) {
   struct stat st;
-  std::string exact = (dir == "/" ? "" : dir) + "/" + name;
-  if (lstat(exact.c_str(), &st) == 0) return name;
-  const auto names = file::FolderNames::Of(dir);
-  const size_t found = names->Find(name);
+  const std::string folder = dir == "/" ? "" : dir;
+  if (lstat((folder + "/" + name).c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return name;
+  auto names = file::FolderNames::ToFind(dir, name);
+  size_t found = names->Find(name);
+  const auto gone = [&] { return lstat((folder + "/" + names->Names()[found]).c_str(), &st) != 0 && errno == ENOENT; };
+  if (found != std::string::npos && gone()) {
+    names = file::FolderNames::ReadNow(dir);
+    found = names->Find(name);
+  }
   if (found == std::string::npos) return std::nullopt;
   return names->Names()[found];
 }

@@ -61,28 +61,40 @@ std::pair<std::shared_ptr<const FolderNames>, size_t> Listed(const std::string& 
   return {names, at};
 }
 
+bool NotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
 // The entry of a name without wildcards, looked up as a path is: the name as given wins, else
 // the first name equal to it without regard to case. Whether the name as given is there is the
 // file system's answer; the folder's kept names serve only what it cannot answer by one name:
 // the short name of a long one, and a name in another case. *error when the folder's names
-// were wanted and cannot be read.
+// were wanted and cannot be read, or when the file cannot be looked at (an I/O error, a share
+// that does not answer for it): that error, never "not found", for a file that may be there.
 std::optional<Entry> LookUp(const std::string& folder, const std::string& base, const std::string& name,
                             DWORD* error) {
   if (name.size() >= MAX_PATH) return std::nullopt;
-  if (auto info = Query(base + "/" + name)) {
+  DWORD failed = 0;
+  if (auto info = Query(base + "/" + name, &failed)) {
     if (IsShortName(name)) return Entry{name, "", *info};
     const auto [names, at] = Listed(folder, name);
     // The spelling on disk, where the file system does not tell case apart.
     if (at != std::string::npos) return Entry{names->Names()[at], names->ShortName(at), *info};
     return Entry{name, "", *info};
   }
-  auto names = FolderNames::Of(folder);
+  if (!NotThere(failed)) {
+    *error = failed;
+    return std::nullopt;
+  }
+  auto names = FolderNames::ToFind(folder, name);
   for (bool again : {false, true}) {
     if (again) names = FolderNames::ReadNow(folder);  // a listed name gone since the listing
     const size_t found = names->Find(name);
     if (found == std::string::npos) break;
     const std::string& onDisk = names->Names()[found];
-    if (auto info = Query(base + "/" + onDisk)) return Entry{onDisk, names->ShortName(found), *info};
+    if (auto info = Query(base + "/" + onDisk, &failed)) return Entry{onDisk, names->ShortName(found), *info};
+    if (!NotThere(failed)) {
+      *error = failed;
+      return std::nullopt;
+    }
   }
   if (names->ReadError()) *error = ErrorFromErrno(names->ReadError());
   return std::nullopt;

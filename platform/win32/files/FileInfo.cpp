@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Clock.h"
+#include "Faults.h"
 #include "WinError.h"
 
 namespace plat::file {
@@ -63,6 +64,11 @@ uint64_t Now() {
 }
 
 std::optional<Info> Query(const std::string& native, DWORD* error) {
+  // The errno of a look that fails (a share that does not answer: EIO).
+  if (const uint32_t e = faults::Check("file::Query")) {
+    if (error) *error = ErrorFromErrno(static_cast<int>(e), native);
+    return std::nullopt;
+  }
   struct stat st;
   if (stat(native.c_str(), &st) != 0) {
     if (error) *error = ErrorFromErrno(errno, native);

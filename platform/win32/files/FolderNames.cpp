@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -138,8 +140,34 @@ Cache& TheCache() {
   return cache.get();
 }
 
-// Of and ReadNow.
-std::shared_ptr<const FolderNames> NamesOf(const std::string& folder, bool readNow) {
+// Whether the times of `folder` may lag behind its changes. A local file system's kernel stamps
+// each name added, removed or renamed on the folder as it is made, so names kept while the times
+// stay are its names; a share's client (NFS, SMB, a FUSE file system) may keep times a while, and
+// its server may stamp by a clock of its own. A file system not known to be local may lag; a test
+// makes every folder lag.
+bool MayLag(const std::string& folder) {
+  if (faults::Check("FolderNames::StampLags") != 0) return true;
+  struct statfs system;
+  if (statfs(folder.c_str(), &system) != 0) return true;
+  switch (static_cast<unsigned long>(system.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Of and ReadNow; *read tells whether the names were read by this call.
+std::shared_ptr<const FolderNames> NamesOf(const std::string& folder, bool readNow, bool* read = nullptr) {
+  if (read) *read = true;
   // The coarse clock is the one the kernel stamps files with; a finer reading could lie
   // after the stamp of a change that is still to come within the same step.
   timespec before{};
@@ -160,24 +188,25 @@ std::shared_ptr<const FolderNames> NamesOf(const std::string& folder, bool readN
     if (it != cache.kept.end()) {
       if (!readNow && (it->stamp == stamp || lags)) {
         std::rotate(cache.kept.begin(), it, it + 1);
+        if (read) *read = false;
         return cache.kept.front().names;
       }
       last = std::move(*it);
       cache.kept.erase(it);
     }
   }
-  auto read = std::make_shared<std::vector<std::string>>();
-  if (const int error = ReadNames(folder, read.get()))
+  auto listed = std::make_shared<std::vector<std::string>>();
+  if (const int error = ReadNames(folder, listed.get()))
     return std::make_shared<const FolderNames>(std::vector<std::string>{}, codePage, error);
   // The same names as before keep the short names already made.
-  auto names = last.names && last.stamp.codePage == codePage && *last.read == *read
+  auto names = last.names && last.stamp.codePage == codePage && *last.read == *listed
                    ? last.names
-                   : std::make_shared<const FolderNames>(*read, codePage);
+                   : std::make_shared<const FolderNames>(*listed, codePage);
   // Names read too soon after a change are read again at the next look-up.
   if (LaterChangesStampAnew(st.st_mtim, before) && LaterChangesStampAnew(st.st_ctim, before)) {
     std::lock_guard lock(cache.mutex);
     std::erase_if(cache.kept, [&](const Kept& k) { return k.folder == folder; });
-    cache.kept.insert(cache.kept.begin(), Kept{folder, stamp, std::move(read), names});
+    cache.kept.insert(cache.kept.begin(), Kept{folder, stamp, std::move(listed), names});
     if (cache.kept.size() > kKeptFolders) cache.kept.pop_back();
   }
   return names;
@@ -230,5 +259,12 @@ size_t FolderNames::Find(std::string_view name) const {
 std::shared_ptr<const FolderNames> FolderNames::Of(const std::string& folder) { return NamesOf(folder, false); }
 
 std::shared_ptr<const FolderNames> FolderNames::ReadNow(const std::string& folder) { return NamesOf(folder, true); }
+
+std::shared_ptr<const FolderNames> FolderNames::ToFind(const std::string& folder, std::string_view name) {
+  bool read = false;
+  auto names = NamesOf(folder, false, &read);
+  if (read || names->Find(name) != std::string::npos || !MayLag(folder)) return names;
+  return NamesOf(folder, true);
+}
 
 }  // namespace plat::file

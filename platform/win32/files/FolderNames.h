@@ -25,6 +25,11 @@ class FolderNames {
   // The same, read now (a listing, or kept names found to lack a name that is there); what is
   // read is kept for Of.
   static std::shared_ptr<const FolderNames> ReadNow(const std::string& folder);
+  // The names to find `name` among, without regard to case: the kept ones, read again when they
+  // lack it where the folder's times may lag behind a name saved there since (a share's), so
+  // that a name there in another case is never answered "none" from names read before it came.
+  // There, each look-up of a name that is not there reads the folder once.
+  static std::shared_ptr<const FolderNames> ToFind(const std::string& folder, std::string_view name);
 
   // `names` in any order; short names are made for `codePage`. `readError`: the errno of a
   // read that failed, whose names are none.

@@ -270,6 +270,56 @@ TEST_F(VexFileDelete, APictureGoneLosesItsThumbnailAndItsEntry) {
   SetFileAttributesA(folder + "\\s\\G1j.jpg", FILE_ATTRIBUTE_NORMAL);
 }
 
+// A ticked picture that cannot be looked at (a share that does not answer for it; here a link
+// that leads only to itself) is not gone: it is asked about, and is one that cannot be deleted.
+// Each answer: "delete" and "delete all" give its one report and end the walk, "skip" and
+// "cancel" touch nothing; it keeps its thumbnail and its entry. A picture really gone (removed
+// by another program, asked about first) still takes its thumbnail and its entry.
+TEST_F(VexFileDelete, APictureThatCannotBeLookedAtIsAskedAboutAndKept) {
+  namespace fs = std::filesystem;
+  const CString folder = "C:\\Unanswered";
+  const struct {
+    const char* what;
+    std::vector<int> buttons;  // U's answer, then K's when the walk goes on
+    bool reported;
+  } cases[] = {
+      {"delete", {IDOK}, true},
+      {"delete all", {1001}, true},
+      {"skip", {1002, 1002}, false},
+      {"cancel", {IDCANCEL}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Choose(folder, {"K.jpg", "U.jpg", "G.jpg"});  // G the oldest, asked about first
+    ASSERT_TRUE(DeleteFileA(folder + "\\G.jpg"));
+    fs::remove(Native(folder + "\\U.jpg"));
+    fs::create_symlink("U.jpg", Native(folder + "\\U.jpg"));
+    responder::Reset();
+    responder::OnUnscriptedDialog([](const responder::Shown& shown) {
+      ADD_FAILURE() << "another box: " << shown.caption;
+      ::EndDialog(shown.hwnd, 3);
+      return 0;
+    });
+    shownPaths.clear();
+    errorCodes.clear();
+    for (int button : c.buttons) Answer(button);
+    if (c.reported) AnswerError();
+    deleter.DeleteSelectedFiles();
+    std::vector<std::string> asked = {"C:\\Unanswered\\U.jpg", "C:\\Unanswered\\K.jpg"};
+    asked.resize(c.buttons.size());
+    EXPECT_EQ(shownPaths, asked);
+    EXPECT_EQ(errorCodes, c.reported ? std::vector<std::string>{"エラーコード: 700:001"} : std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_symlink(Native(folder + "\\U.jpg")));
+    EXPECT_TRUE(Exists(folder + "\\s\\Uj.jpg"));
+    EXPECT_TRUE(Exists(folder + "\\K.jpg"));
+    EXPECT_FALSE(Exists(folder + "\\s\\Gj.jpg"));
+    EXPECT_EQ(doc.DropMarkedFromList(), 2);
+    EXPECT_STREQ(doc.GetListName(0), "Kj.jpg");
+    EXPECT_STREQ(doc.GetListName(1), "Uj.jpg");
+    responder::OnUnscriptedDialog(nullptr);
+  }
+}
+
 TEST_F(VexFileDelete, EachAnswerDecidesOnePicture) {
   Choose("C:\\Pics", {"A0.jpg", "A1.jpg", "A2.jpg", "A3.jpg"});
   Answer(IDOK);      // A3 deleted

@@ -2,6 +2,7 @@
 // thumbnail name rules.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <windows.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "control/VexDoc.h"
 #include "control/VexPathlistControl.h"
+#include "TestEnv.h"
 #include "TouchFile.h"
 
 namespace {
@@ -144,6 +146,11 @@ TEST_F(VexPathlistControl, ThumbnailNamesLeadBackToTheirPictures) {
     EXPECT_EQ(back.CompareNoCase(c.picture), 0) << c.picture << " came back as " << (LPCSTR)back;
   }
   EXPECT_STREQ(CVexPathlistControl::ThumbnailNameOf("x.png"), "x.jpg");
+  // A link that leads only to itself answers as a share that does not answer for a file, and
+  // comes before the .jpeg beside it.
+  Touch("C:\\Pics\\a6.jpeg");
+  DeleteFileA("C:\\Pics\\a6.jpg");
+  ASSERT_EQ(symlink("a6.jpg", (testenv::DriveC() + "/Pics/a6.jpg").c_str()), 0);
   const struct {
     const char* thumbnail;
     const char* picture;
@@ -152,6 +159,7 @@ TEST_F(VexPathlistControl, ThumbnailNamesLeadBackToTheirPictures) {
       {"C:\\Pics\\s\\a2j.jpg", "C:\\Pics\\a2.jpeg"},  // .jpg first, then .jpeg
       {"C:\\Pics\\s\\a4T.jpg", "C:\\Pics\\a4.tif"},
       {"C:\\Pics\\s\\a9j.jpg", ""},                   // no picture
+      {"C:\\Pics\\s\\a6j.jpg", "C:\\Pics\\a6.jpg"},   // one that cannot be looked at may be it
       {"C:\\Pics\\s\\a1x.jpg", ""},                   // no format letter
       {"a1j.jpg", ""},                                // no folder to step out of
   };
@@ -231,13 +239,16 @@ TEST_F(VexPathlistControl, RefreshKeepsMarksAddsNewAndForgetsRemovedThumbnails) 
 }
 
 // Pictures deleted or renamed behind the program's back leave their thumbnails; the refresh
-// lists what a scan would, keeping the marks of the entries that stay.
+// lists what a scan would, keeping the marks of the entries that stay. A picture that cannot be
+// looked at (here a link that leads only to itself) has not gone, and keeps its entry.
 TEST_F(VexPathlistControl, RefreshForgetsEntriesWhosePictureHasGone) {
   for (int i = 1; i <= 6; ++i) AddPicture("P" + CString(std::to_string(i).c_str()) + ".jpg", 1000 + i);
   ASSERT_EQ(list.Scan(), 6);
   list.SetSelected(1, 5, 1);  // P1
   DeleteFileA("C:\\Pics\\P5.jpg");
   MoveFileA("C:\\Pics\\P6.jpg", "C:\\Pics\\Q6.jpg");
+  DeleteFileA("C:\\Pics\\P3.jpg");
+  ASSERT_EQ(symlink("P3.jpg", (testenv::DriveC() + "/Pics/P3.jpg").c_str()), 0);
   EXPECT_EQ(list.Refresh(), 4);
   EXPECT_EQ(Names(), (std::vector<std::string>{"P4j.jpg", "P3j.jpg", "P2j.jpg", "P1j.jpg"}));
   EXPECT_EQ(list.GetSelected(3, 1), 1);

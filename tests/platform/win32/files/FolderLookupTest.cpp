@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "Faults.h"
@@ -234,7 +236,8 @@ TEST_F(FolderLookup, AReadThatFailedIsReadAgainAtTheNextLookUp) {
 // its own, or whose client keeps them a while) keeps names that lack what another station has
 // just done there. The file system's answer wins all the same: a new name is found, and its
 // short name comes from the names read again, as do the others' once they are kept; a listing
-// reads the folder. Only a name in another case waits for the names read again.
+// reads the folder; a name asked in another case than it was saved in, which the kept names
+// lack, has them read again before it is answered "not found".
 TEST_F(FolderLookup, ANameThereIsFoundThoughTheKeptNamesLackIt) {
   struct Case {
     const char* change;
@@ -265,6 +268,16 @@ TEST_F(FolderLookup, ANameThereIsFoundThoughTheKeptNamesLackIt) {
          EXPECT_FALSE(Look("C:\\L\\long name a1.jpeg").found);
          EXPECT_EQ(Look("C:\\L\\Long Name A2.jpeg").shortName, "LONGNA~1.JPE");
        }},
+      {"a picture saved in capitals, asked in small letters", [] { Put("P5.JPG", "x"); },
+       [] {
+         EXPECT_EQ(Look("C:\\L\\P5.jpg").name, "P5.JPG");
+         EXPECT_NE(GetFileAttributesA("C:\\L\\p5.jpg"), INVALID_FILE_ATTRIBUTES);
+       }},
+      {"a long name saved in capitals, its path asked in small letters", [] { Put("Long Name B1.JPEG", "x"); },
+       [] {
+         EXPECT_NE(GetFileAttributesA("C:\\L\\long name b1.jpeg"), INVALID_FILE_ATTRIBUTES);
+         EXPECT_EQ(Look("C:\\L\\Long Name B1.jpeg").name, "Long Name B1.JPEG");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -273,6 +286,75 @@ TEST_F(FolderLookup, ANameThereIsFoundThoughTheKeptNamesLackIt) {
     plat::faults::Scope lag("FolderNames::StampLags", 1);
     c.make();
     c.check();
+  }
+}
+
+// A file that cannot be looked at (a share or a stick that does not answer for it, a link that
+// leads only to itself) may be there: asked as given or in another case, by the finder or for
+// its attributes, it fails with the file system's error, never "not found", which only a name
+// that is not there gives.
+TEST_F(FolderLookup, AFileThatCannotBeLookedAtIsNeverNotFound) {
+  ASSERT_EQ(symlink("Loop.jpg", Native("Loop.jpg").c_str()), 0);
+  struct Case {
+    const char* failure;
+    const char* name;
+    void (*start)();
+  } cases[] = {
+      {"an I/O error", "Img_0001.jpg", [] { plat::faults::Arm("file::Query", EIO, 0, -1); }},
+      {"a link to itself", "Loop.jpg", [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    std::string upper = c.name;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (const std::string& asked : {std::string(c.name), upper}) {
+      SCOPED_TRACE(asked);
+      c.start();
+      const Found f = Look("C:\\L\\" + asked);
+      SetLastError(0);
+      const DWORD attributes = GetFileAttributesA(("C:\\L\\" + asked).c_str());
+      const DWORD attributesError = GetLastError();
+      plat::faults::Disarm("file::Query");
+      EXPECT_FALSE(f.found);
+      EXPECT_EQ(f.error, DWORD(ERROR_GEN_FAILURE));
+      EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES);
+      EXPECT_EQ(attributesError, DWORD(ERROR_GEN_FAILURE));
+    }
+  }
+  EXPECT_EQ(Look("C:\\L\\Img_0001.jpg").name, "Img_0001.jpg");
+  EXPECT_EQ(Look("C:\\L\\Img_0002.jpg").error, DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+// Kept names cost no read while the folder stays as it was. Where its times may lag they may
+// lack a name saved since: there a name that is not there as given, nor in the kept names in any
+// case, costs one read of the folder for each look-up; a name there costs none. On a local file
+// system, whose kernel stamps each change, the kept names answer it.
+TEST_F(FolderLookup, OnlyANameNotThereOnAFolderThatMayLagReadsItAgain) {
+  const struct {
+    const char* asked;
+    bool attributes;  // GetFileAttributesA, else FindFirstFileA
+    bool lags;
+    int reads;
+  } cases[] = {
+      {"C:\\L\\Img_0001.jpg", false, true, 0},       {"C:\\L\\IMG_0001J.JPG", false, true, 0},
+      {"C:\\L\\LONG NAME TWO.JPEG", false, true, 0}, {"C:\\L\\Img_0002.jpg", false, true, 1},
+      {"C:\\L\\img_0001j.JPG", true, true, 0},       {"C:\\L\\Img_0002.jpg", true, true, 1},
+      {"C:\\L\\Img_0002.jpg", false, false, 0},      {"C:\\L\\Img_0002.jpg", true, false, 0},
+  };
+  Settle();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.asked) + (c.attributes ? " for its attributes" : " by the finder") +
+                 (c.lags ? ", the folder lagging" : ""));
+    Look("C:\\L\\Long Name One.jpeg");  // the names read and kept
+    std::optional<plat::faults::Scope> lag;
+    if (c.lags) lag.emplace("FolderNames::StampLags", 1);
+    plat::faults::Arm("FolderNames::Read", 0, 0, 0);  // counts the reads, fails none
+    if (c.attributes)
+      GetFileAttributesA(c.asked);
+    else
+      Look(c.asked);
+    EXPECT_EQ(plat::faults::Hits("FolderNames::Read"), c.reads);
+    plat::faults::Disarm("FolderNames::Read");
   }
 }
 

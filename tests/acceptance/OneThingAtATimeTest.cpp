@@ -93,7 +93,7 @@ TEST_F(OneThingAtATime, CommandsGivenWhileWorkEndsComeOneAfterTheOther) {
 // red square in the middle of its field for the zoom, which keeps the pane's middle.
 struct Counted {
   const char* name;
-  bool square;  // the camera sees the red square (its field without noise)
+  bool square;  // the camera sees the red square
   int menu;     // the menu's title, and the item's mnemonic, given `times` times
   const char* mnemonic;
   int times;
@@ -125,12 +125,20 @@ class CommandsCount : public OneThingAtATime, public testing::WithParamInterface
 
 TEST_P(CommandsCount, EachGivenWhileASaveEnds) {
   const Counted& row = GetParam();
-  if (row.square) LookAtSquares(1280, 1024, {{RECT{600, 472, 680, 552}, 0xFF0000}});
+  if (row.square) {
+    LookAtSquares(1280, 1024, {{RECT{600, 472, 680, 552}, 0xFF0000}});
+    Unset("BOARD_NOISE");  // the sensor's noise, by which live view is seen running
+  }
   const int save = HoldAFineSave("counted");
   ASSERT_GE(save, 0);
   for (int i = 0; i < row.times; ++i) ASSERT_NO_FATAL_FAILURE(MenuCommand(row.menu, row.mnemonic));
   LetGo(save);
-  ASSERT_TRUE(WaitForMainWindowActive("the save ended"));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Native("C:\\Image\\s\\countedt.jpg")); }, "the save's thumbnail"));
+  // Help > About, given now, comes after every command held for the save.
+  ASSERT_NO_FATAL_FAILURE(Menu(5, "a"));
+  ASSERT_TRUE(WaitForDialog("the About box"));
+  Press("Escape");
+  ASSERT_TRUE(WaitForMainWindowActive("the About box closed"));
   ExpectTheFineSaveWhole("counted");
   EXPECT_TRUE(row.shows(*this));
   EXPECT_EQ(CloseByAltF4(), 0);

@@ -299,14 +299,17 @@ INSTANTIATE_TEST_SUITE_P(, PollingSwitchInTheProgram, testing::Values(false, tru
 
 // A press of the switch met while a window of the program that takes no press is up (a dialog,
 // an open menu) is dropped, as one met while the window is busy is: nothing is captured while
-// that window is up, nor once it has closed, however long after. File > Open's dialog answered
-// with a red picture keeps the red picture in the large pane. The next press into the idle window
-// takes its picture.
+// that window is up, nor once it has closed, however long after. A press into the idle window
+// first takes its picture; File > Open's dialog answered with a red picture then keeps the red
+// picture in the large pane.
 TEST_F(PollingSwitch, APressUnderAWindowThatTakesNoneIsDropped) {
   SaveEveryPicture(0);
   fs::create_directories(Native("C:\\Image"));
   ASSERT_EQ(Shell("convert -size 640x512 xc:red '" + Native("C:\\Image") + "/red.jpg' && echo ok"), "ok\n");
   ASSERT_NO_FATAL_FAILURE(StartWithTriggerOn(false));
+  int pressed = 0;
+  ASSERT_NO_FATAL_FAILURE(PressFor(400, ++pressed));
+  ASSERT_NO_FATAL_FAILURE(WaitForIdle(1, false));
   const auto red = [&](const Picture& p) {
     return Count(p, LargePane(), [](uint32_t px) { return Red(px) > 200 && Green(px) < 60 && Blue(px) < 60; }) > 200000;
   };
@@ -339,7 +342,6 @@ TEST_F(PollingSwitch, APressUnderAWindowThatTakesNoneIsDropped) {
          ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(menuClosed, p, items) < 20; }, "the menu gone"));
        }},
   };
-  int pressed = 0;
   for (const Under& under : unders) {
     SCOPED_TRACE(under.what);
     ASSERT_NO_FATAL_FAILURE(under.open());
@@ -351,13 +353,11 @@ TEST_F(PollingSwitch, APressUnderAWindowThatTakesNoneIsDropped) {
     ASSERT_NO_FATAL_FAILURE(Menu(0, "o"));
     const auto after = WaitForDialog("the open dialog after it");
     ASSERT_TRUE(after);
-    EXPECT_EQ(Pictures(), 0) << "a capture for the press";
+    EXPECT_EQ(Pictures(), 1) << "a capture for the press";
     Press("Escape");
     ASSERT_TRUE(WaitForMainWindowActive("the open dialog closed"));
     EXPECT_TRUE(red(Shot())) << "the opened picture stays";
   }
-  ASSERT_NO_FATAL_FAILURE(PressFor(400, ++pressed));
-  ASSERT_NO_FATAL_FAILURE(WaitForIdle(1, false));
   EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(Pictures(), 1) << "the press into the idle window only";
 }

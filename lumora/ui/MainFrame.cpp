@@ -752,23 +752,48 @@ BOOL CMainFrame::CommandMustWait() const {
   return WorkRuns() || m_nCommandDepth > 0 || plat::afx::ModalLoopRuns();
 }
 
-void CMainFrame::Hold(HWND target, UINT id) {
+void CMainFrame::Hold(HWND target, UINT id, BOOL repeat) {
+  // Every command counts, a toggle or a step given twice as much as one given once; only a
+  // held key's auto-repeat is no new command while the one it gave still waits.
   const std::pair<HWND, UINT> command{target, id};
-  if (std::find(m_heldCommands.begin(), m_heldCommands.end(), command) == m_heldCommands.end())
-    m_heldCommands.push_back(command);
+  if (repeat && !m_heldCommands.empty() && m_heldCommands.back() == command) return;
+  m_heldCommands.push_back(command);
 }
 
-BOOL CMainFrame::HoldCommand(HWND target, UINT id) {
-  if (CommandMustWait()) {
-    Hold(target, id);
-    return TRUE;
-  }
-  return PreviewShown();
+BOOL CMainFrame::HoldCommand(HWND target, UINT id, BOOL repeat) {
+  // Held during a page, it would run once the preview has gone, on what the preview left.
+  if (PreviewShown()) return TRUE;
+  if (!CommandMustWait()) return FALSE;
+  Hold(target, id, repeat);
+  return TRUE;
+}
+
+BOOL CMainFrame::IsSwitchPress(HWND target, UINT id, LPARAM lParam) const {
+  // Only the trigger's thread sends commands from another thread; the capture button's click
+  // comes with the button, a held one back from this thread.
+  return lParam == 0 && id == CVexMainControlView::kCaptureButton && m_pControlView &&
+         target == m_pControlView->GetSafeHwnd() && ::InSendMessage();
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  // A key held down repeats with the bit that says it was down already (30).
+  const bool keyDown = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN;
+  const int outer = std::exchange(m_bKeyRepeats, keyDown && (pMsg->lParam & (1L << 30)) ? 1 : 0);
+  const BOOL taken = CFrameWnd::PreTranslateMessage(pMsg);
+  m_bKeyRepeats = outer;
+  return taken;
 }
 
 BOOL CMainFrame::RunCommandMessage(HWND target, WPARAM wParam, LPARAM lParam, const std::function<BOOL()>& run) {
   if (lParam != 0 && HIWORD(wParam) != BN_CLICKED) return run();
-  if (HoldCommand(target, LOWORD(wParam))) return TRUE;
+  const UINT id = LOWORD(wParam);
+  // A press of the foot switch met where the window takes no press now (a dialog, a box, a
+  // menu or a drag up, work running, the window shut) is dropped, as one met while the
+  // window is busy is: held, it would capture whenever that ended, over what came meanwhile.
+  if (IsSwitchPress(target, id, lParam) && (PreviewShown() || CommandMustWait() || !TakesInput(target))) return TRUE;
+  // An accelerator's command (notification 1) given by a key that repeats.
+  const BOOL repeat = m_bKeyRepeats && lParam == 0 && HIWORD(wParam) == 1;
+  if (HoldCommand(target, id, repeat)) return TRUE;
   // The command may end the program (File > Exit): the frame is then gone with its window.
   struct Running {
     explicit Running(CMainFrame& f) : frame(f), window(f.m_hWnd) { ++frame.m_nCommandDepth; }

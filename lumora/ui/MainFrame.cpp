@@ -610,11 +610,11 @@ void CMainFrame::OnClose() {
   if (m_bClosing) return;
   // A close met while an operation pumps messages, or while another window's capture
   // road holds the frame busy, waits for it to end: the objects the operation works on
-  // must outlive it. So does one met while a modal dialog or message box over the frame
-  // runs its loop inside one of the frame's handlers: a user would have closed that first
-  // (OnEnable hands the close on). It need not wait for a long capture, though: the
-  // capture and the white balance are aborted now (the camera library polls the abort),
-  // and nothing new starts until the close comes.
+  // must outlive it. So does one met inside any modal loop (a dialog or box over the frame
+  // or over the scale window, a menu, a drag): the handler that runs the loop stands in a
+  // window the close would destroy, and a user would have closed that first. It need not
+  // wait for a long capture, though: the capture and the white balance are aborted now
+  // (the camera library polls the abort), and nothing new starts until the close comes.
   if (m_nOperationDepth > 0 || m_bBusy || printJob || HasModalWindowOver()) {
     m_bClosePending = 1;
     m_bClosePosted = 0;
@@ -626,9 +626,10 @@ void CMainFrame::OnClose() {
       }
     if (abort)
       if (CVexDoc* doc = Doc()) doc->SetAbort(1);
-    // The close came to the frame inside a dialog's loop: the dialog opened from input given
+    // The close came to the frame inside a modal loop: a menu or dialog opened from input given
     // ahead of the close (the close reached the windows shown at the time). It is that
-    // dialog's cancel too, as it would have been had the dialog shown first.
+    // loop's cancel too, as it would have been had the loop begun first; the close comes
+    // again once the loops have ended.
     if (m_nOperationDepth == 0 && !m_bBusy && !printJob && plat::afx::ModalLoopRuns())
       plat::afx::CloseAfterModalLoops();
     return;
@@ -637,6 +638,9 @@ void CMainFrame::OnClose() {
   m_bClosePending = 0;
   if (CVexDoc* doc = Doc()) doc->SetTitle("Valdane Lumora");
   CloseAnnotationTool();
+  // What the workers posted, paints and timers are handled before the objects go; the
+  // user's input met now is not (DroppedAtShutDown): a menu or dialog it opened would run
+  // its loop under the close, and a command it gave would start work on objects about to go.
   MSG msg;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -644,6 +648,7 @@ void CMainFrame::OnClose() {
       m_nQuitCode = static_cast<int>(msg.wParam);
       break;
     }
+    if (DroppedAtShutDown(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
     ::Sleep(0);
@@ -664,14 +669,24 @@ void CMainFrame::OnClose() {
 }
 
 BOOL CMainFrame::HasModalWindowOver() const {
+  // Any modal loop, whether or not it disabled the frame: a menu's and a drag's leave it
+  // enabled, and so does a box over the scale window (a window of its own). A dialog still
+  // hidden (it shows once its loop is idle) has not been active yet.
+  if (plat::afx::ModalLoopRuns()) return TRUE;
   // The frame disabled under a dialog of its family that was active last (the splash at
   // start-up and the full-screen window are no dialogs).
   if (IsWindowEnabled()) return FALSE;
-  // A dialog still hidden (it shows once its loop is idle) has not been active yet.
-  if (plat::afx::ModalLoopRuns()) return TRUE;
   HWND popup = ::GetLastActivePopup(m_hWnd);
   char cls[16] = {};
   return popup != m_hWnd && ::GetClassNameA(popup, cls, sizeof cls) && std::strcmp(cls, "#32770") == 0;
+}
+
+BOOL CMainFrame::DroppedAtShutDown(const MSG& msg) const {
+  if (!m_bClosing) return FALSE;
+  if (IsInput(msg.message)) return TRUE;
+  // A command posted to the frame or a pane (a menu's, the preview bar's) starts nothing now.
+  return (msg.message == WM_COMMAND || msg.message == WM_SYSCOMMAND) && msg.hwnd &&
+         (msg.hwnd == m_hWnd || ::IsChild(m_hWnd, msg.hwnd));
 }
 
 void CMainFrame::OnEnable(BOOL bEnable) {

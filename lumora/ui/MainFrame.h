@@ -421,8 +421,12 @@ class CMainFrame : public CFrameWnd {
   // Posts the close and the commands that waited, once no operation runs and the frame is
   // not busy.
   void PostWhatWaited();
-  // A modal dialog or message box runs over the frame, which it disabled.
+  // A modal loop runs (a dialog's or box's, over the frame or another window, a menu's, a
+  // drag's), or a modal dialog disabled the frame.
   BOOL HasModalWindowOver() const;
+  // Once the shut-down has begun, the user's input and the commands of the frame and its
+  // panes are not taken: nothing new starts under the close.
+  BOOL DroppedAtShutDown(const MSG& msg) const;
   static UINT LiveProc(LPVOID frame);
   static UINT FlowProc(LPVOID worker);
   static UINT TriggerProc(LPVOID frame);

@@ -251,11 +251,33 @@ class PollingSwitch : public TriggerScenario {
         holds.push_back(std::strtol(line.c_str() + at + 12, nullptr, 10));
     return holds;
   }
+  // The program has read the switch let go after press `n`: a status read with the switch
+  // down after the library's n-th press, then one with it up. A press made while the switch is
+  // still down only holds it down longer, and is no press at all.
+  bool LetGo(int n) const {
+    std::ifstream in(log_);
+    int presses = 0;
+    bool down = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(" press ") != std::string::npos) ++presses;
+      const size_t at = line.find(" status=");
+      if (presses < n || at == std::string::npos) continue;
+      const bool on = std::strtoul(line.c_str() + at + 8, nullptr, 0) & 8;
+      if (down && !on) return true;
+      down = down || on;
+    }
+    return false;
+  }
   // The switch held down for `holdMs`: the file with the hold in it, read and pressed by the
   // library. The file takes its name only once the hold is in it: the library reads a file as
   // soon as it finds it, and one found before it is written is a press of no hold, which the
-  // board never shows.
+  // board never shows. A switch is let go before it goes down again: a press waits until the
+  // program has read the last one let go.
   void PressFor(int holdMs, int press) {
+    if (press > 1) {
+      ASSERT_TRUE(
+          WaitUntil([&] { return LetGo(press - 1); }, "the switch let go after press " + std::to_string(press - 1)));
+    }
     const std::string written = press_ + ".new";
     std::ofstream(written) << holdMs * 1000 << "\n";
     fs::rename(written, press_);
@@ -299,17 +321,14 @@ INSTANTIATE_TEST_SUITE_P(, PollingSwitchInTheProgram, testing::Values(false, tru
 
 // A press of the switch met while a window of the program that takes no press is up (a dialog,
 // an open menu) is dropped, as one met while the window is busy is: nothing is captured while
-// that window is up, nor once it has closed, however long after. A press into the idle window
-// first takes its picture; File > Open's dialog answered with a red picture then keeps the red
-// picture in the large pane.
+// that window is up, nor once it has closed, however long after. File > Open's dialog answered
+// with a red picture keeps the red picture in the large pane. The next press into the idle window
+// takes its picture.
 TEST_F(PollingSwitch, APressUnderAWindowThatTakesNoneIsDropped) {
   SaveEveryPicture(0);
   fs::create_directories(Native("C:\\Image"));
   ASSERT_EQ(Shell("convert -size 640x512 xc:red '" + Native("C:\\Image") + "/red.jpg' && echo ok"), "ok\n");
   ASSERT_NO_FATAL_FAILURE(StartWithTriggerOn(false));
-  int pressed = 0;
-  ASSERT_NO_FATAL_FAILURE(PressFor(400, ++pressed));
-  ASSERT_NO_FATAL_FAILURE(WaitForIdle(1, false));
   const auto red = [&](const Picture& p) {
     return Count(p, LargePane(), [](uint32_t px) { return Red(px) > 200 && Green(px) < 60 && Blue(px) < 60; }) > 200000;
   };
@@ -342,6 +361,7 @@ TEST_F(PollingSwitch, APressUnderAWindowThatTakesNoneIsDropped) {
          ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(menuClosed, p, items) < 20; }, "the menu gone"));
        }},
   };
+  int pressed = 0;
   for (const Under& under : unders) {
     SCOPED_TRACE(under.what);
     ASSERT_NO_FATAL_FAILURE(under.open());
@@ -353,11 +373,13 @@ TEST_F(PollingSwitch, APressUnderAWindowThatTakesNoneIsDropped) {
     ASSERT_NO_FATAL_FAILURE(Menu(0, "o"));
     const auto after = WaitForDialog("the open dialog after it");
     ASSERT_TRUE(after);
-    EXPECT_EQ(Pictures(), 1) << "a capture for the press";
+    EXPECT_EQ(Pictures(), 0) << "a capture for the press";
     Press("Escape");
     ASSERT_TRUE(WaitForMainWindowActive("the open dialog closed"));
     EXPECT_TRUE(red(Shot())) << "the opened picture stays";
   }
+  ASSERT_NO_FATAL_FAILURE(PressFor(400, ++pressed));
+  ASSERT_NO_FATAL_FAILURE(WaitForIdle(1, false));
   EXPECT_EQ(CloseByAltF4(), 0);
   EXPECT_EQ(Pictures(), 1) << "the press into the idle window only";
 }

@@ -2,7 +2,6 @@
 // free-space rule, the control's statuses, grey pictures, overlays, folders, thumbnails
 // and their names, and a write that fails midway. Files are read back by libjpeg-turbo,
 // libtiff and a BMP header reader, as other programs would read them.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "Clock.h"
 #include "Config.h"
 #include "FileOutputRig.h"
+#include "HeldPoint.h"
 #include "PdfPages.h"
 #include "Faults.h"
 #include "WinError.h"
@@ -453,13 +453,7 @@ TEST_F(FileOutput, ANameTakenWhileThePictureIsSavedIsLeftToTheOtherProgram) {
     const std::string point(c.hold, std::strchr(c.hold, '='));
     plat::faults::ArmAll(c.hold);
     std::thread otherProgram([&] {
-      const std::string pipe = holds + "/" + point + ".1";
-      int caught = -1;
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (caught < 0 && std::chrono::steady_clock::now() < deadline) {
-        caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (caught < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
+      const int caught = testenv::CatchHold(holds + "/" + point + ".1");
       ASSERT_GE(caught, 0) << "the save held at " << point;
       std::ofstream(other, std::ios::binary | std::ios::trunc) << "the other program's picture";
       close(caught);
@@ -562,13 +556,7 @@ TEST_F(FileOutput, APictureIsSavedAgainOnlyWhenAnotherFileHoldsItsName) {
     plat::faults::ArmAll("imaging.FileCommitted=hold:" + std::to_string(first - 1) + ":" + std::to_string(last - first + 1));
     std::thread otherProgram([&] {
       for (int pass = first; pass <= last; ++pass) {
-        const std::string pipe = holds + "/imaging.FileCommitted." + std::to_string(pass - first + 1);
-        int caught = -1;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (caught < 0 && std::chrono::steady_clock::now() < deadline) {
-          caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-          if (caught < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        const int caught = testenv::CatchHold(holds + "/imaging.FileCommitted." + std::to_string(pass - first + 1));
         ASSERT_GE(caught, 0) << "the save held at its commit " << pass;
         for (const Act& a : c.acts)
           if (a.pass == pass) (*a.act)(a.onThumbnail ? thumbnail : picture);
@@ -605,8 +593,9 @@ TEST_F(FileOutput, APictureIsSavedAgainOnlyWhenAnotherFileHoldsItsName) {
       const auto decoded = fileoutputrig::DecodeJpeg(c.landed);
       EXPECT_TRUE(decoded.ok && decoded.width == 160 && decoded.height == 120) << c.landed;
     }
-    if (c.acts[0].act != &keepsIt)
+    if (c.acts[0].act != &keepsIt) {
       EXPECT_EQ(fileoutputrig::DecodeJpeg(std::string(output->ThumbnailPath(c.landed))).width, 100) << "its thumbnail";
+    }
   }
   plat::config::Set("FAULT_HOLDS", std::nullopt);
 }

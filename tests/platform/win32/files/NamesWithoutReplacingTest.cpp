@@ -3,7 +3,6 @@
 // (FAT sticks, some shares), where the name is created exclusively and the bytes copied into
 // it. Another program's file that takes the name between the check and the act stays as it
 // was written; the call says the name is taken.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "Config.h"
 #include "Faults.h"
+#include "HeldPoint.h"
 #include "TestEnv.h"
 #include "windows.h"
 
@@ -69,13 +69,7 @@ class NamesWithoutReplacing : public testing::Test {
       answer.first = call();
       answer.second = GetLastError();
     });
-    const std::string pipe = holds_ + "/" + point + ".1";
-    int caught = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (caught < 0 && std::chrono::steady_clock::now() < deadline) {
-      caught = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (caught < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const int caught = testenv::CatchHold(holds_ + "/" + point + ".1");
     EXPECT_GE(caught, 0) << "held at " << point;
     act();
     if (caught >= 0) close(caught);

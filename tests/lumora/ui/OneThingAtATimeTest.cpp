@@ -256,7 +256,9 @@ TEST_F(OneThingAtATime, AFootSwitchPressTheWindowCannotTakeIsDropped) {
     SCOPED_TRACE(where.name);
     ASSERT_NO_FATAL_FAILURE(where.pressUnder());
     sender.join();
-    if (frame->IsLiveRunning() != 1) ASSERT_NO_FATAL_FAILURE(LiveAgain());
+    if (frame->IsLiveRunning() != 1) {
+      ASSERT_NO_FATAL_FAILURE(LiveAgain());
+    }
     driver::WaitIdle();
     EXPECT_EQ(asked->shut, 0) << "no capture, then or after";
     ASSERT_TRUE(frame->IsWindowEnabled());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ModuleRegistry.h"
+#include "SettleWindows.h"
 #include "afxext.h"
 #include "frame_ids.h"
 #include "user/Driver.h"
@@ -210,12 +211,7 @@ class NextPane : public ::testing::Test {
   // the message's own to the frame sees it first.
   void Press(UINT vk, unsigned modifiers = driver::kNone) {
     driver::PressKey(vk, modifiers);
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (CWnd::WalkPreTranslateTree(frame->m_hWnd, &m)) continue;
-      ::TranslateMessage(&m);
-      ::DispatchMessageA(&m);
-    }
+    testenv::SettleWindows();
   }
   void F6() { Press(VK_F6); }
   void ShiftF6() { Press(VK_F6, driver::kShift); }

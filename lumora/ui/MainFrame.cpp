@@ -610,11 +610,11 @@ void CMainFrame::OnClose() {
   if (m_bClosing) return;
   // A close met while an operation pumps messages, or while another window's capture
   // road holds the frame busy, waits for it to end: the objects the operation works on
-  // must outlive it. So does one met while a modal dialog or message box over the frame
-  // runs its loop inside one of the frame's handlers: a user would have closed that first
-  // (OnEnable hands the close on). It need not wait for a long capture, though: the
-  // capture and the white balance are aborted now (the camera library polls the abort),
-  // and nothing new starts until the close comes.
+  // must outlive it. So does one met inside any modal loop (a dialog or box over the frame
+  // or over the scale window, a menu, a drag): the handler that runs the loop stands in a
+  // window the close would destroy, and a user would have closed that first. It need not
+  // wait for a long capture, though: the capture and the white balance are aborted now
+  // (the camera library polls the abort), and nothing new starts until the close comes.
   if (m_nOperationDepth > 0 || m_bBusy || printJob || HasModalWindowOver()) {
     m_bClosePending = 1;
     m_bClosePosted = 0;
@@ -626,9 +626,10 @@ void CMainFrame::OnClose() {
       }
     if (abort)
       if (CVexDoc* doc = Doc()) doc->SetAbort(1);
-    // The close came to the frame inside a dialog's loop: the dialog opened from input given
+    // The close came to the frame inside a modal loop: a menu or dialog opened from input given
     // ahead of the close (the close reached the windows shown at the time). It is that
-    // dialog's cancel too, as it would have been had the dialog shown first.
+    // loop's cancel too, as it would have been had the loop begun first; the close comes
+    // again once the loops have ended.
     if (m_nOperationDepth == 0 && !m_bBusy && !printJob && plat::afx::ModalLoopRuns())
       plat::afx::CloseAfterModalLoops();
     return;
@@ -637,6 +638,9 @@ void CMainFrame::OnClose() {
   m_bClosePending = 0;
   if (CVexDoc* doc = Doc()) doc->SetTitle("Valdane Lumora");
   CloseAnnotationTool();
+  // What the workers posted, paints and timers are handled before the objects go; the
+  // user's input met now is not (DroppedAtShutDown): a menu or dialog it opened would run
+  // its loop under the close, and a command it gave would start work on objects about to go.
   MSG msg;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -644,6 +648,7 @@ void CMainFrame::OnClose() {
       m_nQuitCode = static_cast<int>(msg.wParam);
       break;
     }
+    if (DroppedAtShutDown(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
     ::Sleep(0);
@@ -664,14 +669,24 @@ void CMainFrame::OnClose() {
 }
 
 BOOL CMainFrame::HasModalWindowOver() const {
+  // Any modal loop, whether or not it disabled the frame: a menu's and a drag's leave it
+  // enabled, and so does a box over the scale window (a window of its own). A dialog still
+  // hidden (it shows once its loop is idle) has not been active yet.
+  if (plat::afx::ModalLoopRuns()) return TRUE;
   // The frame disabled under a dialog of its family that was active last (the splash at
   // start-up and the full-screen window are no dialogs).
   if (IsWindowEnabled()) return FALSE;
-  // A dialog still hidden (it shows once its loop is idle) has not been active yet.
-  if (plat::afx::ModalLoopRuns()) return TRUE;
   HWND popup = ::GetLastActivePopup(m_hWnd);
   char cls[16] = {};
   return popup != m_hWnd && ::GetClassNameA(popup, cls, sizeof cls) && std::strcmp(cls, "#32770") == 0;
+}
+
+BOOL CMainFrame::DroppedAtShutDown(const MSG& msg) const {
+  if (!m_bClosing) return FALSE;
+  if (IsInput(msg.message)) return TRUE;
+  // A command posted to the frame or a pane (a menu's, the preview bar's) starts nothing now.
+  return (msg.message == WM_COMMAND || msg.message == WM_SYSCOMMAND) && msg.hwnd &&
+         (msg.hwnd == m_hWnd || ::IsChild(m_hWnd, msg.hwnd));
 }
 
 void CMainFrame::OnEnable(BOOL bEnable) {
@@ -752,23 +767,48 @@ BOOL CMainFrame::CommandMustWait() const {
   return WorkRuns() || m_nCommandDepth > 0 || plat::afx::ModalLoopRuns();
 }
 
-void CMainFrame::Hold(HWND target, UINT id) {
+void CMainFrame::Hold(HWND target, UINT id, BOOL repeat) {
+  // Every command counts, a toggle or a step given twice as much as one given once; only a
+  // held key's auto-repeat is no new command while the one it gave still waits.
   const std::pair<HWND, UINT> command{target, id};
-  if (std::find(m_heldCommands.begin(), m_heldCommands.end(), command) == m_heldCommands.end())
-    m_heldCommands.push_back(command);
+  if (repeat && !m_heldCommands.empty() && m_heldCommands.back() == command) return;
+  m_heldCommands.push_back(command);
 }
 
-BOOL CMainFrame::HoldCommand(HWND target, UINT id) {
-  if (CommandMustWait()) {
-    Hold(target, id);
-    return TRUE;
-  }
-  return PreviewShown();
+BOOL CMainFrame::HoldCommand(HWND target, UINT id, BOOL repeat) {
+  // Held during a page, it would run once the preview has gone, on what the preview left.
+  if (PreviewShown()) return TRUE;
+  if (!CommandMustWait()) return FALSE;
+  Hold(target, id, repeat);
+  return TRUE;
+}
+
+BOOL CMainFrame::IsSwitchPress(HWND target, UINT id, LPARAM lParam) const {
+  // Only the trigger's thread sends commands from another thread; the capture button's click
+  // comes with the button, a held one back from this thread.
+  return lParam == 0 && id == CVexMainControlView::kCaptureButton && m_pControlView &&
+         target == m_pControlView->GetSafeHwnd() && ::InSendMessage();
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  // A key held down repeats with the bit that says it was down already (30).
+  const bool keyDown = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN;
+  const int outer = std::exchange(m_bKeyRepeats, keyDown && (pMsg->lParam & (1L << 30)) ? 1 : 0);
+  const BOOL taken = CFrameWnd::PreTranslateMessage(pMsg);
+  m_bKeyRepeats = outer;
+  return taken;
 }
 
 BOOL CMainFrame::RunCommandMessage(HWND target, WPARAM wParam, LPARAM lParam, const std::function<BOOL()>& run) {
   if (lParam != 0 && HIWORD(wParam) != BN_CLICKED) return run();
-  if (HoldCommand(target, LOWORD(wParam))) return TRUE;
+  const UINT id = LOWORD(wParam);
+  // A press of the foot switch met where the window takes no press now (a dialog, a box, a
+  // menu or a drag up, work running, the window shut) is dropped, as one met while the
+  // window is busy is: held, it would capture whenever that ended, over what came meanwhile.
+  if (IsSwitchPress(target, id, lParam) && (PreviewShown() || CommandMustWait() || !TakesInput(target))) return TRUE;
+  // An accelerator's command (notification 1) given by a key that repeats.
+  const BOOL repeat = m_bKeyRepeats && lParam == 0 && HIWORD(wParam) == 1;
+  if (HoldCommand(target, id, repeat)) return TRUE;
   // The command may end the program (File > Exit): the frame is then gone with its window.
   struct Running {
     explicit Running(CMainFrame& f) : frame(f), window(f.m_hWnd) { ++frame.m_nCommandDepth; }

@@ -140,16 +140,19 @@ class CMainFrame : public CFrameWnd {
   BOOL PreviewSettingUp() const { return m_bPreviewSettingUp; }
   // Every command, by whatever road it comes (a key, a menu, the toolbar, a button of the
   // strip or the panel, the trigger, a posted one), asks here before it runs. TRUE when it
-  // must not run now: met while work runs, while another command runs (its dialog, its box)
-  // or while any modal loop runs, it is held; met while a preview shows, it is refused, as
-  // the preview's bar is the only way on or out of it. Held commands come back to their
-  // targets one at a time, in the order given, each once the one before has ended and
-  // nothing holds them (none once a close is asked for).
-  BOOL HoldCommand(HWND target, UINT id);
+  // must not run now: met while a preview shows, a page being drawn or not, it is refused, as
+  // the preview's bar is the only way on or out of it; met while work runs, while another
+  // command runs (its dialog, its box) or while any modal loop runs, it is held. Held
+  // commands come back to their targets one at a time, each as often as it was given and in
+  // the order given, each once the one before has ended and nothing holds them (none once a
+  // close is asked for). `repeat`: the command is a held key's auto-repeat, which adds
+  // nothing to the same command waiting last.
+  BOOL HoldCommand(HWND target, UINT id, BOOL repeat = FALSE);
   // A WM_COMMAND as it reaches `target` (the frame, the strip, the panel): a menu item, an
   // accelerator, a posted command or a click asks HoldCommand and, let through, runs `run`
   // as the command that runs now; a control's other notifications (a field written) are the
-  // control's own business and run at once.
+  // control's own business and run at once. The foot switch's press is taken only when the
+  // window takes it at once, and dropped otherwise.
   BOOL RunCommandMessage(HWND target, WPARAM wParam, LPARAM lParam, const std::function<BOOL()>& run);
   // 1 while the printer output prints (it sets 1 when printing begins and 0 at the end).
   void SetDirectClose(int printing) { m_bPrinting = printing; }
@@ -222,6 +225,8 @@ class CMainFrame : public CFrameWnd {
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Notes whether the key its accelerators translate is a held key's auto-repeat.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   // The frame has no view class: it keeps the document it was created for.
   CDocument* GetActiveDocument() override { return m_pDocument; }
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
@@ -361,7 +366,9 @@ class CMainFrame : public CFrameWnd {
   // `frame` still has `window` (a command may have ended the program and destroyed it); the
   // frame is not touched.
   static BOOL StillThere(const CMainFrame* frame, HWND window);
-  void Hold(HWND target, UINT id);
+  // The capture the trigger's thread sends to the panel: a press of the foot switch.
+  BOOL IsSwitchPress(HWND target, UINT id, LPARAM lParam) const;
+  void Hold(HWND target, UINT id, BOOL repeat = FALSE);
   afx_msg LRESULT OnRunHeldCommand(WPARAM, LPARAM);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
 
@@ -414,8 +421,12 @@ class CMainFrame : public CFrameWnd {
   // Posts the close and the commands that waited, once no operation runs and the frame is
   // not busy.
   void PostWhatWaited();
-  // A modal dialog or message box runs over the frame, which it disabled.
+  // A modal loop runs (a dialog's or box's, over the frame or another window, a menu's, a
+  // drag's), or a modal dialog disabled the frame.
   BOOL HasModalWindowOver() const;
+  // Once the shut-down has begun, the user's input and the commands of the frame and its
+  // panes are not taken: nothing new starts under the close.
+  BOOL DroppedAtShutDown(const MSG& msg) const;
   static UINT LiveProc(LPVOID frame);
   static UINT FlowProc(LPVOID worker);
   static UINT TriggerProc(LPVOID frame);
@@ -504,6 +515,7 @@ class CMainFrame : public CFrameWnd {
   // order given; one of them is on its way back (kRunHeldCommand posted); commands running.
   std::deque<std::pair<HWND, UINT>> m_heldCommands;
   int m_bHeldPosted = 0;
+  int m_bKeyRepeats = 0;  // the key being translated repeats, held down
   int m_nCommandDepth = 0;
   int m_bQuitTaken = 0;
   int m_nQuitCode = 0;

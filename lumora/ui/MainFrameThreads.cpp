@@ -137,9 +137,9 @@ BOOL CMainFrame::PumpOnce() {
   if (msg.message == WM_QUIT) {
     m_bQuitTaken = 1;
     m_nQuitCode = static_cast<int>(msg.wParam);
-  } else if (IsInput(msg.message) && msg.hwnd && !TakesInput(msg.hwnd)) {
+  } else if (DroppedAtShutDown(msg) || (IsInput(msg.message) && msg.hwnd && !TakesInput(msg.hwnd))) {
     // Input that came for a window before work shut it is not taken, as input that comes
-    // after is not.
+    // after is not; nor is any once the shut-down has begun.
   } else if (!PreTranslated(&msg)) {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);

@@ -152,3 +152,5 @@ void CVexTimerRunDlg::OnAbort() {
   ::Sleep(100);
   EndDialog(kAborted);
 }
+
+void CVexTimerRunDlg::OnCancel() { OnAbort(); }

@@ -34,6 +34,8 @@ class CVexTimerRunDlg : public CDialog {
   BOOL OnInitDialog() override;
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnAbort();
+  // Esc (and the close box, whose close is a cancel) stops the series as Abort does.
+  void OnCancel() override;
   // The window stays live while a shot shuts the others: its Abort ends the run.
   afx_msg LRESULT OnDisableModal(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

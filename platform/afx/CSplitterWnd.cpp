@@ -132,10 +132,63 @@ void CSplitterWnd::SetActivePane(int row, int col, CWnd* pWnd) {
   CWnd* pane = pWnd ? pWnd : GetPane(row, col);
   if (!pane) return;
   CFrameWnd* frame = GetParentFrame();
-  if (frame && pane->IsKindOf(RUNTIME_CLASS(CView)))
+  // The view already active takes the focus back itself: activating it again does nothing.
+  if (frame && pane->IsKindOf(RUNTIME_CLASS(CView)) && frame->GetActiveView() != pane)
     frame->SetActiveView(static_cast<CView*>(pane));
   else
     pane->SetFocus();
+}
+
+std::vector<CWnd*> CSplitterWnd::PaneRing() {
+  CSplitterWnd* outermost = this;
+  for (;;) {
+    auto* parent = dynamic_cast<CSplitterWnd*>(FromHandlePermanent(::GetParent(outermost->m_hWnd)));
+    if (!parent || !parent->IsChildPane(outermost, nullptr, nullptr)) break;
+    outermost = parent;
+  }
+  std::vector<CWnd*> ring;
+  if (outermost->IsWindowVisible() && outermost->IsWindowEnabled()) outermost->AddPanes(ring);
+  return ring;
+}
+
+void CSplitterWnd::AddPanes(std::vector<CWnd*>& ring) {
+  for (int row = 0; row < m_nRows; ++row)
+    for (int col = 0; col < m_nCols; ++col) {
+      CWnd* pane = GetPane(row, col);
+      if (!pane || !pane->IsWindowVisible() || !pane->IsWindowEnabled()) continue;
+      if (auto* nested = dynamic_cast<CSplitterWnd*>(pane))
+        nested->AddPanes(ring);
+      else
+        ring.push_back(pane);
+    }
+}
+
+CWnd* CSplitterWnd::CurrentPane(const std::vector<CWnd*>& ring) {
+  const HWND focus = ::GetFocus();
+  for (CWnd* pane : ring)
+    if (focus && (focus == pane->m_hWnd || ::IsChild(pane->m_hWnd, focus))) return pane;
+  CFrameWnd* frame = GetParentFrame();
+  CWnd* active = frame ? frame->GetActiveView() : nullptr;
+  return std::find(ring.begin(), ring.end(), active) != ring.end() ? active : nullptr;
+}
+
+BOOL CSplitterWnd::CanActivateNext(BOOL) {
+  const std::vector<CWnd*> ring = PaneRing();
+  return ring.size() > 1 || (ring.size() == 1 && !CurrentPane(ring));
+}
+
+void CSplitterWnd::ActivateNext(BOOL bPrev) {
+  const std::vector<CWnd*> ring = PaneRing();
+  if (ring.empty()) return;
+  const auto n = static_cast<std::ptrdiff_t>(ring.size());
+  const auto at = std::find(ring.begin(), ring.end(), CurrentPane(ring)) - ring.begin();
+  // From outside the ring the first pane (the last one, going back) comes first.
+  std::ptrdiff_t next = bPrev ? n - 1 : 0;
+  if (at < n) next = (at + (bPrev ? n - 1 : 1)) % n;
+  CWnd* pane = ring[static_cast<size_t>(next)];
+  auto* owner = dynamic_cast<CSplitterWnd*>(FromHandlePermanent(::GetParent(pane->m_hWnd)));
+  int row = 0, col = 0;
+  if (owner && owner->IsChildPane(pane, &row, &col)) owner->SetActivePane(row, col, pane);
 }
 
 void CSplitterWnd::GetInsideRect(CRect& rect) const {

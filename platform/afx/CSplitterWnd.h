@@ -25,7 +25,15 @@ class CSplitterWnd : public CWnd {
   BOOL IsChildPane(CWnd* pWnd, int* pRow, int* pCol);
   int IdFromRowCol(int row, int col) const { return AFX_IDW_PANE_FIRST + row * 16 + col; }
   virtual CWnd* GetActivePane(int* pRow = nullptr, int* pCol = nullptr);
+  // Makes the pane the frame's active view (a view) and gives it the keyboard focus.
   virtual void SetActivePane(int row, int col, CWnd* pWnd = nullptr);
+  // Next Pane and Previous Pane (F6, Shift+F6): the focus goes to the next pane (the
+  // previous one), from the pane that holds it, else from the active view. Nested
+  // splitters make one ring: row by row, each left to right, a splitter pane's own panes
+  // in its place; the last pane wraps round to the first. Hidden or disabled panes are
+  // passed by.
+  virtual BOOL CanActivateNext(BOOL bPrev = FALSE);
+  virtual void ActivateNext(BOOL bPrev = FALSE);
   virtual void RecalcLayout();
 
   // Sizes of the layout, in pixels: the border around all panes and the gap between two.
@@ -39,6 +47,11 @@ class CSplitterWnd : public CWnd {
     int nCurSize = 0;
   };
   enum HitTestValue { noHit = 0, vSplitterBar1 = 101, hSplitterBar1 = 201 };
+
+  // The panes of the ring this splitter belongs to, in order; the one the keys are in.
+  std::vector<CWnd*> PaneRing();
+  void AddPanes(std::vector<CWnd*>& ring);
+  CWnd* CurrentPane(const std::vector<CWnd*>& ring);
 
   static void GetInfo(const std::vector<CRowColInfo>& infos, int i, int& cur, int& min);
   static void SetInfo(std::vector<CRowColInfo>& infos, int i, int ideal, int min);

@@ -4,6 +4,7 @@
 #include "CDC.h"
 #include "CDocument.h"
 #include "CFrameWnd.h"
+#include "CSplitterWnd.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -13,7 +14,17 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
   ON_WM_PAINT()
   ON_WM_MOUSEACTIVATE()
   ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+  ON_COMMAND_EX(ID_NEXT_PANE, OnNextPaneCmd)
+  ON_COMMAND_EX(ID_PREV_PANE, OnNextPaneCmd)
+  ON_UPDATE_COMMAND_UI(ID_NEXT_PANE, OnUpdateNextPaneMenu)
+  ON_UPDATE_COMMAND_UI(ID_PREV_PANE, OnUpdateNextPaneMenu)
 END_MESSAGE_MAP()
+
+namespace {
+CSplitterWnd* ParentSplitter(const CWnd* view) {
+  return dynamic_cast<CSplitterWnd*>(CWnd::FromHandlePermanent(::GetParent(view->m_hWnd)));
+}
+}  // namespace
 
 CView::~CView() {
   if (m_pDocument) m_pDocument->RemoveView(this);
@@ -77,6 +88,22 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
     CFrameWnd* frame = GetParentFrame();
     if (frame && ::GetFocus() != m_hWnd && IsWindowVisible()) SetFocus();
   }
+}
+
+BOOL CView::OnNextPaneCmd(UINT nID) {
+  CSplitterWnd* splitter = ParentSplitter(this);
+  if (!splitter) return FALSE;
+  splitter->ActivateNext(nID == ID_PREV_PANE);
+  return TRUE;
+}
+
+void CView::OnUpdateNextPaneMenu(CCmdUI* pCmdUI) {
+  CSplitterWnd* splitter = ParentSplitter(this);
+  if (!splitter) {
+    pCmdUI->ContinueRouting();
+    return;
+  }
+  pCmdUI->Enable(splitter->CanActivateNext(pCmdUI->m_nID == ID_PREV_PANE));
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -35,6 +35,10 @@ class CView : public CWnd {
   virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
   afx_msg void OnFilePrint();
   afx_msg void OnFilePrintPreview();
+  // Next Pane and Previous Pane go to the splitter the view is a pane of: enabled while it
+  // has another pane to go to, left to others' handlers when the view has no splitter.
+  afx_msg BOOL OnNextPaneCmd(UINT nID);
+  afx_msg void OnUpdateNextPaneMenu(CCmdUI* pCmdUI);
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void PostNcDestroy() override;

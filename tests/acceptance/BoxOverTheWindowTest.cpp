@@ -40,9 +40,13 @@ TEST_F(BoxOverTheWindow, TheDeleteBoxKeepsTheMainWindowWaitingAndExitThenEndsThe
   ASSERT_TRUE(WaitForMainWindowActive("the main window after the box"));
   const Picture after = Shot();
   EXPECT_EQ(At(after, 2, 2), kDesktop) << "no full-screen view";
-  // The part of the large pane beside the box keeps what it showed.
+  // The part of the large pane beside the box keeps what it showed. Its top rows are left out:
+  // the Delete button's tip lies there while the mouse rests on the button, shown as the box
+  // comes up on a busy machine, and gone once the mouse has moved on.
   const RECT pane = LargePane();
-  EXPECT_EQ(Changed(withBox, after, RECT{pane.left, pane.top, std::min(pane.right, boxWindow.left), pane.bottom}), 0)
+  constexpr int kTipRows = 24;
+  EXPECT_EQ(Changed(withBox, after, RECT{pane.left, pane.top + kTipRows, std::min(pane.right, boxWindow.left), pane.bottom}),
+            0)
       << "no picture taken";
   EXPECT_GT(Changed(withBox, after, boxWindow), 100) << "the box has gone";
   // Live > Full Screen now fills the screen, and Escape brings the main window back.

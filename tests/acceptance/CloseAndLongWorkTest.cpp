@@ -524,6 +524,43 @@ INSTANTIATE_TEST_SUITE_P(, PreviewKeys, testing::Values("0x0411", "0x0409"),
                            return std::string(info.index == 0 ? "Japanese" : "English");
                          });
 
+// Print and then a close, given while a page is drawn (Esc pressed just after Print, the first
+// page held at its first picture), act in their order: Print first, which ends the preview and
+// asks for the print, whose print dialog comes and waits for the user; the close, whose preview
+// has gone, does nothing more. Print by the bar's 印刷 clicked, or by Alt+P. The dialog's OK
+// prints the three pages.
+class PreviewPrintThenClose : public PreviewBar, public testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewPrintThenClose, PrintActsFirstAndItsDialogWaitsForTheUser) {
+  const bool clicked = GetParam();
+  Set("FAULTS", "imaging.SetImageSlot=hold:0:1");
+  ASSERT_NO_FATAL_FAILURE(Ticked(6, 2));
+  ASSERT_NO_FATAL_FAILURE(LayoutPreview());
+  const int caught = CatchHeld("imaging.SetImageSlot", 1);
+  ASSERT_GE(caught, 0) << "the first page drawn";
+  if (clicked)
+    Click(OnBar(27, 9));  // 印刷(P)...
+  else
+    Press("alt+p");
+  Press("Escape");
+  LetGo(caught);
+  const auto print = WaitForDialog("the print dialog");
+  ASSERT_TRUE(print);
+  Press("Return");
+  std::string pdf;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        pdf = printing::TheOnePdf(Native("C:\\Lumora\\Printed"), 3);
+        return !pdf.empty();
+      },
+      "the three pages printed"));
+  ASSERT_NO_FATAL_FAILURE(AfterThePreviewTheProgramEndsWhole());
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreviewPrintThenClose, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "Clicked" : "AltP");
+});
+
 // ---- The windows the frame owns wait with it
 
 // The Scale window, left open over the preview, takes no click while a page is drawn: its Line

@@ -1,7 +1,8 @@
 // The camera control panel and its settings pages on the real program, worked with the
 // mouse and the keyboard: sensitivity, white balance by a rectangle on the live picture,
-// the Photo page's mode and format, the Save page's names typed with backslashes, and a
-// time-lapse series set on the Timer page. Judged by the screen, the files and the INI.
+// the Photo page's mode and format, the Save page's names typed with backslashes, a
+// time-lapse series set on the Timer page, and a series stopped by its Abort button or Esc.
+// Judged by the screen, the files and the INI.
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -230,6 +231,45 @@ TEST_F(ControlPanel, ATimeLapseWithTheLongestNameItTakesShowsEveryShot) {
   Close();
   EXPECT_EQ(Jpegs("C:\\Image"), 2);
 }
+
+// A series of ten stopped during its first shot, by the run window's Abort (中止) or by Esc:
+// either way the window says it is stopping while the shot, held where its picture is
+// written, goes on; the shot is kept, no other follows, and live view runs again.
+enum class StopBy { AbortButton, Escape };
+
+class TimeLapseStopped : public ControlPanel, public testing::WithParamInterface<StopBy> {};
+
+TEST_P(TimeLapseStopped, DuringAShotSaysSoAndKeepsThatShotAlone) {
+  WriteIni("[USER]\r\nFineMode=0\r\nQuickPhotoMode=13\r\nFileFormat=0\r\nSaveFolder=C:\\Series\r\n"
+           "EnableTimeLapse=1\r\nIntervalSec=6\r\nTotalShots=10\r\n");
+  constexpr const char* kWriting = "imaging.FileWritten";
+  Set("FAULTS", std::string(kWriting) + "=hold:0:1");
+  StartLive();
+  const auto pictures = [&] { return Jpegs("C:\\Series"); };
+  ASSERT_TRUE(StartSeries([&] { return pictures() > 0; }));
+  const int held = CatchHeld(kWriting, 1);
+  ASSERT_GE(held, 0);
+  const auto run = ActiveCaption();
+  ASSERT_TRUE(run && std::abs(run->top - MainWindow().top) > 8) << "the run window has the keys";
+  const POINT line = DialogPoint(*run, 10, 28), lineEnd = DialogPoint(*run, 190, 38);
+  const RECT state{line.x, line.y, lineEnd.x, lineEnd.y};
+  const Picture shooting = Shot();
+  if (GetParam() == StopBy::AbortButton)
+    Click(DialogPoint(*run, 165, 77));
+  else
+    Press("Escape");
+  // The state line says 中止しています。お待ちください。 as long as the shot is held.
+  ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(shooting, p, state) > 0; }, "the state line changed"));
+  ExpectShows(state, "time-lapse-stopping.png");
+  LetGo(held);
+  EXPECT_TRUE(WaitForMainWindowActive("the run window gone"));
+  WaitForLive(SmallPane());
+  Close();
+  EXPECT_EQ(pictures(), 1) << "the shot under way kept, and no other";
+}
+
+INSTANTIATE_TEST_SUITE_P(By, TimeLapseStopped, testing::Values(StopBy::AbortButton, StopBy::Escape),
+                         [](const auto& info) { return info.param == StopBy::AbortButton ? "AbortButton" : "Escape"; });
 
 }  // namespace
 }  // namespace acceptance

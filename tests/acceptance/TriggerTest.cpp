@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -215,9 +216,7 @@ INSTANTIATE_TEST_SUITE_P(, FootSwitchInTheProgram, testing::Values(false, true),
 // detached thread that looks for a file every 50 ms, reads the hold from it in microseconds,
 // removes it and presses. The library stands in front of the camera library's status reads,
 // captures, exposure and gain, and notes each in its log beside each press and the hold it read.
-// Sixteen presses of 300 ms to 2 s, at once or up to three seconds after the window is idle
-// again, each saved as a Quick TIFF picture.
-class PollingSwitchInTheProgram : public TriggerScenario, public testing::WithParamInterface<bool> {
+class PollingSwitch : public TriggerScenario {
  protected:
   void SetUp() override {
     TriggerScenario::SetUp();
@@ -263,8 +262,25 @@ class PollingSwitchInTheProgram : public TriggerScenario, public testing::WithPa
     ASSERT_TRUE(WaitUntil([&] { return int(HoldsRead().size()) >= press; }, "the switch's library to press"));
     ASSERT_EQ(HoldsRead().back(), holdMs * 1000L) << "the hold the library read, in microseconds";
   }
+  // The program's `n`-th press has been handed to the window and the window is done with it:
+  // the trigger's thread read the status again after the read that took the press (it reads
+  // once the window has taken the capture it sent, or dropped it).
+  bool Handled(int n) const {
+    std::ifstream in(log_);
+    int taken = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(" status=") == std::string::npos) continue;
+      if (taken >= n) return true;
+      if (line.find(" event=1") != std::string::npos) ++taken;
+    }
+    return false;
+  }
   std::string press_, log_;
 };
+
+// Sixteen presses of 300 ms to 2 s, at once or up to three seconds after the window is idle
+// again, each saved as a Quick TIFF picture.
+class PollingSwitchInTheProgram : public PollingSwitch, public testing::WithParamInterface<bool> {};
 
 TEST_P(PollingSwitchInTheProgram, EveryPressIntoAnIdleWindowTakesItsPicture) {
   const bool frozen = GetParam();
@@ -280,6 +296,71 @@ TEST_P(PollingSwitchInTheProgram, EveryPressIntoAnIdleWindowTakesItsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(, PollingSwitchInTheProgram, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Frozen" : "Live"; });
+
+// A press of the switch met while a window of the program that takes no press is up (a dialog,
+// an open menu) is dropped, as one met while the window is busy is: nothing is captured while
+// that window is up, nor once it has closed, however long after. A press into the idle window
+// first takes its picture; File > Open's dialog answered with a red picture then keeps the red
+// picture in the large pane.
+TEST_F(PollingSwitch, APressUnderAWindowThatTakesNoneIsDropped) {
+  SaveEveryPicture(0);
+  fs::create_directories(Native("C:\\Image"));
+  ASSERT_EQ(Shell("convert -size 640x512 xc:red '" + Native("C:\\Image") + "/red.jpg' && echo ok"), "ok\n");
+  ASSERT_NO_FATAL_FAILURE(StartWithTriggerOn(false));
+  int pressed = 0;
+  ASSERT_NO_FATAL_FAILURE(PressFor(400, ++pressed));
+  ASSERT_NO_FATAL_FAILURE(WaitForIdle(1, false));
+  const auto red = [&](const Picture& p) {
+    return Count(p, LargePane(), [](uint32_t px) { return Red(px) > 200 && Green(px) < 60 && Blue(px) < 60; }) > 200000;
+  };
+  const POINT file = MenuTitle(0);
+  const RECT items{file.x - 10, file.y + 60, file.x + 90, file.y + 100};
+  std::optional<RECT> dialog;
+  Picture menuClosed;
+  struct Under {
+    const char* what;
+    std::function<void()> open, close;
+  } const unders[] = {
+      {"File > Open's dialog, answered with a picture",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(Menu(0, "o"));
+         dialog = WaitForDialog("the open dialog");
+         ASSERT_TRUE(dialog);
+       },
+       [&] {
+         ASSERT_TRUE(TypeFileName(*dialog, "C:\\Image\\red.jpg"));
+         Press("Return");
+         ASSERT_TRUE(WaitForScreen(red, "the red picture in the large pane"));
+       }},
+      {"the File menu, closed with Esc",
+       [&] {
+         menuClosed = Shot();
+         ASSERT_TRUE(ClickUntil(file, [&](const Picture& p) { return Changed(menuClosed, p, items) > 200; }, "the File menu"));
+       },
+       [&] {
+         Press("Escape");
+         ASSERT_TRUE(WaitForScreen([&](const Picture& p) { return Changed(menuClosed, p, items) < 20; }, "the menu gone"));
+       }},
+  };
+  for (const Under& under : unders) {
+    SCOPED_TRACE(under.what);
+    ASSERT_NO_FATAL_FAILURE(under.open());
+    ASSERT_NO_FATAL_FAILURE(PressFor(400, ++pressed));
+    ASSERT_TRUE(WaitUntil([&] { return Handled(pressed); }, "the press handed to the window"));
+    ASSERT_NO_FATAL_FAILURE(under.close());
+    // A command given now comes after anything the window held: the open dialog, with nothing
+    // captured before it.
+    ASSERT_NO_FATAL_FAILURE(Menu(0, "o"));
+    const auto after = WaitForDialog("the open dialog after it");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(Pictures(), 1) << "a capture for the press";
+    Press("Escape");
+    ASSERT_TRUE(WaitForMainWindowActive("the open dialog closed"));
+    EXPECT_TRUE(red(Shot())) << "the opened picture stays";
+  }
+  EXPECT_EQ(CloseByAltF4(), 0);
+  EXPECT_EQ(Pictures(), 1) << "the press into the idle window only";
+}
 
 }  // namespace
 }  // namespace acceptance

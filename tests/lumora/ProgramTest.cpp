@@ -3,11 +3,13 @@
 // close ends the program cleanly with its settings written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "ProgramRig.h"
 #include "binding/CLead.h"
 #include "controls/SECSplashWnd.h"
+#include "display/XDesktop.h"
 
 namespace {
 
@@ -248,6 +250,11 @@ TEST(ProgramOnX, TheProgramShowsItsWindowOnTheDesktop) {
   testenv::Xvfb x;
   if (x.Display().empty()) GTEST_SKIP() << "Xvfb is not available";
   if (access("/usr/bin/xwininfo", X_OK) != 0) GTEST_SKIP() << "xwininfo is not available";
+  // A connection of the test's own for the whole run, as a desktop keeps its own: a server
+  // whose last client leaves starts over, and a client that comes meanwhile finds nobody
+  // there. Each look below is a client that comes and goes, and so is the program's first.
+  const auto desktop = plat::display::XDesktop::Open(x.Display());
+  ASSERT_TRUE(desktop) << "no answer from the test's own server at " << x.Display();
   const std::string program = testenv::BinaryDir() + "/lumora";
   std::filesystem::create_directories(testenv::DriveC() + "/Run");  // the INI's folder
   const pid_t pid = fork();
@@ -259,18 +266,24 @@ TEST(ProgramOnX, TheProgramShowsItsWindowOnTheDesktop) {
     _exit(127);
   }
   ASSERT_GT(pid, 0);
-  // Its window appears on the X server and the program goes on running.
-  bool shown = false;
-  for (int i = 0; i < 100 && !shown; ++i) {
-    usleep(100000);
-    const std::string cmd = "DISPLAY=" + x.Display() + " /usr/bin/xwininfo -root -tree 2>/dev/null | grep -q '\"Lumora\"'";
-    shown = std::system(cmd.c_str()) == 0;
-  }
-  usleep(1500000);
   int status = 0;
-  const bool running = waitpid(pid, &status, WNOHANG) == 0;
-  kill(pid, SIGTERM);
-  waitpid(pid, &status, 0);
+  bool ended = false;
+  const auto ends = [&] {
+    if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+    return ended;
+  };
+  // Its window appears on the X server, however long a busy machine makes the start.
+  const std::string look = "DISPLAY=" + x.Display() + " /usr/bin/xwininfo -root -tree 2>/dev/null | grep -q '\"Lumora\"'";
+  bool shown = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!shown && !ends() && std::chrono::steady_clock::now() < deadline) {
+    shown = std::system(look.c_str()) == 0;
+    if (!shown) usleep(100000);
+  }
+  // It goes on running until it is stopped; only a program still ours is sent the signal.
+  const bool running = !ends();
+  if (running) kill(pid, SIGTERM);
+  if (!ended) waitpid(pid, &status, 0);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(running);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "../Faults.h"
 #include "../KernelObject.h"
 #include "EndSignals.h"
 #include "ForeignWindows.h"
@@ -151,7 +152,9 @@ void DeliverScreenInput(const display::InputEvent& ev) {
       break;
     case Kind::WindowRequest: HandleWindowRequest(ev); break;
     case Kind::Quit:
-      // The desktop's close is the user's, as a click on the close box is.
+      // The desktop's close is the user's, as a click on the close box is (a scenario may
+      // hold this pass to give input at that very instant).
+      plat::faults::Pass("user.DesktopClose");
       CloseFromDesktop();
       break;
   }

@@ -129,6 +129,9 @@ void DeliverEndRequest() {
     if (fresh) PostThreadMessageA(g_uiThread, WM_NULL, 0, 0);
     return;
   }
+  // From here the close reaches the windows (a scenario may hold this pass to give input at
+  // that very instant).
+  plat::faults::Pass("user.CloseReachesWindows");
   if (signals == g_done) {
     g_desktopWaits = false;
     PostDesktopClose();

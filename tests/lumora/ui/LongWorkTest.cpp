@@ -68,11 +68,12 @@ class LongWork : public FrameRig {
     main_ = frame->m_hWnd;
   }
   // Holds the `pass`-th pass of `point` from now on; once it waits there, another hand asks
-  // the program to close (the desktop's close) and lets it go on.
-  void CloseWhenHeld(const std::string& point, int pass) {
+  // the program to close (the desktop's close), after the command `first` when there is one,
+  // and lets it go on.
+  void CloseWhenHeld(const std::string& point, int pass, UINT first = 0) {
     plat::faults::ArmAll(point + "=hold:" + std::to_string(pass - 1) + ":1");
     const HWND main = main_;
-    hand_ = std::thread([pipe = holds_ + "/" + point + ".1", main] {
+    hand_ = std::thread([pipe = holds_ + "/" + point + ".1", main, first] {
       // A pass that never comes fails the test's own wait; the hand gives up long after.
       const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
       int caught = -1;
@@ -80,6 +81,7 @@ class LongWork : public FrameRig {
         if (std::chrono::steady_clock::now() > end) return;
         usleep(1000);
       }
+      if (first) PostMessageA(main, WM_COMMAND, first, 0);
       PostMessageA(main, WM_CLOSE, 0, 0);
       close(caught);
     });
@@ -249,6 +251,21 @@ TEST_F(LongWork, APreviewPageGivesWayToACloseBeforeItsNextPicture) {
   EXPECT_TRUE(frame->IsWindowEnabled());
   EXPECT_FALSE(frame->IsClosing()) << "the close was the preview's";
   EXPECT_TRUE(PumpUntil([this] { return frame->IsLiveRunning() == 1; })) << "live view goes on";
+}
+
+// A command met in a preview is refused, while a page is drawn too: Live > On given as the page
+// is drawn, and the preview then closed, does not stop live view after the preview.
+TEST_F(LongWork, ACommandMetDuringAPreviewPageIsRefusedAndNotRunAfterThePreview) {
+  ASSERT_NO_FATAL_FAILURE(StartWithThreeTicked(6));
+  AnswerOk();  // the print type as it is: six a page
+  CloseWhenHeld("imaging.LoadFile", 2, ID_LIVE_ON);
+  frame->SendMessage(WM_COMMAND, 32807);  // File > Layout Preview
+  ASSERT_TRUE(PumpUntil([this] { return !Preview(); }));
+  hand_.join();
+  ASSERT_TRUE(PumpUntil([this] { return frame->IsLiveRunning() == 1; })) << "live view goes on after the preview";
+  plat::user::driver::WaitIdle();
+  EXPECT_EQ(frame->IsLiveRunning(), 1) << "Live > On did not come after the preview";
+  EXPECT_FALSE(frame->IsClosing());
 }
 
 // Long work is one waiting state: a command that comes meanwhile, by whatever road (a menu

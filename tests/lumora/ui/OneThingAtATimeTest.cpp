@@ -27,6 +27,7 @@
 #include "ui/VexPropertyPage1.h"
 #include "ui/VexThumbnailView.h"
 #include "user/Driver.h"
+#include "user/Input.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct Asked : PanelEvents {
   }
   void OnEnableFrame(BOOL enable) override {
     PanelEvents::OnEnableFrame(enable);
+    if (!enable) ++shut;
     Note();
   }
   void Note() {
@@ -50,6 +52,7 @@ struct Asked : PanelEvents {
   }
   HWND up = nullptr;
   int whileUp = 0;
+  int shut = 0;  // the window shut, as a capture does as it starts; never cleared
 };
 
 // A window of the test whose message, posted before work begins, is dispatched by the work's
@@ -189,7 +192,7 @@ TEST_F(OneThingAtATime, ACommandMetWhileABoxIsUpWaitsForIt) {
     std::function<void()> give;
   } roads[] = {
       {"posted to the frame", [&] { PostMessageA(main, WM_COMMAND, ID_LIVE_ON, 0); }},
-      {"sent from another thread, as the foot switch's",
+      {"sent from another thread",
        [&] {
          sender = std::thread([panelWindow] {
            SendMessageA(panelWindow, WM_COMMAND, CVexMainControlView::kProfileCheck, 0);
@@ -214,6 +217,102 @@ TEST_F(OneThingAtATime, ACommandMetWhileABoxIsUpWaitsForIt) {
     EXPECT_TRUE(PumpUntil([&] { return !asked->events.empty(); })) << "it runs once the box is answered";
     if (sender.joinable()) sender.join();
     ASSERT_TRUE(PumpUntil([&] { return frame->IsWindowEnabled() != FALSE; }));
+  }
+}
+
+// The foot switch's press (the capture, sent from the trigger's thread) met where the window takes
+// no press now is dropped, as one met while the window is busy is: it captures neither then nor
+// once that has ended. The same press into the idle window captures.
+TEST_F(OneThingAtATime, AFootSwitchPressTheWindowCannotTakeIsDropped) {
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  const HWND main = frame->m_hWnd;
+  const HWND panelWindow = panel->m_hWnd;
+  std::thread sender;
+  // The press reaches the window's thread inside what runs there; its sender waits for it.
+  const auto press = [&] {
+    sender = std::thread([panelWindow] {
+      SendMessageA(panelWindow, WM_COMMAND, CVexMainControlView::kCaptureButton, 0);
+    });
+    while (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) std::this_thread::yield();
+  };
+  struct Where {
+    const char* name;
+    std::function<void()> pressUnder;
+  } const wheres[] = {
+      {"a box up",
+       [&] {
+         responder::ShowNextBox();
+         responder::Push([&](const responder::Shown& shown) {
+           press();
+           ::PostMessageA(shown.hwnd, WM_COMMAND, IDOK, 0);
+           return 0;
+         });
+         ::MessageBoxA(main, "?", "Lumora", MB_OK);
+       }},
+      {"live view stopping",
+       [&] { ASSERT_NO_FATAL_FAILURE(InsideALiveStop([&] { press(); })); }},
+  };
+  for (const Where& where : wheres) {
+    SCOPED_TRACE(where.name);
+    ASSERT_NO_FATAL_FAILURE(where.pressUnder());
+    sender.join();
+    if (frame->IsLiveRunning() != 1) ASSERT_NO_FATAL_FAILURE(LiveAgain());
+    driver::WaitIdle();
+    EXPECT_EQ(asked->shut, 0) << "no capture, then or after";
+    ASSERT_TRUE(frame->IsWindowEnabled());
+  }
+  // Into the idle window: the capture shuts the window as it starts.
+  std::atomic<bool> taken{false};
+  sender = std::thread([panelWindow, &taken] {
+    SendMessageA(panelWindow, WM_COMMAND, CVexMainControlView::kCaptureButton, 0);
+    taken = true;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return taken.load(); }));
+  sender.join();
+  EXPECT_EQ(asked->shut, 1) << "the press captured";
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsWindowEnabled() != FALSE; }));
+}
+
+// A key held down on an accelerator while work runs gives its command once: the key's
+// auto-repeat is no new command while the one it gave waits. Pressed again, it gives it again.
+TEST_F(OneThingAtATime, AHeldKeysAutoRepeatIsOneCommandAndEachPressCounts) {
+  ASSERT_NO_FATAL_FAILURE(StartIdle());
+  namespace input = plat::user::input;
+  struct Keys {
+    const char* name;
+    int downs;    // key-downs of O while Ctrl is held, the key let go only at the end
+    int presses;  // times that is done
+    int opens;    // File > Open dialogs after the work
+  } const rows[] = {
+      {"Ctrl+O held, its key repeating three times", 4, 1, 1},
+      {"Ctrl+O pressed twice", 1, 2, 2},
+      {"Ctrl+O held, then held again", 3, 2, 2},
+  };
+  for (const Keys& row : rows) {
+    SCOPED_TRACE(row.name);
+    int opens = 0;
+    for (int i = 0; i < row.opens + 1; ++i)
+      responder::Push([&](const responder::Shown& shown) {
+        ++opens;
+        ::PostMessageA(shown.hwnd, WM_COMMAND, IDCANCEL, 0);
+        return 0;
+      });
+    ASSERT_NO_FATAL_FAILURE(InsideALiveStop([&] {
+      ASSERT_EQ(::GetFocus(), frame->m_hWnd) << "the frame has the keys meanwhile";
+      for (int press = 0; press < row.presses; ++press) {
+        input::Key(VK_CONTROL, true);
+        for (int down = 0; down < row.downs; ++down) input::Key('O', true);
+        input::Key('O', false);
+        input::Key(VK_CONTROL, false);
+      }
+    }));
+    EXPECT_EQ(opens, 0) << "nothing ran inside the stop";
+    ASSERT_NO_FATAL_FAILURE(LiveAgain());
+    driver::WaitIdle();
+    ASSERT_TRUE(PumpUntil([&] { return opens >= row.opens; }));
+    driver::WaitIdle();
+    EXPECT_EQ(opens, row.opens);
+    responder::Reset();
   }
 }
 

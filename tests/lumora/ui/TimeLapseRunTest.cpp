@@ -1,7 +1,7 @@
 // A time-lapse series on the virtual clock, from the panel's START button and from the run
 // dialog itself: the shots on a fixed schedule from one second after the dialog opens,
-// the state and time-left lines, a count of one, a failed shot, and an Abort during a shot
-// that lets the shot finish.
+// the state and time-left lines, a count of one, a failed shot, and an Abort (its button or
+// Esc) during a shot that lets the shot finish.
 #include <gtest/gtest.h>
 
 #include <afxcmn.h>
@@ -17,6 +17,7 @@
 #include "Faults.h"
 #include "FileList.h"
 #include "ui/VexTimerRunDlg.h"
+#include "user/Driver.h"
 
 namespace {
 
@@ -264,24 +265,51 @@ TEST_F(TimeLapseRun, AnAbortDuringAShotLetsItFinishAndReturnsMinusTwo) {
   EXPECT_EQ(frame->IsLiveRunning(), 0) << "the dialog leaves live view to its caller";
 }
 
-TEST_F(TimeLapseRun, AfterAnAbortThePanelStartsLiveViewAgain) {
+// The operator stops the series from the panel during a shot with the Abort button or with
+// Esc, the dialog's cancel: the same road either way. The shot waits where its picture is
+// written while the dialog is looked at; it is kept, and the panel starts live view again.
+enum class StopBy { AbortButton, Escape };
+
+class TimeLapseAbort : public TimeLapseRun, public testing::WithParamInterface<StopBy> {};
+
+TEST_P(TimeLapseAbort, DuringAShotKeepsThatShotAndThePanelStartsLiveViewAgain) {
   Prepare(5, 3);
+  panel->SetFileFormat(0);  // JPEG: its file is written in one piece, where the shot is held
   ASSERT_EQ(frame->IsLiveRunning(), 1);
-  bool pressed = false;
+  constexpr const char* kWriting = "imaging.FileWritten";
+  plat::faults::Hold(kWriting);
+  bool stopped = false;
+  std::string statusAfterAbort;
   Watch([&] { PressStart(); },
         [&](HWND wnd, const Sample& s) {
-          if (!s.capturing || pressed) return;
-          pressed = true;
-          ::SendMessageA(::GetDlgItem(wnd, 1001), BM_CLICK, 0, 0);
+          if (plat::faults::Hits(kWriting) == 0 || !statusAfterAbort.empty()) return;
+          if (!stopped) {
+            stopped = true;
+            EXPECT_TRUE(s.capturing);
+            if (GetParam() == StopBy::AbortButton) {
+              ::SendMessageA(::GetDlgItem(wnd, 1001), BM_CLICK, 0, 0);
+            } else {
+              EXPECT_EQ(::GetActiveWindow(), wnd) << "the run dialog has the keys";
+              plat::user::driver::PressKey(VK_ESCAPE);
+            }
+            return;
+          }
+          // This look comes after the program's loop took the stop.
+          statusAfterAbort = s.status;
+          EXPECT_EQ(frame->IsCapturing(), 1) << "the shot goes on";
+          plat::faults::Release(kWriting);
         },
         10);
-  EXPECT_TRUE(pressed);
-  // The shot under way was saved (its second depends on live view's pace).
-  const auto pictures = Files("C:\\Frame\\tl\\*.tif");
+  EXPECT_EQ(statusAfterAbort, "中止しています。お待ちください。");
+  // The shot under way was saved (its second depends on live view's pace), and no other.
+  const auto pictures = Files("C:\\Frame\\tl\\*.jpg");
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].rfind("run!", 0), 0u);
   ExpectPanelReady();
   EXPECT_EQ(frame->IsLiveRunning(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(By, TimeLapseAbort, testing::Values(StopBy::AbortButton, StopBy::Escape),
+                         [](const auto& info) { return info.param == StopBy::AbortButton ? "AbortButton" : "Escape"; });
 
 }  // namespace

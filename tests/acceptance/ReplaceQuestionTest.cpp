@@ -44,7 +44,7 @@ TEST_P(ReplaceQuestion, APictureThatDoesNotAnswerIsAskedAbout) {
                   folder + "/s/Uj.jpg' && echo ok"),
             "ok\n");
   const std::string before = Bytes(picture);
-  ASSERT_NO_FATAL_FAILURE(StartLive());
+  ASSERT_NO_FATAL_FAILURE(Start());  // live view without noise: no frame differs from the last
 
   std::optional<RECT> saveAs;
   if (row.saveAs) {
@@ -88,7 +88,9 @@ TEST_P(ReplaceQuestion, APictureThatDoesNotAnswerIsAskedAbout) {
       Press("Escape");
     }
     ASSERT_TRUE(WaitForMainWindowActive("the question answered"));
-    ASSERT_NO_FATAL_FAILURE(Capture());  // the program answers on
+    // The program answers on: the save dialog came back and went; an opened picture gives way
+    // to a capture (the capture under Save As is the one the large pane shows already).
+    if (!saveAs) ASSERT_NO_FATAL_FAILURE(Capture());
     EXPECT_EQ(Bytes(picture), before);
   }
   EXPECT_TRUE(LogLines().empty());

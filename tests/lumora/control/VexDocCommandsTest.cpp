@@ -134,7 +134,6 @@ TEST_F(VexDocCommands, SaveAsAsksBeforeReplacingAPicture) {
 TEST_F(VexDocCommands, SaveOfAnOpenedPictureWritesItBackOrOpensSaveAs) {
   Touch("C:\\Image\\opened.tif");
   ASSERT_EQ(symlink("loop.tif", (testenv::DriveC() + "/Image/loop.tif").c_str()), 0);
-  doc->m_nImageState = 3;
   for (const std::string opened : {"C:\\Image\\opened.tif", "C:\\Image\\loop.tif"}) {
     SCOPED_TRACE(opened);
     responder::Reset();
@@ -145,6 +144,7 @@ TEST_F(VexDocCommands, SaveOfAnOpenedPictureWritesItBackOrOpensSaveAs) {
       int saves;
     } cases[] = {{IDCANCEL, 0}, {IDYES, 1}, {IDNO, 0}};
     for (const auto& c : cases) {
+      doc->m_nImageState = 3;  // a save done marks the picture saved; each row starts opened
       const int saves = recorder->saves;
       Answer("上書き保存", c.answer);
       if (c.answer == IDNO) Then("File Save Dialog", [](HWND dlg) { dialogdriver::Press(dlg, IDCANCEL); return 0; });

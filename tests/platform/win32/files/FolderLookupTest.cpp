@@ -334,6 +334,16 @@ TEST_F(FolderLookup, AFileThatCannotBeLookedAtIsNeverNotFound) {
     EXPECT_EQ(listed.written, 0u);
     EXPECT_EQ(listed.more, c.more);
   }
+  // Nor does an open: such a file is neither opened as missing nor created over.
+  for (const DWORD disposition : {DWORD(OPEN_EXISTING), DWORD(OPEN_ALWAYS), DWORD(CREATE_ALWAYS)}) {
+    SetLastError(0);
+    EXPECT_EQ(CreateFileA("C:\\L\\Loop.jpg", GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                          FILE_ATTRIBUTE_NORMAL, nullptr),
+              INVALID_HANDLE_VALUE)
+        << disposition;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_GEN_FAILURE)) << disposition;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(Native("Loop.jpg"))) << "the link is left";
   EXPECT_EQ(Look("C:\\L\\Img_0001.jpg").name, "Img_0001.jpg");
   EXPECT_EQ(Look("C:\\L\\Img_0002.jpg").error, DWORD(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(Look("C:\\L\\Gone*").error, DWORD(ERROR_FILE_NOT_FOUND));

@@ -759,5 +759,7 @@ class CVexDoc : public CDocument {
   CString m_strCompanionPath;
   int m_bLoadingSettingFile = 0;
   int m_bSettingFileUnread = 0;
+  // The INI file was there (or may have been) but could not be read at the start.
+  bool m_bIniUnread = false;
   int m_bSavedAtClose = 0;
 };

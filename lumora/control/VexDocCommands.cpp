@@ -115,7 +115,9 @@ LONG CVexDoc::ChooseOverlays() {
 }
 
 void CVexDoc::SaveImage(const CString& path) {
-  if (FileExists(path)) {
+  // A file that cannot be looked at (a share that does not answer for it) may be there: it is
+  // asked about as one that is, never replaced unasked.
+  if (FileExists(path) || !PathGone(path)) {
     CString question;
     question.Format(Text(62485), (LPCSTR)path);
     switch (::MessageBoxA(MainWindow(), question, Text(62486), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {

@@ -216,8 +216,9 @@ void CVexDoc::PrepareSaveFolder() {
 
 void CVexDoc::SetSavePath(const CString& path, LONG format, LONG bits, LONG quality) {
   // The automatic name handed on to a file that is still missing stays automatic: the
-  // operator confirmed no overwrite. Any other name is the operator's.
-  if (path.CompareNoCase(m_strNextSavePath) != 0 || FileExists(path)) m_nSaveNameKind = kChosenName;
+  // operator confirmed no overwrite. Any other name is the operator's, and so is one that
+  // cannot be looked at, which was asked about as a file that is there.
+  if (path.CompareNoCase(m_strNextSavePath) != 0 || FileExists(path) || !PathGone(path)) m_nSaveNameKind = kChosenName;
   m_strNextSavePath = path;
   m_nSaveFormat = format;
   m_nSaveBits = bits;

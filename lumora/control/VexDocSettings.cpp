@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PathParts.h"
 #include "VexBoxOwner.h"
 #include "VexDoc.h"
 #include "ui/MainFrame.h"
@@ -55,6 +56,15 @@ bool StartsWithNumber(const char* text) {
   return *text >= '0' && *text <= '9';
 }
 
+// Whether `path` opens for reading (a pipe, a device or a folder does not).
+bool CanBeOpened(const CString& path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 }  // namespace
 
 // The open refuses a named pipe or a device as it refuses a folder. A file without a USER
@@ -63,11 +73,7 @@ bool StartsWithNumber(const char* text) {
 bool CVexDoc::IsReadableSettingFile(const CString& path) {
   const DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return HasUserSection(path);
+  return CanBeOpened(path) && HasUserSection(path);
 }
 
 bool CVexDoc::HasUserSection(LPCSTR path) {
@@ -436,10 +442,13 @@ BOOL CVexDoc::WriteCameraSection(LPCSTR path) { return WriteSection(kCamera, {},
 BOOL CVexDoc::WriteSettingsFile(const CString& target, int detail, BOOL (CVexDoc::*write)(LPCSTR)) {
   const CString copy = target + "~";
   const DWORD attributes = GetFileAttributesA(target);
-  BOOL ok = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
+  // Only a file that is not there starts empty. One that cannot be looked at (a share that
+  // does not answer for it) may hold more than these keys: it is copied, or not written.
+  const bool absent = attributes == INVALID_FILE_ATTRIBUTES && PathGone(target);
+  BOOL ok = absent || (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY));
   if (ok) {
     DeleteFileA(copy);  // left over from a write that never finished
-    if (attributes != INVALID_FILE_ATTRIBUTES) ok = CopyFileA(target, copy, FALSE);
+    if (!absent) ok = CopyFileA(target, copy, FALSE);
   }
   ok = ok && (this->*write)(copy);
   ok = ok && MoveFileExA(copy, target, MOVEFILE_REPLACE_EXISTING);
@@ -505,6 +514,9 @@ void CVexDoc::LoadSettings() {
   const bool reset = src.resetRequested == 1;
   const bool iniThere = !ini.IsEmpty() && GetFileAttributesA(ini) != INVALID_FILE_ATTRIBUTES;
   const CString stored = !reset && iniThere ? ini : CString(kNoFile);
+  // An INI file that may be there but cannot be read now (a share that does not answer for
+  // it, a pipe) gives the defaults; they are not written over it at the close.
+  m_bIniUnread = !reset && !ini.IsEmpty() && !PathGone(ini) && !CanBeOpened(ini);
   // A setting file named at start gives USER whether or not the INI file exists yet. One
   // that cannot be read is reported once the window can say so, and USER then comes from
   // the INI file as on any start: the operator's settings are not replaced by defaults.
@@ -528,7 +540,12 @@ void CVexDoc::SaveSettings() {
   FormatAnnotationTexts();
   const VexSettingSources& src = TheSettingSources();
   CString target = (src.hasIniFile != 1 || src.resetRequested == 1) ? GetDefaultIniPath() : src.iniFilePath;
-  if (!target.IsEmpty()) WriteSettingsFile(target, 1, &CVexDoc::WriteAllSections);
+  if (m_bIniUnread) {
+    // What it holds was never read: writing this run's settings would put defaults over it.
+    if (CMainFrame* frame = CMainFrame::Get()) frame->ReportError(2, 1);
+  } else if (!target.IsEmpty()) {
+    WriteSettingsFile(target, 1, &CVexDoc::WriteAllSections);
+  }
   SetTitle("Valdane Lumora");
 }
 

@@ -159,8 +159,14 @@ int CVexErrorControl::AppendLogLine(const CString& line) {
   std::string text;
   char chunk[4096];
   DWORD got = 0;
-  while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
+  BOOL read = TRUE;
+  while ((read = ::ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0) text.append(chunk, got);
   ::CloseHandle(file);
+  // A read that fails part-way is no end of the log: writing back what came would lose the rest.
+  if (!read) {
+    ShowFailure("Log Read Error");
+    return 0;
+  }
 
   std::vector<std::string> lines = SplitLines(text, kLogLines);
   if (lines.size() == kLogLines) lines.erase(lines.begin());

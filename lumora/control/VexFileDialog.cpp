@@ -104,7 +104,9 @@ BOOL CVexFileDialog::CheckPictureName(const CString& chosen) {
     ::MessageBoxA(m_hWnd, Text(62588), title, MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
   }
-  if (FileExists(path)) {
+  // A file that cannot be looked at (a share that does not answer for it) may be there: it is
+  // asked about as one that is, never replaced unasked.
+  if (FileExists(path) || !PathGone(path)) {
     CString question;
     question.Format(Text(62485), (LPCSTR)path);
     if (::MessageBoxA(m_hWnd, question, title, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) return TRUE;

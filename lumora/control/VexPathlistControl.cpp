@@ -112,11 +112,15 @@ int CVexPathlistControl::Refresh() {
 }
 
 int CVexPathlistControl::AddSavedFile(const CString& picturePath) {
+  // A picture just saved that cannot be looked at now (a share that does not give files back)
+  // is saved all the same: it joins the list as written now. One gone does not.
   CFileStatus status;
-  if (!CFile::GetStatus(picturePath, status)) return m_nCount;
+  CTime written = CTime::GetCurrentTime();
+  if (CFile::GetStatus(picturePath, status)) written = status.m_mtime;
+  else if (PathGone(picturePath)) return m_nCount;
   Reserve(m_nCount + 1);
   MarkPage(0);
-  m_entries.insert(m_entries.begin(), Entry{ThumbnailNameOf(picturePath), 0, 0, status.m_mtime, 0});
+  m_entries.insert(m_entries.begin(), Entry{ThumbnailNameOf(picturePath), 0, 0, written, 0});
   m_entries.pop_back();
   ++m_nCount;
   m_nFirst = 0;

@@ -3,11 +3,12 @@
 // whose thumbnail is good. Neither can stop the program: it starts with live view, answers
 // the user, opens nothing for the pipe and ends with status 0. A picture that is a pipe,
 // asked for from the strip or through File > Open, is said to be one that cannot be read
-// (120:0003), as an empty file is.
+// (120:0003), as an empty file is, and so is one that does not answer.
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ProgramOnX.h"
@@ -74,8 +75,21 @@ TEST_F(PipesInTheFolder, AsAPictureItIsNotOpened) {
   EXPECT_EQ(CloseByAltF4(), 0);
 }
 
-TEST_F(PipesInTheFolder, OpenedThroughTheMenuItIsSaidToBeUnreadable) {
-  ASSERT_NO_FATAL_FAILURE(MakeFolder("fifo.jpg"));
+// Through File > Open, the pipe, or in its place a picture that does not answer (a share or a
+// stick that fails for that one file with an I/O error): the dialog takes the name, which is
+// there, and the program says it cannot read the picture.
+class OpenedThroughTheMenu : public PipesInTheFolder, public testing::WithParamInterface<bool> {};
+
+TEST_P(OpenedThroughTheMenu, ItIsSaidToBeUnreadable) {
+  const bool pipe = GetParam();
+  if (!pipe) {
+    const std::string lever = Scratch() + "/unanswered";
+    SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libunanswered_file.so");
+    SetEnvironment("UNANSWERED_FILE", DriveC() + "/Image/fifo.jpg");
+    SetEnvironment("UNANSWERED_FILE_SWITCH", lever);
+    std::ofstream(lever) << "EIO\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(MakeFolder(pipe ? "fifo.jpg" : ""));
   ASSERT_NO_FATAL_FAILURE(StartLive());
   ASSERT_NO_FATAL_FAILURE(Menu(0, "o"));  // File > Open
   const auto open = WaitForDialog("the open dialog");
@@ -85,8 +99,14 @@ TEST_F(PipesInTheFolder, OpenedThroughTheMenuItIsSaidToBeUnreadable) {
   ASSERT_NO_FATAL_FAILURE(AnswerErrorBox(1, "120:0003", open));
   ASSERT_NO_FATAL_FAILURE(Capture());
   EXPECT_EQ(CloseByAltF4(), 0);
-  EXPECT_EQ(fs::status(DriveC() + "/Image/fifo.jpg").type(), fs::file_type::fifo) << "the pipe is left alone";
+  EXPECT_EQ(fs::status(DriveC() + "/Image/fifo.jpg").type(), pipe ? fs::file_type::fifo : fs::file_type::regular)
+      << "the file is left alone";
 }
+
+INSTANTIATE_TEST_SUITE_P(PipesInTheFolder, OpenedThroughTheMenu, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "APipe" : "APictureThatDoesNotAnswer");
+                         });
 
 }  // namespace
 }  // namespace acceptance

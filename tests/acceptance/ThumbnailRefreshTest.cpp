@@ -197,6 +197,56 @@ TEST_F(ThumbnailRefresh, AnEmptyThumbnailIsABlankSlotWithoutAWord) {
   for (const std::string& line : LogLines()) EXPECT_EQ(line.rfind("600:", 0), std::string::npos) << line;
 }
 
+// A thumbnail that does not answer (a share or a stick that fails for that one file with an I/O
+// error) beside those of a green, a blue and a yellow picture: the strip lists it from the start,
+// its slot blank under its picture's name, and first (nothing of it is known, not even its time).
+// View > Refresh Thumbnail, with a cyan picture copied in, makes the cyan one's thumbnail and
+// leaves the one that does not answer as it was, never written again unseen.
+TEST_F(ThumbnailRefresh, AThumbnailThatDoesNotAnswerKeepsItsSlotAndIsNotWrittenAgain) {
+  Set("BOARD_NOISE", "0");
+  const std::string folder = Native("C:\\Image");
+  const std::string unanswered = folder + "/s/Rj.jpg";
+  const std::string lever = Scratch() + "/unanswered";
+  SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libunanswered_file.so");
+  SetEnvironment("UNANSWERED_FILE", unanswered);
+  SetEnvironment("UNANSWERED_FILE_SWITCH", lever);
+  fs::create_directories(folder + "/s");
+  const std::pair<const char*, Colour> pictures[] = {{"G", kGreen}, {"B", kBlue}, {"Y", kYellow}, {"R", kRed}};
+  int age = 4;
+  for (const auto& [name, colour] : pictures) {
+    ASSERT_NO_FATAL_FAILURE(MakePicture(name, colour, age--));
+    const std::string picture = folder + "/" + name + ".jpg", thumbnail = folder + "/s/" + name + "j.jpg";
+    ASSERT_EQ(Shell("convert '" + picture + "' -resize 100x80 '" + thumbnail + "' && echo ok"), "ok\n");
+    fs::last_write_time(thumbnail, fs::last_write_time(picture));  // current
+  }
+  const std::string before = Shell("cat '" + unanswered + "' | md5sum");
+  std::ofstream(lever) << "EIO\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto blankAndNamed = [&](const Picture& p, int place) {
+    const RECT t = StripThumbnail(place);
+    return Distinct(p, t) < 4 && Count(p, RECT{t.left - 6, t.top - 24, t.right, t.top - 10}, [](uint32_t px) {
+             return Red(px) < 100 && Green(px) < 100 && Blue(px) < 100;
+           }) > 5;
+  };
+  ASSERT_TRUE(WaitForScreen(
+      [&](const Picture& p) {
+        return blankAndNamed(p, 0) && Shows(p, StripThumbnail(1), kGreen.rgb) &&
+               Shows(p, StripThumbnail(2), kBlue.rgb) && Shows(p, StripThumbnail(3), kYellow.rgb);
+      },
+      "R's slot blank and named, then G, B and Y"));
+  ASSERT_TRUE(WaitForMainWindowActive("the main window answering"));
+
+  ASSERT_NO_FATAL_FAILURE(MakePicture("Z", kCyan, 0));
+  ASSERT_NO_FATAL_FAILURE(Menu(2, "t"));
+  ASSERT_TRUE(WaitForScreen(
+      [&](const Picture& p) { return blankAndNamed(p, 0) && Shows(p, StripThumbnail(4), kCyan.rgb); },
+      "R's slot still there, and Z made and shown", 120));
+  ASSERT_TRUE(WaitForMainWindowActive("the end of the refresh"));
+  EXPECT_TRUE(fs::exists(folder + "/s/Zj.jpg"));
+  EXPECT_EQ(Shell("cat '" + unanswered + "' | md5sum"), before) << "R's thumbnail as it was";
+  EXPECT_TRUE(LogLines().empty());
+}
+
 // Thumbnails that cannot be read beside good ones, two kinds of damage a start (a table of
 // every kind: cut short, as a write stopped by a crash or a full disk leaves it; a PNG under
 // the .jpg name; text; only FF D8; a first marker with garbage behind it). The program starts

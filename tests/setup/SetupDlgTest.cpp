@@ -105,6 +105,12 @@ TEST_F(SetupTest, StartFailuresSayWhyInBothLanguages) {
     fs::permissions(file, perms);
   };
   auto clear = [](const std::string& folder) { fs::remove(fs::path(testenv::DriveC()) / "m" / folder / "setup.exe"); };
+  // A disc that does not answer for the file (here a link that leads only to itself): it is
+  // there, and its start fails with the file system's error.
+  auto unanswered = [&clear](const std::string& folder) {
+    clear(folder);
+    fs::create_symlink("setup.exe", fs::path(testenv::DriveC()) / "m" / folder / "setup.exe");
+  };
   struct Case {
     const char* what;
     std::function<void(const std::string&)> prepare;
@@ -123,6 +129,8 @@ TEST_F(SetupTest, StartFailuresSayWhyInBothLanguages) {
        kHeadingJ + "メモリが不足しています。\n\n他のアプリケーションを終了してください", "Error code : 001:0012"},
       {"unlisted error", clear, E2BIG, kHeadingE + "Unknown error.", kHeadingJ + "その他のエラーです。",
        "Error code : 001:0007"},
+      {"not answering", unanswered, 0, kHeadingE + "Unknown error.", kHeadingJ + "その他のエラーです。",
+       "Error code : 001:0040"},
   };
   for (const Case& c : cases) {
     for (bool japanese : {false, true}) {

@@ -47,12 +47,22 @@ bool CVexFileInput::LoadPicture() {
   if (m_strFileName.GetLength() > kLongestName) return unreadable(2);
   {
     // A picture asked for whose name is there but refused (a named pipe, a device, a folder)
-    // is one that cannot be read, said as an empty file's is. One that has gone or that
-    // another handle holds fails without a word.
+    // or that cannot be looked at (an I/O error, a share that does not answer for it) is one
+    // that cannot be read, said as an empty file's is. One that has gone or that another
+    // handle holds fails without a word.
     CFile test;
     CFileException refused;
-    if (!test.Open(m_strFileName, CFile::modeRead | CFile::shareDenyNone, &refused))
-      return refused.m_lOsError == ERROR_ACCESS_DENIED ? unreadable(3) : false;
+    if (!test.Open(m_strFileName, CFile::modeRead | CFile::shareDenyNone, &refused)) {
+      switch (refused.m_lOsError) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+          return false;
+        default:
+          return unreadable(3);
+      }
+    }
   }
   CLead* lead = m_control.Lead();
   if (!lead) return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binding/CLead.h"
+#include "control/PathParts.h"
 #include "control/VexDoc.h"
 #include "control/VexThumbnailMakeDlg.h"
 #include "pipeline/VexCommentField.h"
@@ -40,7 +41,7 @@ void ListPictures(const CString& folder, LPCSTR extension, std::vector<Listed>* 
   _findclose(handle);
 }
 
-// -1 when nothing is at `path`.
+// -1 when the finder finds nothing at `path`: not there, or not to be looked at.
 time_t CreationTime(const CString& path) {
   _finddata_t found;
   const intptr_t handle = _findfirst(path, &found);
@@ -138,7 +139,11 @@ bool CVexFileOutput::RebuildThumbnail(const CString& picture, time_t created) {
   if (!lead) return false;
   CVexDoc* doc = GetDocument();
   ThumbnailPath(picture);
-  if (CreationTime(m_strThumbnailPath) == created) return false;  // current
+  const time_t thumbnailCreated = CreationTime(m_strThumbnailPath);
+  if (thumbnailCreated == created) return false;  // current
+  // One that cannot be looked at (a share that does not answer for it) may be current: it is
+  // left as it is, never written over unseen.
+  if (thumbnailCreated == -1 && !PathGone(m_strThumbnailPath)) return false;
 
   lead->SetFlag20(FALSE);
   const short loaded = lead->LoadFile(picture, 0, 0, -1);

@@ -365,7 +365,9 @@ void FileDialog::Accept(std::string path) {
     Box(DialogText(IDS_FILE_PATH_MISSING, path), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  bool exists = IsFile(path);
+  // A file that cannot be looked at is there for both questions: the caller's open says why
+  // it cannot read it, and it is never replaced unasked.
+  bool exists = MayBeFile(path);
   if ((ofn_.Flags & OFN_FILEMUSTEXIST) && !exists) {
     Box(DialogText(IDS_FILE_NOT_FOUND, name), MB_OK | MB_ICONEXCLAMATION);
     return;

@@ -24,6 +24,8 @@ std::vector<std::string> ChainOf(const std::string& folder);
 std::string LastName(const std::string& folder);
 
 bool IsFolder(const std::string& path);
-bool IsFile(const std::string& path);
+// A file, or a name the file system cannot look at (an I/O error, a share that does not answer
+// for it), which may be one; a folder, or a name not there, is none.
+bool MayBeFile(const std::string& path);
 
 }  // namespace plat::commdlg

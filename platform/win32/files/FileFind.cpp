@@ -8,6 +8,7 @@
 
 #include "DrivePath.h"
 #include "WinError.h"
+#include "WinFile.h"
 #include "files/FolderNames.h"
 
 namespace plat::file {
@@ -153,7 +154,17 @@ std::optional<std::vector<Entry>> Find(std::string_view pattern, DWORD* error) {
     for (size_t i = 0; i < names->Names().size(); ++i) {
       const std::string& name = names->Names()[i];
       if ((root && (name == "." || name == "..")) || name.size() >= MAX_PATH || !MatchWildcard(part, name)) continue;
-      if (auto info = Query(base + "/" + name)) out.push_back(Entry{name, names->ShortName(i), *info});
+      DWORD unanswered = 0;
+      if (auto info = Query(base + "/" + name, &unanswered)) {
+        out.push_back(Entry{name, names->ShortName(i), *info});
+      } else if (!NotThere(unanswered)) {
+        // The folder lists a file that cannot be looked at (an I/O error, a share that does
+        // not answer for it): it is there, as a folder's entry says on Windows, known by its
+        // name alone.
+        Info unknown;
+        unknown.attributes = FILE_ATTRIBUTE_NORMAL;
+        out.push_back(Entry{name, names->ShortName(i), unknown});
+      }
     }
   }
   if (out.empty()) {

@@ -23,7 +23,9 @@ struct Entry {
 // The entries of the folder of the Windows pattern that match its last part,
 // sorted by name without regard to case. "." and ".." are listed except at a drive
 // root. A name without wildcards finds its one file, as a path names it (the name as
-// given, else the first equal to it without regard to case). nullopt with *error when
+// given, else the first equal to it without regard to case). A listed name that cannot be
+// looked at (an I/O error) is an entry all the same, with FILE_ATTRIBUTE_NORMAL and neither
+// times nor size; one gone since the listing is none. nullopt with *error when
 // the folder is missing, nothing matches, or the folder's names are wanted and cannot be read
 // (ERROR_TOO_MANY_OPEN_FILES when no descriptor is free).
 std::optional<std::vector<Entry>> Find(std::string_view pattern, DWORD* error);

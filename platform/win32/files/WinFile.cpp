@@ -64,6 +64,11 @@ HANDLE OpenFile(LPCSTR name, DWORD access, DWORD share, DWORD disposition, DWORD
 
   struct stat st;
   bool exists = stat(native->c_str(), &st) == 0;
+  // A file that cannot be looked at (an I/O error, a link that leads only to itself) may be
+  // there: it is neither opened as missing nor created over. A new one's exclusive create
+  // answers for itself.
+  if (!exists && errno != ENOENT && errno != ENOTDIR && disposition != CREATE_NEW)
+    return FailHandle(plat::file::ErrorFromErrno(errno, *native));
   int fd = -1;
   bool created = false;
   if (exists) {

@@ -88,6 +88,13 @@ bool IsFile(const std::string& native) {
   return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A name the file system cannot look at (an I/O error, a link that leads only to itself) may be
+// a program: starting it says why it cannot, where "not found" would not be true.
+bool Unanswered(const std::string& native) {
+  struct stat st;
+  return stat(native.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR;
+}
+
 bool IsFolder(const std::string& native) {
   struct stat st;
   return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -111,9 +118,13 @@ std::optional<std::string> Locate(std::string_view name, bool search) {
   else
     folders = {std::string(path::kProgramFolder) + "\\", path::CurrentFolder() + "\\",
                std::string(path::kSystemFolder) + "\\", std::string(path::kWindowsFolder) + "\\"};
+  // A program named by its path is the one there, even where it cannot be looked at.
+  const bool onePlace = hasFolder || !search;
   for (const std::string& folder : folders)
     for (const std::string& spelling : Spellings(name))
-      if (auto native = path::ToNative(folder + spelling); native && IsFile(*native)) return native;
+      if (auto native = path::ToNative(folder + spelling);
+          native && (IsFile(*native) || (onePlace && Unanswered(*native))))
+        return native;
   if (!hasFolder && search) {
     const char* hostPath = std::getenv("PATH");
     std::string_view rest = hostPath ? hostPath : "";

@@ -3,8 +3,10 @@
 // through the file dialog and the questions that follow it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,26 +129,37 @@ TEST_F(VexDocCommands, SaveAsAsksBeforeReplacingAPicture) {
   EXPECT_FALSE(frame->IsBusy());
 }
 
+// The opened picture, there or one that cannot be looked at now (a share that does not answer
+// for it; here a link that leads only to itself), is asked about before it is written back.
 TEST_F(VexDocCommands, SaveOfAnOpenedPictureWritesItBackOrOpensSaveAs) {
   Touch("C:\\Image\\opened.tif");
-  doc->m_nImageState = 3;
-  doc->SetLoadPath("C:\\Image\\opened.tif");
-  const struct {
-    int answer;
-    int saves;
-  } cases[] = {{IDCANCEL, 0}, {IDYES, 1}, {IDNO, 0}};
-  for (const auto& c : cases) {
-    const int saves = recorder->saves;
-    Answer("上書き保存", c.answer);
-    if (c.answer == IDNO) Then("File Save Dialog", [](HWND dlg) { dialogdriver::Press(dlg, IDCANCEL); return 0; });
-    Command(ID_FILE_SAVE);
-    EXPECT_EQ(recorder->saves, saves + c.saves) << c.answer;
-    EXPECT_TRUE(frame->IsWindowEnabled());
+  ASSERT_EQ(symlink("loop.tif", (testenv::DriveC() + "/Image/loop.tif").c_str()), 0);
+  for (const std::string opened : {"C:\\Image\\opened.tif", "C:\\Image\\loop.tif"}) {
+    SCOPED_TRACE(opened);
+    responder::Reset();
+    seen.clear();
+    doc->SetLoadPath(opened.c_str());
+    const struct {
+      int answer;
+      int saves;
+    } cases[] = {{IDCANCEL, 0}, {IDYES, 1}, {IDNO, 0}};
+    for (const auto& c : cases) {
+      doc->m_nImageState = 3;  // a save done marks the picture saved; each row starts opened
+      const int saves = recorder->saves;
+      Answer("上書き保存", c.answer);
+      if (c.answer == IDNO) Then("File Save Dialog", [](HWND dlg) { dialogdriver::Press(dlg, IDCANCEL); return 0; });
+      Command(ID_FILE_SAVE);
+      EXPECT_EQ(recorder->saves, saves + c.saves) << c.answer;
+      EXPECT_TRUE(frame->IsWindowEnabled());
+    }
+    EXPECT_STREQ(doc->GetSavePath(), opened.c_str());
+    EXPECT_TRUE(doc->SaveMayReplace()) << "the name answered Yes";
+    EXPECT_EQ(doc->GetSaveFormat(), 3);
+    ASSERT_FALSE(responder::History().empty());
+    EXPECT_EQ(responder::History()[0].text, opened + " ファイルは既に存在します。\n上書きしますか？");
+    EXPECT_EQ(seen.size(), 4u);
   }
-  EXPECT_STREQ(doc->GetSavePath(), "C:\\Image\\opened.tif");
-  EXPECT_EQ(doc->GetSaveFormat(), 3);
-  EXPECT_NE(responder::History()[0].text.find("C:\\Image\\opened.tif ファイルは既に存在します。"), std::string::npos);
-  EXPECT_EQ(seen.size(), 4u);
+  unlink((testenv::DriveC() + "/Image/loop.tif").c_str());
 }
 
 TEST_F(VexDocCommands, SaveFollowsTheImageState) {
@@ -281,32 +294,46 @@ TEST_F(VexDocCommands, SettingFilesAreSavedAndLoadedThroughTheDialog) {
   EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
-// A setting file that is a named pipe (its writer waiting with other settings): loading it
-// says the file cannot be read and changes nothing, and saving over it, once the replace
-// question is answered, says the file cannot be written and leaves the pipe. Neither waits.
+// A setting file that is a named pipe (its writer waiting with other settings), or that cannot
+// be looked at (a share that does not answer for it; here a link that leads only to itself):
+// loading it says the file cannot be read and changes nothing, and saving over it, once the
+// replace question is answered, says the file cannot be written and leaves it. Neither waits.
 TEST_F(VexDocCommands, APipeAsASettingFileIsNeitherReadNorReplaced) {
   CreateDirectoryA("C:\\Sets", nullptr);
   testenv::PipeWithWriter pipe(testenv::DriveC() + "/Sets/pipe.vex", "[USER]\r\nExposureTime=5\r\n");
   ASSERT_TRUE(pipe.Made());
-  std::vector<std::string> codes;
-  doc->SetExposureTime(9);
-  TypeName("Load Setting File", "C:\\Sets\\pipe.vex");
-  NoteErrorBox(&codes);
-  Command(32796);
-  EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 005:001"});
-  EXPECT_EQ(doc->GetExposureTime(), 9u);
-  EXPECT_STREQ(doc->GetCurrentSettingFile(), "") << "no file it could not read becomes the current one";
-  EXPECT_EQ(frame->GetSettingLoadMode(), 0);
-  EXPECT_TRUE(frame->IsWindowEnabled());
+  const std::string loop = testenv::DriveC() + "/Sets/loop.vex";
+  ASSERT_EQ(symlink("loop.vex", loop.c_str()), 0);
+  const struct {
+    const char* name;
+    std::function<bool()> untouched;
+  } cases[] = {
+      {"C:\\Sets\\pipe.vex", [&pipe] { return pipe.StillAPipe(); }},
+      {"C:\\Sets\\loop.vex", [&loop] { return std::filesystem::is_symlink(loop); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> codes;
+    doc->SetExposureTime(9);
+    TypeName("Load Setting File", c.name);
+    NoteErrorBox(&codes);
+    Command(32796);
+    EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 005:001"});
+    EXPECT_EQ(doc->GetExposureTime(), 9u);
+    EXPECT_STREQ(doc->GetCurrentSettingFile(), "") << "no file it could not read becomes the current one";
+    EXPECT_EQ(frame->GetSettingLoadMode(), 0);
+    EXPECT_TRUE(frame->IsWindowEnabled());
 
-  codes.clear();
-  TypeName("Save Setting File", "C:\\Sets\\pipe.vex");
-  Answer("Save Setting File", IDYES);  // replace it
-  NoteErrorBox(&codes);
-  Command(32797);
-  EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 002:002"});
-  EXPECT_TRUE(pipe.StillAPipe());
-  EXPECT_EQ(GetFileAttributesA("C:\\Sets\\pipe.vex~"), INVALID_FILE_ATTRIBUTES);
+    codes.clear();
+    TypeName("Save Setting File", c.name);
+    Answer("Save Setting File", IDYES);  // replace it
+    NoteErrorBox(&codes);
+    Command(32797);
+    EXPECT_EQ(codes, std::vector<std::string>{"エラーコード: 002:002"});
+    EXPECT_TRUE(c.untouched());
+    EXPECT_EQ(GetFileAttributesA((std::string(c.name) + "~").c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  unlink(loop.c_str());
 }
 
 // File > Setting > Load... of a file with no USER section (empty, bytes of no setting file)

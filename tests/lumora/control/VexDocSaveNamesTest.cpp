@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <windows.h>
 
 #include "Clock.h"
+#include "TestEnv.h"
 #include "TouchFile.h"
 #include "control/VexCreateFileName.h"
 #include "control/VexDoc.h"
@@ -152,13 +154,18 @@ TEST_F(VexDocSaveNames, ATakenAutomaticNameMovesOnToTheNextFreeOne) {
   EXPECT_EQ(doc.GetSaveQuality(), 35);
   EXPECT_EQ(doc.GetSaveFormat(), 98);
 
-  // The operator's names: one typed, and the automatic one when its file is there (the
-  // overwrite was asked and confirmed).
-  for (bool typed : {true, false}) {
-    SCOPED_TRACE(typed ? "typed" : "confirmed");
+  // The operator's names: one typed, and the automatic one when its file is there or cannot
+  // be looked at (here a link that leads only to itself): the overwrite was asked and confirmed.
+  enum { kTyped, kThere, kUnanswered };
+  for (int how : {kTyped, kThere, kUnanswered}) {
+    SCOPED_TRACE(how);
     const CString automatic = doc.MakeAutoSaveName();
-    const CString chosen = typed ? CString("C:\\Image\\mine.tif") : automatic;
-    if (!typed) Touch(automatic);
+    const CString chosen = how == kTyped ? CString("C:\\Image\\mine.tif") : automatic;
+    if (how == kThere) Touch(automatic);
+    if (how == kUnanswered) {
+      const std::string native = testenv::DriveC() + "/Image/" + std::string(automatic).substr(9);
+      ASSERT_EQ(symlink(native.c_str(), native.c_str()), 0);
+    }
     doc.SetSavePath(chosen, 3, 24, 0);
     EXPECT_TRUE(doc.SaveMayReplace());
     EXPECT_STREQ(doc.TakeNextFreeSaveName(), "");

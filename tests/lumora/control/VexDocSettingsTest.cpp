@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -523,6 +525,50 @@ TEST_F(VexDocSettings, ResetStartsFromDefaultsAndSavesToTheDefaultIni) {
   EXPECT_EQ(doc.m_nExposureTime, 27u);
   EXPECT_TRUE(doc.GetCurrentSettingFile().IsEmpty());
   EXPECT_EQ(doc.IsSettingFileUnread(), 0);
+}
+
+// A settings file that cannot be looked at (a share that does not answer for it; here a link
+// that leads only to itself) may hold the operator's settings, and is never written over. An
+// INI file so at the start gives the run its defaults, and the close writes nothing there,
+// whether the file answers again by then or not; a setting file saved over one is not written.
+TEST_F(VexDocSettings, AFileThatCannotBeLookedAtIsNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const std::string ini = testenv::DriveC() + "/Lumora/Lumora.ini";
+  Write("USER", "SavePrefix", "Mine_", "C:\\Lumora\\Kept.ini");
+  const struct {
+    const char* what;
+    bool answersAtClose;
+  } cases[] = {
+      {"not answering at the close", false},
+      {"answering again at the close", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(ini);
+    ASSERT_EQ(symlink("Lumora.ini", ini.c_str()), 0);
+    {
+      CVexDoc doc;
+      EXPECT_STREQ(doc.m_szSavePrefix, "Img_");
+      doc.m_nExposureTime = 11;
+      if (c.answersAtClose) {
+        fs::remove(ini);
+        fs::copy_file(testenv::DriveC() + "/Lumora/Kept.ini", ini);
+      }
+    }
+    if (c.answersAtClose) {
+      EXPECT_EQ(Read("USER", "SavePrefix"), "Mine_");
+      EXPECT_EQ(Read("USER", "ExposureTime"), "<missing>");
+    } else {
+      EXPECT_EQ(fs::symlink_status(ini).type(), fs::file_type::symlink);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ini + "~")));
+  }
+  const std::string set = testenv::DriveC() + "/Lumora/Loop.vex";
+  ASSERT_EQ(symlink("Loop.vex", set.c_str()), 0);
+  CVexDoc doc;
+  doc.SaveSettingFile("C:\\Lumora\\Loop.vex");
+  EXPECT_EQ(fs::symlink_status(set).type(), fs::file_type::symlink);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(set + "~")));
 }
 
 TEST_F(VexDocSettings, SettingFileHoldsUserAloneAndKeepsFocusFurtherIn) {

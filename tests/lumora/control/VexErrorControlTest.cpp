@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Faults.h"
 #include "control/VexDoc.h"
 #include "control/VexErrorControl.h"
 #include "user/Responder.h"
@@ -224,16 +226,40 @@ TEST_F(ErrorReporting, AnotherTypeStartsTheCountAgain) {
   EXPECT_EQ(g_exits, std::vector<int>{-1});
 }
 
+// A log that cannot be opened (its folder gone), or whose read fails part-way (an I/O error):
+// the failure is shown, the error's box still comes, and the lines the log held stay.
 TEST_F(ErrorReporting, LogFailureIsShownAndTheErrorStillIs) {
-  RemoveDirectoryA("C:\\Lumora");
-  responder::Push([](const responder::Shown&) { return IDOK; });
-  AnswerErrorBoxes(1);
-  errors.ReportError(1, 1);
-  const auto shown = responder::History();
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown[0].text, "Log Read Error");
-  EXPECT_EQ(shown[0].caption, "Lumora Error");
-  EXPECT_EQ(g_boxes.size(), 1u);
+  const struct {
+    const char* what;
+    bool folderGone;
+  } cases[] = {{"the folder gone", true}, {"a read failing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    responder::Reset();
+    g_boxes.clear();
+    CVexErrorControl::NoteSuccess();
+    if (c.folderGone) {
+      RemoveDirectoryA("C:\\Lumora");
+    } else {
+      CreateDirectoryA("C:\\Lumora", nullptr);
+      WriteLogLines(50);
+    }
+    responder::Push([](const responder::Shown&) { return IDOK; });
+    AnswerErrorBoxes(1);
+    std::optional<plat::faults::Scope> failing;
+    if (!c.folderGone) failing.emplace("ReadFile", ERROR_GEN_FAILURE, 0, 1);
+    errors.ReportError(1, 1);
+    failing.reset();
+    const auto shown = responder::History();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].text, "Log Read Error");
+    EXPECT_EQ(shown[0].caption, "Lumora Error");
+    EXPECT_EQ(g_boxes.size(), 1u);
+    if (!c.folderGone) {
+      EXPECT_EQ(LogLines().size(), 50u);
+      EXPECT_EQ(LogLines().front(), "old 0");
+    }
+  }
 }
 
 TEST_F(ErrorReporting, BoxThatCannotOpenIsReplacedByAMessage) {

@@ -1,11 +1,13 @@
 // The name checks of the program's file dialog.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
+#include "TestEnv.h"
 #include "control/VexFileDialog.h"
 #include "user/Responder.h"
 
@@ -106,16 +108,23 @@ TEST_F(VexFileDialog, PicturesTheStripCouldNotListAreRefused) {
   }
 }
 
+// A picture there, or one that cannot be looked at (a share that does not answer for it; here
+// a link that leads only to itself), is asked about before it is replaced.
 TEST_F(VexFileDialog, ExistingPictureIsReplacedOnlyWhenTheUserAgrees) {
   HANDLE h = CreateFileA("C:\\Pics\\old.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   CloseHandle(h);
-  for (int answer : {IDCANCEL, IDOK}) {
-    responder::Reset();
-    responder::Push([answer](const responder::Shown&) { return answer; });
-    CVexFileDialog dlg(FALSE, nullptr, nullptr, 0x1004, kFilter, nullptr, 0, 4);
-    EXPECT_EQ(Check(dlg, "C:\\Pics\\old", 2) != 0, answer == IDCANCEL);
-    EXPECT_TRUE(Told("C:\\Pics\\old.bmp ファイルは既に存在します。\n上書きしますか？"));
+  ASSERT_EQ(symlink("loop.bmp", (testenv::DriveC() + "/Pics/loop.bmp").c_str()), 0);
+  for (const char* name : {"old", "loop"}) {
+    for (int answer : {IDCANCEL, IDOK}) {
+      SCOPED_TRACE(std::string(name) + (answer == IDOK ? " replaced" : " kept"));
+      responder::Reset();
+      responder::Push([answer](const responder::Shown&) { return answer; });
+      CVexFileDialog dlg(FALSE, nullptr, nullptr, 0x1004, kFilter, nullptr, 0, 4);
+      EXPECT_EQ(Check(dlg, (std::string("C:\\Pics\\") + name).c_str(), 2) != 0, answer == IDCANCEL);
+      EXPECT_TRUE(Told("C:\\Pics\\" + std::string(name) + ".bmp ファイルは既に存在します。\n上書きしますか？"));
+    }
   }
+  unlink((testenv::DriveC() + "/Pics/loop.bmp").c_str());
 }
 
 TEST_F(VexFileDialog, JpegNamesAskForTheQuality) {

@@ -47,18 +47,23 @@ TEST_F(VexPathlistControl, EmptyFolderOrOrphanThumbnailsListNothing) {
   EXPECT_STREQ(list.GetFolder(), "C:\\Pics\\s");
 }
 
+// A thumbnail that cannot be looked at (a share that does not answer for it; here a link that
+// leads only to itself) is listed all the same: known by its name alone, it comes last.
 TEST_F(VexPathlistControl, ScanListsNewestFirstAndEqualTimesTheSameWayEachTime) {
   AddPicture("A.jpg", 1000);
   AddPicture("B.bmp", 1000);
   AddPicture("C.tif", 2000);
-  EXPECT_EQ(list.Scan(), 3);
-  // Found as A, B, C; the exchange that brings C forward carries A past B.
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Ct.jpg", "Bb.jpg", "Aj.jpg"}));
+  Touch("C:\\Pics\\D.jpg", 3000);
+  ASSERT_EQ(symlink("Dj.jpg", (testenv::DriveC() + "/Pics/s/Dj.jpg").c_str()), 0);
+  EXPECT_EQ(list.Scan(), 4);
+  // Found as A, B, C, D; the exchange that brings C forward carries A past B.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Ct.jpg", "Bb.jpg", "Aj.jpg", "Dj.jpg"}));
   EXPECT_EQ(list.GetFirstIndex(), 0);
   EXPECT_STREQ(list.GetTimeText(0), CTime(2000).Format("%H時%M分%S秒"));
-  EXPECT_STREQ(list.GetTimeText(3), "");
-  EXPECT_EQ(list.Scan(), 3);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Ct.jpg", "Bb.jpg", "Aj.jpg"}));
+  EXPECT_STREQ(list.GetTimeText(4), "");
+  EXPECT_EQ(list.Scan(), 4);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Ct.jpg", "Bb.jpg", "Aj.jpg", "Dj.jpg"}));
+  unlink((testenv::DriveC() + "/Pics/s/Dj.jpg").c_str());
 }
 
 TEST_F(VexPathlistControl, PagesNeverComeOutShort) {
@@ -269,15 +274,18 @@ TEST_F(VexPathlistControl, SavedPictureJoinsOnlyTheListOfItsFolder) {
   CreateDirectoryA("C:\\Other", nullptr);
   Touch("C:\\Other\\New.jpg");
   Touch("C:\\Pics\\New.BMP", 500);
+  // A link that leads only to itself answers as a share that does not give a file back.
+  ASSERT_EQ(symlink("Loop.jpg", (testenv::DriveC() + "/Pics/Loop.jpg").c_str()), 0);
   const struct {
     const char* saved;
     int count;
   } cases[] = {
       {"C:\\Other\\New.jpg", -1},  // another folder
       {"C:\\Pics\\Gone.jpg", -1},  // not on disk
-      {"C:\\PICS\\New.BMP", 2},    // folders compare without regard to case
-      {"C:\\Pics\\New.bmp", 2},    // listed already
-      {"C:\\Pics\\Old.jpg", 2},
+      {"C:\\Pics\\Loop.jpg", 2},   // there, though it cannot be looked at
+      {"C:\\PICS\\New.BMP", 3},    // folders compare without regard to case
+      {"C:\\Pics\\New.bmp", 3},    // listed already
+      {"C:\\Pics\\Old.jpg", 3},
   };
   for (const auto& c : cases) {
     doc.SetSavePath(c.saved, 6, 24, 0);
@@ -286,6 +294,7 @@ TEST_F(VexPathlistControl, SavedPictureJoinsOnlyTheListOfItsFolder) {
   }
   EXPECT_STREQ(doc.GetListName(0), "Newb.jpg");  // at the front, whatever its time
   EXPECT_EQ(doc.GetListPageStart(), 0);
+  unlink((testenv::DriveC() + "/Pics/Loop.jpg").c_str());
 }
 
 }  // namespace

@@ -230,13 +230,18 @@ TEST(Process, SpawnOverlayFailsWithErrnoAndOtherwiseBecomesTheProgram) {
   fs::create_directories(locked);
   std::ofstream(locked / "setup.exe") << "#!/bin/sh\nexit 0\n";
   fs::permissions(locked / "setup.exe", fs::perms::owner_read);
+  // A program that cannot be looked at (a disc that does not answer for it; here a link that
+  // leads only to itself) is there: its start fails with the file system's error.
+  fs::path unanswered = fs::path(testenv::DriveC()) / "WinXPJ";
+  fs::create_directories(unanswered);
+  fs::create_symlink("setup.exe", unanswered / "setup.exe");
   struct Case {
     const char* path;
     int err;
   };
   for (int mode : {_P_OVERLAY, _P_WAIT}) {
     for (Case c : {Case{"C:\\missing\\setup.exe", ENOENT}, Case{"C:\\98NTJ\\setup.exe", ENOEXEC},
-                   Case{"C:\\Win2kJ\\setup.exe", ENOEXEC}}) {
+                   Case{"C:\\Win2kJ\\setup.exe", ENOEXEC}, Case{"C:\\WinXPJ\\setup.exe", ELOOP}}) {
       errno = 0;
       EXPECT_EQ(_spawnl(mode, c.path, "setup.exe", nullptr), -1) << c.path;
       EXPECT_EQ(errno, c.err) << c.path;

@@ -241,15 +241,17 @@ TEST_F(FileInput, MissingAndDamagedFiles) {
   EXPECT_EQ(buffers->GetBuffer(2), before);
 }
 
-// A picture asked for whose name is there but is no plain file (a named pipe, a folder) is one
-// that cannot be read, as an empty file is: said at once, nothing loaded, the pipe's writer
-// never read. The strip's own loads (thumbnail choice 1) leave such a thumbnail unsaid, an
-// empty one too (a thumbnail write that failed leaves one).
+// A picture asked for whose name is there but is no plain file (a named pipe, a folder), or
+// that cannot be looked at (a share that does not answer for it; here a link that leads only to
+// itself), is one that cannot be read, as an empty file is: said at once, nothing loaded, the
+// pipe's writer never read. The strip's own loads (thumbnail choice 1) leave such a thumbnail
+// unsaid, an empty one too (a thumbnail write that failed leaves one).
 TEST_F(FileInput, APipeOrAFolderIsAPictureThatCannotBeRead) {
   testenv::PipeWithWriter pipe(Native("C:\\pic\\pipe.jpg"), "not read");
   ASSERT_TRUE(pipe.Made());
   ASSERT_TRUE(CreateDirectoryA("C:\\pic\\folder.jpg", nullptr));
   std::ofstream(Native("C:\\pic\\empty.jpg"));
+  std::filesystem::create_symlink("loop.jpg", Native("C:\\pic\\loop.jpg"));
   ASSERT_EQ(buffers->CreateBuffer(2, 4, 4, 0), 2);
   const LONG before = buffers->GetBuffer(2);
   const struct {
@@ -260,6 +262,7 @@ TEST_F(FileInput, APipeOrAFolderIsAPictureThatCannotBeRead) {
       {"C:\\pic\\pipe.jpg", 0, Pair(120, 3)},  {"C:\\pic\\folder.jpg", 0, Pair(120, 3)},
       {"C:\\pic\\empty.jpg", 0, Pair(120, 3)}, {"C:\\pic\\pipe.jpg", 1, Pair(0, 0)},
       {"C:\\pic\\folder.jpg", 1, Pair(0, 0)},  {"C:\\pic\\empty.jpg", 1, Pair(0, 0)},
+      {"C:\\pic\\loop.jpg", 0, Pair(120, 3)},  {"C:\\pic\\loop.jpg", 1, Pair(0, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " choice " + std::to_string(c.choice));

@@ -135,6 +135,33 @@ TEST_F(ThumbnailRebuild, CurrentThumbnailsStayAndCopiedPicturesAreRemade) {
   EXPECT_EQ(std::string(doc->GetImageTitle()), "shown picture");
 }
 
+// A thumbnail that cannot be looked at (a share that does not answer for it; here a link that
+// leads only to itself) may be current: the rebuild loads nothing for it and leaves it as it
+// is. One that has gone is made again.
+TEST_F(ThumbnailRebuild, AThumbnailThatCannotBeLookedAtIsLeftAsItIs) {
+  SaveShot("C:\\un\\a.jpg", 320, 240, 98, "[a.jpg][A]", "2024:05:01 10:00:00", 60);
+  SaveShot("C:\\un\\b.jpg", 320, 240, 98, "[b.jpg][B]", "2024:05:01 10:00:00", 60);
+  doc->SetSaveWorkName("C:\\un");
+  const std::string thumbnail = Native("C:\\un\\s\\aj.jpg");
+  const std::string thumbB = Bytes("C:\\un\\s\\bj.jpg");
+  const struct {
+    const char* what;
+    bool unanswered;
+    int loads;
+  } cases[] = {
+      {"a link to itself", true, 0},
+      {"gone", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(thumbnail);
+    if (c.unanswered) fs::create_symlink("aj.jpg", thumbnail);
+    EXPECT_EQ(RebuildCountingLoads(), c.loads);
+    EXPECT_EQ(fs::symlink_status(thumbnail).type(), c.unanswered ? fs::file_type::symlink : fs::file_type::regular);
+    EXPECT_TRUE(Bytes("C:\\un\\s\\bj.jpg") == thumbB);
+  }
+}
+
 // ".tif" does not take "x.tiff" as well, nor ".jpg" "x.jpeg": each picture is loaded once.
 // Pictures that cannot be loaded, and too small to shrink, are passed over.
 TEST_F(ThumbnailRebuild, EachPictureOnceAndBrokenOnesPassedOver) {

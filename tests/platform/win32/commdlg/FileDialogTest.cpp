@@ -1,5 +1,6 @@
 // The open and save dialogs, driven as a user would through the test responder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,6 +129,17 @@ TEST_F(FileDialogs, RefusesNamesThatDoNotLeadToAFile) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{c.message});
     EXPECT_STREQ(file_, "C:\\Pics\\a.jpg");
   }
+  // A file that cannot be looked at (a share that does not answer for it; here a link that
+  // leads only to itself) may be there: it is no file not found.
+  const std::string loop = testenv::DriveC() + "/Pics/loop.jpg";
+  ASSERT_EQ(symlink("loop.jpg", loop.c_str()), 0);
+  responder::Reset();
+  Script([](HWND d) { dd::TypeAndOk(d, "loop.jpg"); });
+  ofn_.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
+  EXPECT_TRUE(GetOpenFileNameA(&ofn_));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_STREQ(file_, "C:\\Pics\\loop.jpg");
+  unlink(loop.c_str());
 }
 
 // A name Windows could not keep (a path of MAX_PATH characters or more with its end, or more
@@ -165,27 +177,34 @@ TEST_F(FileDialogs, RefusesANameTooLongToKeep) {
   }
 }
 
+// A file there, or one that cannot be looked at (a share that does not answer for it; here a
+// link that leads only to itself), is asked about before it is chosen to be replaced.
 TEST_F(FileDialogs, AsksBeforeReplacingAFileAndHonoursTheAnswer) {
-  for (int answer : {IDYES, IDNO}) {
-    SCOPED_TRACE(answer);
-    responder::Reset();
-    bool stayed = false;
-    Script([&](HWND d) {
-      dd::TypeAndOk(d, "b.bmp");
-      stayed = dd::StillOpen(d);
-    });
-    responder::Push([answer](const responder::Shown&) { return answer; });
-    ofn_.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT;
-    file_[0] = '\0';
-    BOOL chosen = GetSaveFileNameA(&ofn_);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"b.bmp already exists.\nDo you want to replace it?"});
-    EXPECT_EQ(chosen, answer == IDYES);
-    EXPECT_EQ(stayed, answer == IDNO);  // No keeps the dialog open for another name
-    if (answer == IDYES) {
-      EXPECT_STREQ(file_, "C:\\Pics\\b.bmp");
+  const std::string loop = testenv::DriveC() + "/Pics/loop.bmp";
+  ASSERT_EQ(symlink("loop.bmp", loop.c_str()), 0);
+  for (const std::string name : {"b.bmp", "loop.bmp"}) {
+    for (int answer : {IDYES, IDNO}) {
+      SCOPED_TRACE(name + " " + std::to_string(answer));
+      responder::Reset();
+      bool stayed = false;
+      Script([&](HWND d) {
+        dd::TypeAndOk(d, name.c_str());
+        stayed = dd::StillOpen(d);
+      });
+      responder::Push([answer](const responder::Shown&) { return answer; });
+      ofn_.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT;
+      file_[0] = '\0';
+      BOOL chosen = GetSaveFileNameA(&ofn_);
+      EXPECT_EQ(Boxes(), std::vector<std::string>{name + " already exists.\nDo you want to replace it?"});
+      EXPECT_EQ(chosen, answer == IDYES);
+      EXPECT_EQ(stayed, answer == IDNO);  // No keeps the dialog open for another name
+      if (answer == IDYES) {
+        EXPECT_EQ(std::string(file_), "C:\\Pics\\" + name);
+      }
+      EXPECT_EQ(CommDlgExtendedError(), 0u);
     }
-    EXPECT_EQ(CommDlgExtendedError(), 0u);
   }
+  unlink(loop.c_str());
 }
 
 TEST_F(FileDialogs, FilterIndexChoosesTheListAndTheDefaultExtensionCompletesTheName) {

@@ -292,16 +292,21 @@ TEST_F(FolderLookup, ANameThereIsFoundThoughTheKeptNamesLackIt) {
 // A file that cannot be looked at (a share or a stick that does not answer for it, a link that
 // leads only to itself) may be there: asked as given or in another case, by the finder or for
 // its attributes, it fails with the file system's error, never "not found", which only a name
-// that is not there gives.
+// that is not there gives. A listing lists it, known by its name alone; a link to nothing is
+// not there and is not listed.
 TEST_F(FolderLookup, AFileThatCannotBeLookedAtIsNeverNotFound) {
   ASSERT_EQ(symlink("Loop.jpg", Native("Loop.jpg").c_str()), 0);
+  ASSERT_EQ(symlink("Nowhere.jpg", Native("Gone.jpg").c_str()), 0);
   struct Case {
     const char* failure;
     const char* name;
     void (*start)();
+    const char* listing;
+    std::vector<std::string> more;  // listed after the name
   } cases[] = {
-      {"an I/O error", "Img_0001.jpg", [] { plat::faults::Arm("file::Query", EIO, 0, -1); }},
-      {"a link to itself", "Loop.jpg", [] {}},
+      {"an I/O error", "Img_0001.jpg", [] { plat::faults::Arm("file::Query", EIO, 0, -1); }, "C:\\L\\img_0001*.jpg",
+       {"Img_0001j.jpg"}},
+      {"a link to itself", "Loop.jpg", [] {}, "C:\\L\\*oop.*", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failure);
@@ -320,9 +325,29 @@ TEST_F(FolderLookup, AFileThatCannotBeLookedAtIsNeverNotFound) {
       EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES);
       EXPECT_EQ(attributesError, DWORD(ERROR_GEN_FAILURE));
     }
+    c.start();
+    const Found listed = Look(c.listing);
+    plat::faults::Disarm("file::Query");
+    EXPECT_EQ(listed.name, c.name);
+    EXPECT_EQ(listed.attributes, DWORD(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(listed.size, 0u);
+    EXPECT_EQ(listed.written, 0u);
+    EXPECT_EQ(listed.more, c.more);
   }
+  // Nor does an open: such a file is neither opened as missing nor created over.
+  for (const DWORD disposition : {DWORD(OPEN_EXISTING), DWORD(OPEN_ALWAYS), DWORD(CREATE_ALWAYS)}) {
+    SetLastError(0);
+    EXPECT_EQ(CreateFileA("C:\\L\\Loop.jpg", GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                          FILE_ATTRIBUTE_NORMAL, nullptr),
+              INVALID_HANDLE_VALUE)
+        << disposition;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_GEN_FAILURE)) << disposition;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(Native("Loop.jpg"))) << "the link is left";
   EXPECT_EQ(Look("C:\\L\\Img_0001.jpg").name, "Img_0001.jpg");
   EXPECT_EQ(Look("C:\\L\\Img_0002.jpg").error, DWORD(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(Look("C:\\L\\Gone*").error, DWORD(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(Look("C:\\L\\Gone.jpg").error, DWORD(ERROR_FILE_NOT_FOUND));
 }
 
 // Kept names cost no read while the folder stays as it was. Where its times may lag they may

@@ -71,7 +71,9 @@ TEST_P(CloseAndInput, TheProgramEndsAndNothingRunsUnderTheClose) {
   fs::create_directories(DriveC() + "/Image");
   ASSERT_NO_FATAL_FAILURE(StartLive());
   // Print Preview is offered for a still.
-  if (target() == ClickOn::kPrintPreview) ASSERT_NO_FATAL_FAILURE(Capture());
+  if (target() == ClickOn::kPrintPreview) {
+    ASSERT_NO_FATAL_FAILURE(Capture());
+  }
   MoveTo(At());
   const Picture before = Shot();
   fs::remove(Native(kIni));
@@ -98,7 +100,9 @@ TEST_P(CloseAndInput, TheProgramEndsAndNothingRunsUnderTheClose) {
         return menuSeen;
       },
       "the program's end or a menu");
-  if (order() == Comes::kCloseFirst) EXPECT_FALSE(menuSeen) << "a menu opened after the close had begun";
+  if (order() == Comes::kCloseFirst) {
+    EXPECT_FALSE(menuSeen) << "a menu opened after the close had begun";
+  }
   // Chosen in a menu that still shows, Print Preview does not run under the close.
   if (menuSeen && target() == ClickOn::kPrintPreview) Type("v");
   EXPECT_EQ(WaitForExit(120), 0);

@@ -179,10 +179,7 @@ TEST_P(DeleteAnUnansweredPicture, KeepsItWithOneBoxAtMost) {
   const Answer& answer = GetParam();
   Set("BOARD_NOISE", "0");
   const std::string folder = DriveC() + "/Image";
-  const std::string lever = Scratch() + "/unanswered";
-  SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libunanswered_file.so");
-  SetEnvironment("UNANSWERED_FILE", folder + "/U.jpg");
-  SetEnvironment("UNANSWERED_FILE_SWITCH", lever);
+  const std::string lever = UnansweredFile(folder + "/U.jpg");
   ASSERT_NO_FATAL_FAILURE(MakePicture("G", kYellow, 3));
   ASSERT_NO_FATAL_FAILURE(MakePicture("U", kGreen, 2));
   ASSERT_NO_FATAL_FAILURE(MakePicture("K", kBlue, 1));

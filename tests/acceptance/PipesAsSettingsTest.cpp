@@ -48,11 +48,7 @@ class SettingsThatCannotBeRead : public PipesAsSettings, public testing::WithPar
     fs::create_directories(Native("C:\\Lumora"));
     const std::string native = Native("C:\\Lumora") + "/" + name;
     std::ofstream(native) << text;
-    const std::string lever = Scratch() + "/unanswered";
-    SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libunanswered_file.so");
-    SetEnvironment("UNANSWERED_FILE", native);
-    SetEnvironment("UNANSWERED_FILE_SWITCH", lever);
-    std::ofstream(lever) << "EIO\n";
+    std::ofstream(UnansweredFile(native)) << "EIO\n";
   }
   // The file as `Make` left it.
   bool AsMade(const std::string& name, const std::string& text) const {

@@ -83,11 +83,7 @@ class OpenedThroughTheMenu : public PipesInTheFolder, public testing::WithParamI
 TEST_P(OpenedThroughTheMenu, ItIsSaidToBeUnreadable) {
   const bool pipe = GetParam();
   if (!pipe) {
-    const std::string lever = Scratch() + "/unanswered";
-    SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libunanswered_file.so");
-    SetEnvironment("UNANSWERED_FILE", DriveC() + "/Image/fifo.jpg");
-    SetEnvironment("UNANSWERED_FILE_SWITCH", lever);
-    std::ofstream(lever) << "EIO\n";
+    std::ofstream(UnansweredFile(DriveC() + "/Image/fifo.jpg")) << "EIO\n";
   }
   ASSERT_NO_FATAL_FAILURE(MakeFolder(pipe ? "fifo.jpg" : ""));
   ASSERT_NO_FATAL_FAILURE(StartLive());

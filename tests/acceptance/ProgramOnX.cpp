@@ -774,6 +774,14 @@ bool ProgramOnX::WaitForFile(const std::string& windowsPath, int seconds) {
       "the file " + windowsPath, seconds);
 }
 
+std::string ProgramOnX::UnansweredFile(const std::string& file) {
+  const std::string lever = Scratch() + "/unanswered";
+  SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libunanswered_file.so");
+  SetEnvironment("UNANSWERED_FILE", file);
+  SetEnvironment("UNANSWERED_FILE_SWITCH", lever);
+  return lever;
+}
+
 std::string ProgramOnX::Native(const std::string& windowsPath) const {
   std::string rest = windowsPath;
   if (rest.size() >= 2 && rest[1] == ':') rest = rest.substr(2);

@@ -52,6 +52,10 @@ class ProgramOnX : public testing::Test {
   void LookAtSquares(int width, int height, const std::vector<SceneSquare>& squares);
   // An environment variable of the program other than its stand-in settings (LD_PRELOAD); before Start.
   void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
+  // The file at the native path `file` fails every look, open and removal of the program with an
+  // I/O error (a share or a stick that does not answer for that one file) while the file at the
+  // returned path exists; before Start.
+  std::string UnansweredFile(const std::string& file);
   // The program starts with `signal` ignored, as under nohup; before Start.
   void StartIgnoring(int signal) { ignored_.push_back(signal); }
   // The program starts with DISPLAY naming `display` ("": unset) and SDL choosing its video

@@ -35,10 +35,7 @@ TEST_P(ReplaceQuestion, APictureThatDoesNotAnswerIsAskedAbout) {
   Set("BOARD_NOISE", "0");
   const std::string folder = DriveC() + "/Image";
   const std::string picture = folder + "/U.jpg";
-  const std::string lever = Scratch() + "/unanswered";
-  SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libunanswered_file.so");
-  SetEnvironment("UNANSWERED_FILE", picture);
-  SetEnvironment("UNANSWERED_FILE_SWITCH", lever);
+  const std::string lever = UnansweredFile(picture);
   fs::create_directories(folder + "/s");
   ASSERT_EQ(Shell("convert -size 640x512 xc:red '" + picture + "' && convert '" + picture + "' -resize 100x80 '" +
                   folder + "/s/Uj.jpg' && echo ok"),
@@ -90,7 +87,9 @@ TEST_P(ReplaceQuestion, APictureThatDoesNotAnswerIsAskedAbout) {
     ASSERT_TRUE(WaitForMainWindowActive("the question answered"));
     // The program answers on: the save dialog came back and went; an opened picture gives way
     // to a capture (the capture under Save As is the one the large pane shows already).
-    if (!saveAs) ASSERT_NO_FATAL_FAILURE(Capture());
+    if (!saveAs) {
+      ASSERT_NO_FATAL_FAILURE(Capture());
+    }
     EXPECT_EQ(Bytes(picture), before);
   }
   EXPECT_TRUE(LogLines().empty());

@@ -206,10 +206,7 @@ TEST_F(ThumbnailRefresh, AThumbnailThatDoesNotAnswerKeepsItsSlotAndIsNotWrittenA
   Set("BOARD_NOISE", "0");
   const std::string folder = Native("C:\\Image");
   const std::string unanswered = folder + "/s/Rj.jpg";
-  const std::string lever = Scratch() + "/unanswered";
-  SetEnvironment("LD_PRELOAD", testenv::BinaryDir() + "/tests/libunanswered_file.so");
-  SetEnvironment("UNANSWERED_FILE", unanswered);
-  SetEnvironment("UNANSWERED_FILE_SWITCH", lever);
+  const std::string lever = UnansweredFile(unanswered);
   fs::create_directories(folder + "/s");
   const std::pair<const char*, Colour> pictures[] = {{"G", kGreen}, {"B", kBlue}, {"Y", kYellow}, {"R", kRed}};
   int age = 4;

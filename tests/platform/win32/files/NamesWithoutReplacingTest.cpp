@@ -122,10 +122,14 @@ TEST_F(NamesWithoutReplacing, AnotherProgramsFileIsNeverReplaced) {
           EXPECT_TRUE(ok) << error;
           EXPECT_EQ(Get("name.jpg"), "my picture");
         }
-        if (takenBetween) EXPECT_EQ(Get("name.jpg"), "the other program's picture");
+        if (takenBetween) {
+          EXPECT_EQ(Get("name.jpg"), "the other program's picture");
+        }
         const bool moved = ok && c.moves;
         EXPECT_EQ(fs::exists(OnDisk("mine.jpg")), !moved);
-        if (!moved) EXPECT_EQ(Get("mine.jpg"), "my picture");
+        if (!moved) {
+          EXPECT_EQ(Get("mine.jpg"), "my picture");
+        }
         // Nothing of the attempt is left beside them.
         int files = 0;
         for (const auto& e : fs::directory_iterator(OnDisk(""))) files += e.is_regular_file();

@@ -18,8 +18,16 @@ int PathExists(const CString& path) {
   return 1;
 }
 
+namespace {
+bool NotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+}  // namespace
+
 bool PathGone(const CString& path) {
-  if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD error = ::GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return ::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && NotThere(::GetLastError());
+}
+
+bool MayBeFile(const CString& path) {
+  const DWORD attributes = ::GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return !NotThere(::GetLastError());
 }

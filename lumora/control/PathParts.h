@@ -14,3 +14,5 @@ int PathExists(const CString& path);
 // True when the file system says the path is not there (neither it nor its folder); a path that
 // cannot be looked at (an I/O error, a share that does not answer for it) is not gone.
 bool PathGone(const CString& path);
+// A file, or what may be one: a path that cannot be looked at. A folder, or a path gone, is none.
+bool MayBeFile(const CString& path);

@@ -13,15 +13,6 @@ namespace {
 constexpr int kStartCapacity = 100;
 constexpr int kGrowth = 50;
 
-// A file, or what may be one: a name the file system cannot look at (an I/O error, a share that
-// does not answer for it) is not taken for gone. Only "not found", or a folder, is no file.
-bool MayBeFile(const CString& path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-  const DWORD error = GetLastError();
-  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
-}
-
 }  // namespace
 
 CVexPathlistControl::CVexPathlistControl() : m_entries(kStartCapacity) { std::fill_n(m_nPageSlot, kSlots, -1); }

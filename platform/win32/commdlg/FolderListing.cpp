@@ -2,6 +2,7 @@
 
 #include "FileFilter.h"
 #include "WinFile.h"
+#include "files/FileInfo.h"
 
 namespace plat::commdlg {
 
@@ -60,8 +61,7 @@ bool IsFolder(const std::string& path) {
 bool MayBeFile(const std::string& path) {
   DWORD a = GetFileAttributesA(path.c_str());
   if (a != INVALID_FILE_ATTRIBUTES) return !(a & FILE_ATTRIBUTE_DIRECTORY);
-  const DWORD error = GetLastError();
-  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+  return !file::NotThere(GetLastError());
 }
 
 }  // namespace plat::commdlg

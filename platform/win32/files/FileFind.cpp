@@ -62,8 +62,6 @@ std::pair<std::shared_ptr<const FolderNames>, size_t> Listed(const std::string& 
   return {names, at};
 }
 
-bool NotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
 // The entry of a name without wildcards, looked up as a path is: the name as given wins, else
 // the first name equal to it without regard to case. Whether the name as given is there is the
 // file system's answer; the folder's kept names serve only what it cannot answer by one name:

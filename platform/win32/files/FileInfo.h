@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "WinError.h"
 #include "WinTypes.h"
 
 namespace plat::file {
@@ -29,6 +30,9 @@ std::optional<Info> QueryOpen(int fd, DWORD* error = nullptr);
 // The Win32 error for errno `err` on `native`: a missing file is ERROR_FILE_NOT_FOUND
 // when its folder exists, else ERROR_PATH_NOT_FOUND.
 DWORD ErrorFromErrno(int err, const std::string& native = {});
+// Whether a failed look's error says the file is not there (neither it nor its folder). Any
+// other (an I/O error, a share that does not answer) leaves a file that may be there.
+inline bool NotThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // Opens an existing `native` with `flags` without waiting (a named pipe opened for reading
 // would wait for a writer), and keeps it only when it is a plain file: a folder, pipe,
